@@ -1,0 +1,9 @@
+#include "platform/EngineTypes.h"
+
+namespace tp {
+
+void RegisterEngineTypes() {
+  // Engine component types register here as they are added.
+}
+
+}  // namespace tp

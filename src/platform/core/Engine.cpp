@@ -1,0 +1,417 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+
+namespace tp {
+
+namespace {
+Engine* g_current = nullptr;
+// Game time is a sum of float steps; compare with a little slack so that a wait of
+// exactly N steps' worth of seconds ends on that step.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+struct Engine::RoutineEntry {
+  Routine::Handle handle;
+  Handle<Component> owner;
+  const Component* ownerRaw = nullptr;  // identity only, for StopRoutinesOf
+  uint64_t id = 0;
+  bool running = false;
+  bool stopRequested = false;
+};
+
+struct Engine::InvokeEntry {
+  double due = 0;
+  uint64_t seq = 0;
+  Handle<Component> target;
+  std::string method;
+  MethodArg arg;
+};
+
+namespace {
+struct InvokeLater {
+  template <class E>
+  bool operator()(const E& a, const E& b) const {  // min-heap on (due, seq)
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+  }
+};
+}  // namespace
+
+Engine::Engine() : previous_(g_current) {
+  root_.reset(new SceneObject(*this, "<root>"));
+  root_->activeInHierarchy_ = true;
+  staging_.reset(new SceneObject(*this, "<staging>"));
+  staging_->activeSelf_ = false;
+  g_current = this;
+  assets_ = std::make_shared<AssetDatabase>();
+}
+
+Engine::~Engine() {
+  DestroyAllImmediate();
+  staging_.reset();
+  root_.reset();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine is running: create a tp::Engine first");
+  return *g_current;
+}
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+AssetDatabase& Engine::Assets() { return *assets_; }
+void Engine::SetAssets(std::shared_ptr<AssetDatabase> assets) { assets_ = std::move(assets); }
+
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+  if (!parent) parent = root_.get();
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject* raw = obj.get();
+  raw->parent_ = parent;
+  raw->activeInHierarchy_ = parent->activeInHierarchy_;
+  parent->children_.push_back(std::move(obj));
+  return raw;
+}
+
+SceneObject* Engine::Find(std::string_view path) const { return root_->Find(path); }
+
+// ---- activation -------------------------------------------------------------------
+
+void Engine::OnComponentAdded(Component& c) {
+  c.order_ = nextOrder_++;
+  SceneObject& o = *c.owner_;
+  if (!o.activeInHierarchy_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (o.activeInHierarchy_ && c.enabled_) EnableComponent(c);
+}
+
+void Engine::RunActivation(SceneObject& o) {
+  o.activeInHierarchy_ = true;
+  // Index loops: a hook may add components or children.
+  for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
+    Component& c = *o.components_[i];
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (o.activeInHierarchy_ && c.enabled_ && !c.inUpdateList_) EnableComponent(c);
+  }
+  for (size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i) {
+    SceneObject& ch = *o.children_[i];
+    if (ch.activeSelf_ && !ch.activeInHierarchy_) RunActivation(ch);
+  }
+}
+
+void Engine::RunDeactivation(SceneObject& o) {
+  o.activeInHierarchy_ = false;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.inUpdateList_) DisableComponent(c);
+    StopRoutinesOf(c);
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    SceneObject& ch = *o.children_[i];
+    if (ch.activeInHierarchy_) RunDeactivation(ch);
+  }
+}
+
+void Engine::EnableComponent(Component& c) {
+  c.inUpdateList_ = true;
+  if (!updateList_.empty() && updateList_.back() && updateList_.back()->order_ > c.order_)
+    updateListDirty_ = true;
+  c.updateIndex_ = updateList_.size();
+  updateList_.push_back(&c);
+  if (!c.started_) startQueue_.push_back(&c);
+  c.OnEnable();
+}
+
+void Engine::DisableComponent(Component& c) {
+  c.inUpdateList_ = false;
+  assert(c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c);
+  updateList_[c.updateIndex_] = nullptr;
+  ++updateListHoles_;
+  std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  c.OnDisable();
+}
+
+void Engine::CompactUpdateList() {
+  if (updateListHoles_) {
+    std::erase(updateList_, nullptr);
+    updateListHoles_ = 0;
+    updateListDirty_ = true;  // indices moved
+  }
+  if (!updateListDirty_) return;
+  std::sort(updateList_.begin(), updateList_.end(),
+            [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
+  updateListDirty_ = false;
+}
+
+// ---- the frame --------------------------------------------------------------------
+
+void Engine::Step(float deltaTime) {
+  // 1. Advance game time.
+  deltaTime_ = deltaTime;
+  gameTime_ += deltaTime;
+  ++frame_;
+  // 2. This frame's touches and joystick axes.
+  if (systems_.collectInput) systems_.collectInput(input_);
+  // 3. Trigger contacts: enter / stay / exit.
+  for (auto& pass : systems_.contacts) pass();
+  // 4. Start for components that have not started.
+  RunStarts();
+  // 5. Update, in creation order.
+  RunUpdates(false);
+  // 6. Delayed calls that are due.
+  RunDueInvokes();
+  // 7. Routines waiting for the next frame or for seconds that have passed.
+  ResumeRoutines(false);
+  // Animators advance after the logic that sets their parameters.
+  for (auto& pass : systems_.animation) pass();
+  // 8. LateUpdate.
+  RunUpdates(true);
+  // 9. Render and screen captures.
+  for (auto& pass : systems_.render) pass();
+  // 10. Routines waiting for the end of the frame.
+  ResumeRoutines(true);
+  // 11. Objects destroyed during the frame go now.
+  FlushDestroyed();
+}
+
+void Engine::RunStarts() {
+  // A Start may enable more components; they start in this same pass.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startQueue_.clear();
+}
+
+void Engine::RunUpdates(bool late) {
+  CompactUpdateList();
+  const size_t count = updateList_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updateList_[i];
+    if (!c || !c->started_) continue;
+    if (late)
+      c->LateUpdate();
+    else
+      c->Update();
+  }
+}
+
+void Engine::SetPaused(bool paused) {
+  paused_ = paused;
+  CompactUpdateList();
+  std::vector<Handle<Component>> targets(updateList_.begin(), updateList_.end());
+  for (auto& h : targets)
+    if (Component* c = h.Get(); c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+// ---- delayed calls ----------------------------------------------------------------
+
+bool Engine::Invoke(Component& target, std::string_view method, float seconds, MethodArg arg) {
+  const TypeInfo* type = target.Type();
+  if (!type || !type->FindMethod(method)) {
+    Log::Error("Invoke: " + std::string(type ? type->name : "component") + " on \"" + target.GetSceneObject().Path() +
+               "\" has no method \"" + std::string(method) + "\" in its table");
+    return false;
+  }
+  invokes_.push_back(InvokeEntry{gameTime_ + std::max(0.0f, seconds), nextInvokeSeq_++, Handle<Component>(&target),
+                                 std::string(method), std::move(arg)});
+  std::push_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
+  return true;
+}
+
+void Engine::CancelInvoke(const Component& target, std::string_view method) {
+  Handle<Component> h(&target);
+  auto before = invokes_.size();
+  std::erase_if(invokes_, [&](const InvokeEntry& e) { return e.target == h && (method.empty() || e.method == method); });
+  if (invokes_.size() != before) std::make_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
+}
+
+bool Engine::IsInvoking(const Component& target, std::string_view method) const {
+  Handle<Component> h(&target);
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const InvokeEntry& e) { return e.target == h && (method.empty() || e.method == method); });
+}
+
+void Engine::RunDueInvokes() {
+  // Calls queued while this pass runs wait for the next frame, so a method that
+  // re-invokes itself with no delay cannot spin the frame forever.
+  const uint64_t limit = nextInvokeSeq_;
+  while (!invokes_.empty()) {
+    const InvokeEntry& top = invokes_.front();
+    if (top.due > gameTime_ + kTimeSlack || top.seq >= limit) break;
+    std::pop_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
+    InvokeEntry e = std::move(invokes_.back());
+    invokes_.pop_back();
+    if (Component* c = e.target.Get()) c->CallMethod(e.method, e.arg);
+  }
+}
+
+// ---- routines ---------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+  if (!owner.GetSceneObject().ActiveInHierarchy()) {
+    Log::Error("StartRoutine: \"" + owner.GetSceneObject().Path() + "\" is inactive; the routine was not started");
+    return {};
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->handle = routine.Release();
+  entry->owner = Handle<Component>(&owner);
+  entry->ownerRaw = &owner;
+  entry->id = nextRoutineId_++;
+  RoutineEntry* raw = entry.get();
+  routines_.push_back(std::move(entry));
+  Resume(*raw);  // runs up to its first wait now
+  RoutineHandle h{raw->id};
+  if (raw->stopRequested || raw->handle.promise().wait == RoutineWait::Done) {
+    h = {};
+  }
+  return h;
+}
+
+void Engine::Resume(RoutineEntry& e) {
+  e.running = true;
+  e.handle.resume();
+  e.running = false;
+  if (e.handle.promise().wait == RoutineWait::Done) e.stopRequested = true;
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+  if (!handle) return;
+  for (auto& e : routines_)
+    if (e->id == handle.id) e->stopRequested = true;
+}
+
+void Engine::StopRoutinesOf(const Component& owner) {
+  for (auto& e : routines_)
+    if (e->ownerRaw == &owner) e->stopRequested = true;
+}
+
+size_t Engine::RunningRoutineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const auto& e) { return !e->stopRequested; }));
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+  // Gather first: routines started or re-armed during this pass wait for a later one.
+  routineScratch_.clear();
+  for (auto& e : routines_) {
+    if (e->stopRequested) continue;
+    const auto& p = e->handle.promise();
+    bool due = false;
+    if (endOfFrame) {
+      due = p.wait == RoutineWait::EndOfFrame;
+    } else if (p.waitFrame < frame_) {
+      due = p.wait == RoutineWait::NextFrame ||
+            (p.wait == RoutineWait::Seconds && gameTime_ + kTimeSlack >= p.wakeTime);
+    }
+    if (due) routineScratch_.push_back(e.get());
+  }
+  for (RoutineEntry* e : routineScratch_) {
+    if (e->stopRequested) continue;
+    Component* owner = e->owner.Get();
+    if (!owner || !owner->GetSceneObject().ActiveInHierarchy()) {
+      e->stopRequested = true;
+      continue;
+    }
+    Resume(*e);
+  }
+  // Reap finished and stopped routines; their frames are freed here, never mid-resume.
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
+    if (!e->stopRequested || e->running) return false;
+    e->handle.destroy();
+    return true;
+  });
+}
+
+// ---- destruction ------------------------------------------------------------------
+
+void Engine::Destroy(SceneObject* object) {
+  if (!object || object == root_.get() || object == staging_.get() || object->destroyPending_) return;
+  object->destroyPending_ = true;
+  destroyQueue_.emplace_back(object);
+}
+
+void Engine::DestroyComponent(Component* component) {
+  if (component) componentDestroyQueue_.emplace_back(component);
+}
+
+namespace {
+void CallOnDestroy(SceneObject& o) {
+  for (auto& c : o.Components()) c->OnDestroy();
+  for (auto& ch : o.Children()) CallOnDestroy(*ch);
+}
+}  // namespace
+
+void Engine::DestroyNow(SceneObject* o) {
+  if (o->activeInHierarchy_) RunDeactivation(*o);
+  CallOnDestroy(*o);
+  if (o->parent_) {
+    auto owned = o->parent_->DetachChild(o);
+    owned.reset();
+  }
+}
+
+void Engine::FlushDestroyed() {
+  // An OnDestroy may destroy more; keep going until the queues are empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& h : components) {
+      Component* c = h.Get();
+      if (!c) continue;
+      if (c->inUpdateList_) DisableComponent(*c);
+      StopRoutinesOf(*c);
+      c->OnDestroy();
+      auto& list = c->owner_->components_;
+      std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& h : objects)
+      if (SceneObject* o = h.Get()) DestroyNow(o);
+  }
+  CompactUpdateList();
+  // Frames of routines whose owners went are freed now.
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
+    if (!e->stopRequested || e->running) return false;
+    e->handle.destroy();
+    return true;
+  });
+}
+
+void Engine::DestroyAllImmediate() {
+  for (auto& e : routines_) e->stopRequested = true;
+  if (root_) {
+    while (!root_->children_.empty()) DestroyNow(root_->children_.back().get());
+  }
+  if (staging_) {
+    while (!staging_->children_.empty()) DestroyNow(staging_->children_.back().get());
+  }
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  invokes_.clear();
+  startQueue_.clear();
+  updateList_.clear();
+  updateListHoles_ = 0;
+  for (auto& e : routines_) e->handle.destroy();
+  routines_.clear();
+}
+
+}  // namespace tp
+
+namespace tp {
+size_t Engine::PendingInvokeCount() const { return invokes_.size(); }
+}  // namespace tp

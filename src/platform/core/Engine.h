@@ -1,0 +1,130 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MethodArg.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/device/Devices.h"
+#include "platform/input/InputState.h"
+
+namespace tp {
+
+class AssetDatabase;
+
+// Hooks that the world's systems (physics, animation, rendering, capture) plug into the
+// frame. Each is called at its place in Engine::Step.
+struct FrameSystems {
+  std::function<void(InputState&)> collectInput;  // step 2
+  std::vector<std::function<void()>> contacts;     // step 3
+  std::vector<std::function<void()>> animation;    // between routines and LateUpdate
+  std::vector<std::function<void()>> render;       // step 9: draw, then screen captures
+};
+
+// Owns the scene and runs the frame loop. One engine is current at a time; the
+// game's static helpers (Time, Input, Random, the one instances) read the current one.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Creates an object under `parent` (the scene root when null). It starts active, so
+  // under an active parent its components' Awake/OnEnable run as they are added.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // An inactive holder outside the scene: loaders build a whole tree under it, then
+  // move it to its parent with SetParent, so that nothing wakes before every field is set.
+  SceneObject& Staging() { return *staging_; }
+
+  // Destroys at the end of this frame; until then the object stays findable.
+  void Destroy(SceneObject* object);
+  void DestroyComponent(Component* component);
+  // Destroys everything now; only for shutdown and tests.
+  void DestroyAllImmediate();
+
+  SceneObject& Root() { return *root_; }
+  // Slash path from the scene root; inactive objects are found too.
+  SceneObject* Find(std::string_view path) const;
+
+  // One frame of `deltaTime` seconds. The frame order lives here and only here.
+  void Step(float deltaTime);
+
+  float DeltaTime() const { return deltaTime_; }
+  double GameTime() const { return gameTime_; }
+  uint64_t FrameCount() const { return frame_; }
+
+  // Focus loss / background: OnApplicationPause on every active component.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
+  FrameSystems& Systems() { return systems_; }
+  Devices& GetDevices() { return devices_; }
+  InputState& GetInput() { return input_; }
+  AssetDatabase& Assets();
+  void SetAssets(std::shared_ptr<AssetDatabase> assets);
+
+  // Routines and delayed calls (used through Component).
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(const Component& owner);
+  size_t RunningRoutineCount() const;
+  bool Invoke(Component& target, std::string_view method, float seconds, MethodArg arg = {});
+  void CancelInvoke(const Component& target, std::string_view method);  // empty: all
+  bool IsInvoking(const Component& target, std::string_view method) const;
+  size_t PendingInvokeCount() const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct RoutineEntry;
+  struct InvokeEntry;
+
+  void OnComponentAdded(Component& c);
+  void RunActivation(SceneObject& o);
+  void RunDeactivation(SceneObject& o);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunDueInvokes();
+  void ResumeRoutines(bool endOfFrame);
+  void Resume(RoutineEntry& e);
+  void FlushDestroyed();
+  void DestroyNow(SceneObject* o);
+  void CompactUpdateList();
+
+  std::unique_ptr<SceneObject> root_;
+  std::unique_ptr<SceneObject> staging_;
+  std::vector<RoutineEntry*> routineScratch_;
+  std::shared_ptr<AssetDatabase> assets_;
+  FrameSystems systems_;
+  Devices devices_;
+  InputState input_;
+  float deltaTime_ = 0;
+  double gameTime_ = 0;
+  uint64_t frame_ = 0;
+  bool paused_ = false;
+  uint64_t nextOrder_ = 1;
+  std::vector<Component*> updateList_;  // active and enabled components, by creation order
+  bool updateListDirty_ = false;
+  size_t updateListHoles_ = 0;
+  std::vector<Component*> startQueue_;
+  std::vector<Handle<SceneObject>> destroyQueue_;
+  std::vector<Handle<Component>> componentDestroyQueue_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  std::vector<InvokeEntry> invokes_;  // a min-heap by (due, sequence)
+  uint64_t nextInvokeSeq_ = 1;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace tp

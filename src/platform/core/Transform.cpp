@@ -1,0 +1,80 @@
+#include "platform/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/SceneObject.h"
+
+namespace tp {
+
+Transform* Transform::Parent() const {
+  SceneObject* p = owner_->Parent();
+  return p ? &p->GetTransform() : nullptr;
+}
+int Transform::ChildCount() const { return owner_->ChildCount(); }
+Transform* Transform::GetChild(int index) const {
+  SceneObject* c = owner_->GetChild(index);
+  return c ? &c->GetTransform() : nullptr;
+}
+Transform* Transform::Find(std::string_view path) const {
+  SceneObject* c = owner_->Find(path);
+  return c ? &c->GetTransform() : nullptr;
+}
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  owner_->SetParent(parent ? &parent->GetSceneObject() : nullptr, worldPositionStays);
+}
+
+Mat4 Transform::LocalMatrix() const {
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+Mat4 Transform::LocalToWorld() const {
+  Transform* p = Parent();
+  return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 Transform::Position() const {
+  Transform* p = Parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  Transform* p = Parent();
+  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::Rotation() const {
+  Transform* p = Parent();
+  return p ? p->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quat& world) {
+  Transform* p = Parent();
+  localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+}
+
+Vec3 Transform::LossyScale() const {
+  Transform* p = Parent();
+  return p ? p->LossyScale() * localScale_ : localScale_;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(WorldToLocal() * Vec4(world, 1.0f));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees) {
+  localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
+  Vec3 d = worldTarget - Position();
+  if (glm::length(d) > 1e-6f) SetRotation(math::LookRotation(d, up));
+}
+
+}  // namespace tp

@@ -1,0 +1,65 @@
+#pragma once
+#include <string_view>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/Object.h"
+
+namespace tp {
+
+class SceneObject;
+
+// Local pose of a scene object; the world pose is derived through the parents.
+// Hierarchy calls are forwarded to the owning SceneObject.
+class Transform : public Object {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+  SceneObject& GetSceneObject() const { return *owner_; }
+
+  const Vec3& LocalPosition() const { return localPosition_; }
+  const Quat& LocalRotation() const { return localRotation_; }
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = math::Euler(e); }
+
+  Vec3 Position() const;
+  void SetPosition(const Vec3& world);
+  Quat Rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(math::Euler(e)); }
+  Vec3 LossyScale() const;
+
+  Vec3 Forward() const { return Rotation() * math::Forward; }
+  Vec3 Up() const { return Rotation() * math::Up; }
+  Vec3 Right() const { return Rotation() * math::Right; }
+
+  Mat4 LocalMatrix() const;
+  Mat4 LocalToWorld() const;
+  Mat4 WorldToLocal() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+
+  void Translate(const Vec3& delta) { SetPosition(Position() + delta); }  // world space
+  void Rotate(const Vec3& eulerDegrees);  // about the local axes
+  void LookAt(const Vec3& worldTarget, const Vec3& up = math::Up);
+
+  // Hierarchy helpers, the same as on the scene object.
+  Transform* Parent() const;
+  int ChildCount() const;
+  Transform* GetChild(int index) const;
+  Transform* Find(std::string_view path) const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+
+ private:
+  SceneObject* owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace tp

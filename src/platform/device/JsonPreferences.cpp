@@ -1,0 +1,84 @@
+#include "platform/device/JsonPreferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+namespace tp {
+
+JsonPreferences::JsonPreferences(IDataFolder& folder, std::string fileName)
+    : folder_(folder), fileName_(std::move(fileName)) {
+  Load();
+}
+
+void JsonPreferences::Load() {
+  auto text = folder_.ReadAll(fileName_);
+  if (!text) return;
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    folder_.Rename(fileName_, fileName_ + ".bad");
+    loadProblem_ = "the settings file was damaged; it was kept as " + fileName_ + ".bad and the defaults are used";
+    Log::Warning(loadProblem_);
+    return;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    // Odd values (floats, lists, huge numbers) are skipped one by one, not fatal.
+    if (it->is_number_integer()) {
+      long long v = it->get<long long>();
+      if (v >= INT32_MIN && v <= INT32_MAX) values_[it.key()] = static_cast<int>(v);
+    } else if (it->is_string()) {
+      values_[it.key()] = it->get<std::string>();
+    }
+  }
+}
+
+int JsonPreferences::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<int>(&it->second)) return *v;
+  return defaultValue;
+}
+
+std::string JsonPreferences::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return std::string(defaultValue);
+}
+
+void JsonPreferences::SetInt(std::string_view key, int value) {
+  values_[std::string(key)] = value;
+  SaveOrReport();
+}
+
+void JsonPreferences::SetString(std::string_view key, std::string_view value) {
+  values_[std::string(key)] = std::string(value);
+  SaveOrReport();
+}
+
+bool JsonPreferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void JsonPreferences::DeleteKey(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) {
+    values_.erase(it);
+    SaveOrReport();
+  }
+}
+
+Status JsonPreferences::Save() {
+  nlohmann::json doc = nlohmann::json::object();
+  for (auto& [k, v] : values_) {
+    if (auto* i = std::get_if<int>(&v))
+      doc[k] = *i;
+    else
+      doc[k] = std::get<std::string>(v);
+  }
+  // Replace invalid UTF-8 rather than fail: a strange name must never lose the settings.
+  return folder_.WriteAll(fileName_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
+void JsonPreferences::SaveOrReport() {
+  if (Status s = Save(); !s) Log::Error(s.ErrorMessage());
+}
+
+}  // namespace tp

@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/device/Devices.h"
+
+namespace tp {
+
+// Preferences kept as one JSON object in a file of the data folder, saved whole and
+// atomically on every change. A damaged file is moved aside and the defaults are used.
+class JsonPreferences : public IPreferences {
+ public:
+  JsonPreferences(IDataFolder& folder, std::string fileName = "preferences.json");
+
+  int GetInt(std::string_view key, int defaultValue = 0) const override;
+  void SetInt(std::string_view key, int value) override;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
+  void SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) const override;
+  void DeleteKey(std::string_view key) override;
+  Status Save() override;
+
+  // What happened when the file was read, for the player's one message.
+  const std::string& LoadProblem() const { return loadProblem_; }
+
+ private:
+  void Load();
+  void SaveOrReport();
+
+  IDataFolder& folder_;
+  std::string fileName_;
+  std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
+  std::string loadProblem_;
+};
+
+}  // namespace tp
