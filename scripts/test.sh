@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the normal and the sanitizer build, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs="$(nproc)"
+bash scripts/build.sh default
+ctest --preset default -j "$jobs"
+bash scripts/build.sh asan
+ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs"
