@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "hazards/HazardsTypes.h"
 #include "platform/EngineTypes.h"
 
 namespace tp {
@@ -7,6 +8,7 @@ namespace tp {
 void RegisterAllTypes() {
   RegisterEngineTypes();
   // Game component types.
+  RegisterHazardsTypes();
 }
 
 }  // namespace tp

@@ -1,0 +1,14 @@
+#include "hazards/Rotate.h"
+
+#include "platform/core/Time.h"
+
+namespace tp {
+
+void Rotate::Start() { angle = GetTransform().EulerAngles(); }
+
+void Rotate::Update() {
+  angle.y += Time::DeltaTime() * 100.0f;
+  GetTransform().SetEulerAngles(angle);
+}
+
+}  // namespace tp

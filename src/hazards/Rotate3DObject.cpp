@@ -1,0 +1,12 @@
+#include "hazards/Rotate3DObject.h"
+
+#include "platform/core/Time.h"
+
+namespace tp {
+
+void Rotate3DObject::Update() {
+  const float step = Speed * Time::DeltaTime();
+  GetTransform().Rotate(Vec3(0, isClockWise ? step : -step, 0));
+}
+
+}  // namespace tp

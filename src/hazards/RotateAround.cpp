@@ -1,0 +1,12 @@
+#include "hazards/RotateAround.h"
+
+#include "platform/core/Time.h"
+
+namespace tp {
+
+void RotateAround::Update() {
+  const float step = Speed * Time::DeltaTime();
+  GetTransform().Rotate(Vec3(0, 0, isClockWise ? step : -step));
+}
+
+}  // namespace tp

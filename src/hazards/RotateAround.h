@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace tp {
+
+// Spins its object about its own forward axis.
+class RotateAround : public Component {
+ public:
+  void Update() override;
+
+  float Speed = 0;  // degrees per second
+  bool isClockWise = false;
+};
+
+}  // namespace tp
