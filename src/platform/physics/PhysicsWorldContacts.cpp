@@ -1,0 +1,206 @@
+// The trigger contact pass: broadphase, exact tests, and delivery of enter / stay / exit.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace tp {
+
+namespace {
+
+// Below this many colliders every structure costs more than testing all pairs.
+constexpr size_t kGridMinimum = 48;
+// A collider wider than this many cells is tested against everyone instead of being
+// spread over a great many cells (the drawing surface, the water, long walls).
+constexpr float kLargeCells = 4.0f;
+constexpr int kCellBits = 21;
+constexpr int64_t kCellOffset = int64_t{1} << (kCellBits - 1);
+
+bool InPass(const Collider& c) {
+  if (!c.IsActiveAndEnabled()) return false;
+  for (const SceneObject* o = &c.GetSceneObject(); o; o = o->Parent())
+    if (o->IsDestroyPending()) return false;
+  return true;
+}
+
+// A character's own parts (same object, or one above the other) never touch each other.
+bool Related(const SceneObject* x, const SceneObject* y) {
+  for (const SceneObject* p = x; p; p = p->Parent())
+    if (p == y) return true;
+  for (const SceneObject* p = y->Parent(); p; p = p->Parent())
+    if (p == x) return true;
+  return false;
+}
+
+int64_t CellOf(float v, float inv) {
+  float c = std::floor(v * inv);
+  c = std::clamp(c, static_cast<float>(-kCellOffset), static_cast<float>(kCellOffset - 1));
+  return static_cast<int64_t>(c);
+}
+
+uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
+  auto u = [](int64_t v) { return static_cast<uint64_t>(v + kCellOffset); };
+  return (u(x) << (2 * kCellBits)) | (u(y) << kCellBits) | u(z);
+}
+
+enum class Kind { Enter, Stay, Exit };
+
+void Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& other) {
+  Collider* s = self.Get();
+  if (!s) return;
+  // Handlers may add, remove or deactivate anything: walk a snapshot by handle.
+  std::vector<Handle<Component>> targets;
+  targets.reserve(s->GetSceneObject().Components().size());
+  for (auto& c : s->GetSceneObject().Components()) targets.emplace_back(c.get());
+  for (auto& h : targets) {
+    Collider* me = self.Get();
+    Collider* them = other.Get();
+    if (!me || !them || !InPass(*me) || !InPass(*them)) return;
+    Component* target = h.Get();
+    if (!target) continue;
+    switch (kind) {
+      case Kind::Enter: target->OnTriggerEnter(*them); break;
+      case Kind::Stay: target->OnTriggerStay(*them); break;
+      case Kind::Exit: target->OnTriggerExit(*them); break;
+    }
+  }
+}
+
+void Deliver(Kind kind, const PhysicsWorld::Contact& c) {
+  Collider* a = c.a.Get();
+  Collider* b = c.b.Get();
+  if (!a || !b || !InPass(*a) || !InPass(*b)) return;
+  Notify(kind, c.a, c.b);
+  Notify(kind, c.b, c.a);
+}
+
+bool KeyLess(const PhysicsWorld::Contact& x, const PhysicsWorld::Contact& y) {
+  return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
+}
+
+}  // namespace
+
+void PhysicsWorld::TryPair(uint32_t i, uint32_t j, std::vector<std::pair<uint32_t, uint32_t>>& pairs) const {
+  const Proxy& p = proxies_[i];
+  const Proxy& q = proxies_[j];
+  if (!p.trigger && !q.trigger) return;  // solid against solid reports nothing
+  if (!p.bounds.Overlaps(q.bounds)) return;
+  if (Related(&p.collider->GetSceneObject(), &q.collider->GetSceneObject())) return;
+  if (geom::Overlap(p.shape, q.shape)) pairs.emplace_back(i, j);
+}
+
+void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+  pairs.clear();
+  uint32_t n = static_cast<uint32_t>(proxies_.size());
+  if (broadphase_ == Broadphase::Grid && n >= kGridMinimum) {
+    FindPairsGrid(pairs);
+    return;
+  }
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = i + 1; j < n; ++j) TryPair(i, j, pairs);
+}
+
+// A uniform grid sized from the typical collider: each collider goes into the cells its
+// bounds cover, and a pair is reported only from the cell holding the lower corner of the
+// overlap of their bounds, so it comes out once however many cells they share.
+void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+  uint32_t n = static_cast<uint32_t>(proxies_.size());
+  extents_.resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    Vec3 e = proxies_[i].bounds.max - proxies_[i].bounds.min;
+    extents_[i] = std::max({e.x, e.y, e.z});
+  }
+  std::vector<float> sorted = extents_;
+  std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
+  float cell = std::max(sorted[n / 2] * 2.0f, 1e-3f);
+  float inv = 1.0f / cell;
+
+  cells_.clear();
+  large_.clear();
+  for (uint32_t i = 0; i < n; ++i) {
+    if (extents_[i] > cell * kLargeCells || !std::isfinite(extents_[i])) {
+      large_.push_back(i);
+      continue;
+    }
+    const Aabb& b = proxies_[i].bounds;
+    int64_t x0 = CellOf(b.min.x, inv), x1 = CellOf(b.max.x, inv);
+    int64_t y0 = CellOf(b.min.y, inv), y1 = CellOf(b.max.y, inv);
+    int64_t z0 = CellOf(b.min.z, inv), z1 = CellOf(b.max.z, inv);
+    for (int64_t x = x0; x <= x1; ++x)
+      for (int64_t y = y0; y <= y1; ++y)
+        for (int64_t z = z0; z <= z1; ++z) cells_.push_back({CellKey(x, y, z), i});
+  }
+  std::sort(cells_.begin(), cells_.end(),
+            [](const CellEntry& a, const CellEntry& b) { return a.key != b.key ? a.key < b.key : a.proxy < b.proxy; });
+
+  for (size_t start = 0; start < cells_.size();) {
+    size_t end = start + 1;
+    while (end < cells_.size() && cells_[end].key == cells_[start].key) ++end;
+    for (size_t u = start; u < end; ++u)
+      for (size_t v = u + 1; v < end; ++v) {
+        uint32_t i = cells_[u].proxy, j = cells_[v].proxy;
+        const Aabb& a = proxies_[i].bounds;
+        const Aabb& b = proxies_[j].bounds;
+        if (!a.Overlaps(b)) continue;
+        Vec3 corner = glm::max(a.min, b.min);
+        if (CellKey(CellOf(corner.x, inv), CellOf(corner.y, inv), CellOf(corner.z, inv)) != cells_[start].key)
+          continue;
+        TryPair(i, j, pairs);
+      }
+    start = end;
+  }
+
+  // Large colliders against everything; two large ones meet once.
+  for (size_t k = 0; k < large_.size(); ++k) {
+    uint32_t l = large_[k];
+    for (uint32_t j = 0; j < n; ++j) {
+      if (j == l) continue;
+      bool jLarge = extents_[j] > cell * kLargeCells || !std::isfinite(extents_[j]);
+      if (jLarge && j < l) continue;
+      TryPair(std::min(l, j), std::max(l, j), pairs);
+    }
+  }
+}
+
+void PhysicsWorld::RunContactPass() {
+  proxies_.clear();
+  for (Collider* c : colliders_) {
+    if (!InPass(*c)) continue;
+    WorldShape s = c->ComputeShape();
+    proxies_.push_back({c, s, s.Bounds(), c->isTrigger});
+  }
+  FindPairs(pairs_);
+
+  current_.clear();
+  for (auto [i, j] : pairs_) {
+    Collider* a = proxies_[i].collider;
+    Collider* b = proxies_[j].collider;
+    if (a->Sequence() > b->Sequence()) std::swap(a, b);
+    current_.push_back({a->Sequence(), b->Sequence(), Handle<Collider>(a), Handle<Collider>(b)});
+  }
+  std::sort(current_.begin(), current_.end(), KeyLess);
+
+  // Merge last pass's pairs with this pass's: both sorted by key.
+  std::vector<Contact> exits, enters, stays;
+  size_t i = 0, j = 0;
+  while (i < contacts_.size() || j < current_.size()) {
+    if (j == current_.size() || (i < contacts_.size() && KeyLess(contacts_[i], current_[j]))) {
+      exits.push_back(contacts_[i++]);
+    } else if (i == contacts_.size() || KeyLess(current_[j], contacts_[i])) {
+      enters.push_back(current_[j++]);
+    } else {
+      stays.push_back(current_[j++]);
+      ++i;
+    }
+  }
+  contacts_.swap(current_);
+
+  // Exits first: leaving one bubble and entering the next in the same step ends "inside".
+  for (auto& c : exits) Deliver(Kind::Exit, c);
+  for (auto& c : enters) Deliver(Kind::Enter, c);
+  for (auto& c : stays) Deliver(Kind::Stay, c);
+}
+
+}  // namespace tp
