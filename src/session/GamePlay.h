@@ -1,0 +1,222 @@
+#pragma once
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Routine.h"
+#include "session/BotParameters.h"
+#include "session/BotProbabilityPerLevel.h"
+#include "session/CameraStartClass.h"
+
+namespace tp {
+
+class Camera;
+class LineRenderer;
+class Image;
+class Slider;
+class Sprite;
+class Collider;
+class WayPointManager;
+
+// How a level is played. The scene sets it through IsUseJoyStick / IsObjectOutSideWater;
+// the command line may override it for the whole run through GamePlay::ModeOverride.
+enum class PlayMode { Path, JoyStick, JoyStickInWater };
+
+// The level session: spawns the current level, keeps its per-level state and ends it.
+// Its operations are split by concern over several sources:
+//   session/: GamePlay.cpp (lifecycle, level start/end), GamePlaySpawn.cpp,
+//             GamePlayPathDrawing.cpp, GamePlayJoyStick.cpp, GamePlayCamera.cpp
+//   hazards/: GamePlayCaptures.cpp, GamePlayBreath.cpp, GamePlayStars.cpp, GamePlayAppearance.cpp
+class GamePlay : public Component, public OneInstance<GamePlay> {
+ public:
+  static constexpr float kNoPoint = std::numeric_limits<float>::max();  // 3.4028235e38
+  static Vec3 NoPointVector() { return Vec3(kNoPoint, kNoPoint, kNoPoint); }
+
+  // Applied at Awake over the scene's IsUseJoyStick / IsObjectOutSideWater when set
+  // (command line --mode). Kept class-wide so it can be set before the scene loads.
+  static inline std::optional<PlayMode> ModeOverride;
+
+  // --- fields, in declaration order ---
+  // "Main Player"
+  Handle<Transform> MyPlayer;
+  // "Players List"
+  std::vector<BotParameters> ListOfPlayers;
+  std::vector<BotProbabilityPerLevel> ListOfBotProbability;
+  // "Flying text And Emojis"
+  Handle<SceneObject> FlyerTextObject;
+  Handle<SceneObject> FlyerEmojiObject;
+  Handle<Image> Image_Flyer;
+  std::vector<std::string> ListOfPositiveText;
+  std::vector<std::shared_ptr<Sprite>> ListOfHappyImages;
+  std::vector<std::shared_ptr<Sprite>> ListOfSadImages;
+  // "Debug Build Specific"
+  Handle<SceneObject> Image_FadeInout;
+  Handle<SceneObject> Button_AddCoin;
+  Handle<SceneObject> LevelParent;
+  Handle<SceneObject> currentLevelObject;
+  Handle<SceneObject> Particle_Bubble;
+  Handle<SceneObject> Particle_Blood;
+  Handle<SceneObject> eventsystem;
+  Handle<Camera> MainCamera;
+  Handle<Camera> MainCamera_GamePlay;
+  Handle<Camera> MainCamera_UI;
+  int fingerID = -1;
+  bool MouseDown = false;
+
+ private:
+  Handle<SceneObject> ClickedObject;
+  Handle<SceneObject> ClickedObjectClone;
+
+ public:
+  bool isPathSet = false;
+  bool isFirstTime = true;
+  int lineCount = 0;
+
+ private:
+  Handle<WayPointManager> script_Ref;
+
+ public:
+  std::vector<Vec3> ListOfLinePoints;
+
+ private:
+  float Threshold = 0.1f;
+
+ public:
+  Vec3 lastPos = NoPointVector();
+  Handle<LineRenderer> MyLineRenderer;
+  bool IsPlayerDive = false;
+  bool isJumpCompleted = false;
+  int CollectedStar = 0;
+  Handle<SceneObject> Object_Chest;
+  bool IsUseJoyStick = false;
+  bool IsObjectOutSideWater = false;
+  bool IsJumpInWaterCompleted = false;
+  bool isCaughtByShark = false;
+  bool IsCaughtbyAnyAnimal = false;
+
+ private:
+  Handle<Transform> Octopus;
+
+ public:
+  bool CaughtByOctopus = false;
+  bool BoolPlayerCaughtByOctopus = false;
+  Handle<Slider> Slider_Health;
+  Handle<Slider> Slider_Star;
+  int TotalHealth = 0;
+  int Health = 0;
+  bool IsPlayerInWater = false;
+
+ private:
+  RoutineHandle Coroutine_Health;  // zero while no breath routine runs
+
+ public:
+  std::vector<CameraStartClass> ListOfCameraAnimation;
+
+  // --- hooks (session) ---
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;  // the per-frame touch pass
+
+  // --- level session (session) ---
+  void OnNextbuttonPressed();
+  void RestartLevel();
+  // The level-start reset (also used by ScreenContainer::CloseLoadingScreen).
+  void ApplyLevelStartReset();
+  // The first entry of ListOfCameraAnimation for the level being played, or null.
+  const CameraStartClass* CurrentCameraEntry() const;
+  int CurrentCameraEntryIndex() const;  // -1 when none
+
+  // --- camera (session) ---
+  void StartCameraAnimation();
+  void ImageFadeInOut();
+
+  // --- path drawing (session) ---
+  void MouseDownMethod(Vec3 position, int touchId);
+  void ResetPathClicked();
+
+  // --- breath (hazards) ---
+  void SetHealthOnStart();
+  void OnTriggerExitOfPlayerFromSurface();
+  void OnTriggerStayBubbleSphere(Transform* bubble);
+  void OnTriggerExitBubbleSphere(Transform* bubble);
+
+  // --- stars and finish (hazards) ---
+  void CollectStar();
+  void ResetStarPanel();
+  void GotTreasure();
+
+  // --- appearance and flyers (hazards) ---
+  void SetTextureToCatcherFromStore(bool isFromStore);
+  void ChangeBotDress();
+  void EnableFlyerText(std::string text);
+  void EnableFlyingEmoji(std::string emojiType);
+
+  // --- captures (hazards) ---
+  void CaughtByShark(SceneObject* shark);
+  void PlayerCaughtByKrake(std::string objectName);
+  void PlayerCaughtByPuffe(std::string objectName, std::string leftRight);
+  void PlayerCaughtByOctopus(std::string objectName, Transform* octopus);
+  void ChangeAnimationToSwim_Octopus();
+
+  // Level failed: breath out (hazards) and the end of a shark's catch.
+  void LevelFail();
+
+ private:
+  friend void RegisterSessionTypes();
+  friend struct GamePlayTestAccess;
+
+  // --- level session (session) ---
+  void SpawnLevel();
+  void OnUserLevelUpdatedEvent(std::string temp);
+  void OnUserLevelUpdatedEventManually();
+  void StartLevelAfterReload();
+  void StartLevel();
+  void LevelComplete();
+  // Asset path of the level template for level n in the current mode.
+  std::string LevelAssetPath(int n) const;
+
+  // --- camera (session) ---
+  Routine StartCameraAnim(int index);
+  Routine CoRoutineFadeInOut();
+  void BeginPlay();  // IsGameStart on, follow camera on
+
+  // --- path drawing (session) ---
+  void MouseDragMethod(Vec3 position, int touchId);
+  void MouseUpMethod(Vec3 position, int touchId);
+  void UpdateLine();
+  void SetPlayerWayPoints();
+  // The drawing surface point under a screen position, if any.
+  std::optional<Vec3> DrawingHit(Vec3 position) const;
+  void SetPlayerAnimationIndex(int value);
+
+  // --- joystick (session) ---
+  Routine MocejoyStickCube();
+  void ActiveWall();
+
+  // --- breath (hazards) ---
+  Routine ManageHealth();
+  Routine ManageHealthBarValue();
+  Routine StartWaterParticles();
+
+  // --- stars and finish (hazards) ---
+  Routine StartFillStarBar(int starCount);
+  Routine MovePlayerToBoat();
+
+  // --- captures (hazards) ---
+  Routine MovePlayerTowardsDown();
+  Routine MovePlayerTowardsUp(std::string objectName);
+  Routine MovePlayerTowardsLeftRight(std::string objectName, std::string leftRight);
+  Routine MovePlayerTowardsOctopus(std::string objectName);
+  void ChangeAnimationToSwim();
+  void FalseCaughtByOctopus();
+
+  // Subscription to UserProfile::OnUserLevelUpdated while enabled.
+  bool subscribed_ = false;
+};
+
+}  // namespace tp
