@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "app/Cli.h"
 
-int main() {
-  std::puts("tidepath");
-  return 0;
-}
+int main(int argc, char** argv) { return tp::RunCommandLine(argc, argv); }

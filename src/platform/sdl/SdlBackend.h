@@ -1,2 +1,94 @@
 #pragma once
-// The desktop backend: SDL2 window, OpenGL renderer, SDL_mixer audio, real input.
+// The desktop backend: SDL2 window, OpenGL renderer, real input, screen capture.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Result.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace tp {
+
+class GlRenderer;
+class GlScreenCapture;
+class DiskDataFolder;
+class JsonPreferences;
+class SystemClock;
+
+struct SdlBackendOptions {
+  SdlWindowOptions window;
+  std::string dataDir;         // persistent data folder; empty: SDL_GetPrefPath
+  bool joystickStick = false;  // draw and read the on-screen stick (joystick modes)
+  int targetFps = 60;
+  bool limitFrameRate = true;     // sleep out the rest of a frame when vsync does not
+  bool pauseOnFocusLoss = true;   // interactive play; scripted runs keep going
+};
+
+// Runs the engine in a window: measures frame time, collects input, draws each frame
+// (the engine's render step) and shows it.
+class SdlBackend {
+ public:
+  SdlBackend(Engine& engine, SdlBackendOptions options);
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Why no window can be opened here, as one line for the user; empty when a display is
+  // there to try.
+  static std::string NoDisplayReason();
+
+  // Starts SDL, opens the window and the renderer, installs the devices.
+  Status Open();
+  // One frame: events, engine step (which draws), present. False once the program should close.
+  bool Frame();
+  // Frames until closed, or `frames` frames when positive.
+  void Run(int frames = 0);
+
+  // The frame just drawn, rows from the top (call between Frame's draw and present, or
+  // from a render hook; after Frame it reads the last presented frame when the driver keeps it).
+  bool SaveFramePng(const std::string& path);
+  // Called after each step, before the frame is shown (screenshots of the exact frame).
+  std::function<void()> beforePresent;
+  // Escape / back: return true when something handled it; otherwise the window closes.
+  std::function<bool()> onBack;
+  // Text typed this frame for the focused field.
+  std::function<void(const TextEdits&)> onText;
+
+  Engine& GetEngine() { return engine_; }
+  GlRenderer& Renderer() { return *renderer_; }
+  SdlWindow& Window() { return window_; }
+  SdlInput& GetInput() { return input_; }
+  const std::string& DataDir() const { return dataDir_; }
+  // Milliseconds of work per frame (events, step, draw, swap), without limiter sleeps.
+  const std::vector<double>& FrameTimesMs() const { return frameTimesMs_; }
+  void RequestClose() { closing_ = true; }
+
+ private:
+  static int EventFilter(void* self, SDL_Event* event);
+  void HandleEvent(const SDL_Event& e);
+  void SetPaused(bool paused);
+  void UpdateSizes();
+
+  Engine& engine_;
+  SdlBackendOptions options_;
+  SdlWindow window_;
+  SdlInput input_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<DiskDataFolder> files_;
+  std::unique_ptr<JsonPreferences> prefs_;
+  std::unique_ptr<SystemClock> clock_;
+  std::unique_ptr<GlScreenCapture> capture_;
+  std::string dataDir_;
+  bool sdlStarted_ = false;
+  bool closing_ = false;
+  bool paused_ = false;
+  bool minimized_ = false;
+  uint64_t lastCounter_ = 0;
+  std::vector<double> frameTimesMs_;
+  size_t renderHook_ = 0;
+};
+
+}  // namespace tp

@@ -1,0 +1,123 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/Registration.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/headless/HeadlessPlatform.h"
+#ifdef TIDEPATH_HAS_SDL
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+namespace tp {
+
+bool App::Prepare(Engine& engine) {
+  std::string root = FindAssetsRoot();
+  if (root.empty()) {
+    std::fprintf(stderr, "tidepath: cannot find the game's assets (looked beside the program, in %s and in %s)\n",
+                 TIDEPATH_SOURCE_ASSETS, TIDEPATH_INSTALLED_ASSETS);
+    return false;
+  }
+  engine.Assets().SetRoot(root);
+  RegisterAllTypes();
+  if (Status s = LoadStartScene(engine); !s) {
+    std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string App::FormatPercentiles(std::vector<double> ms) {
+  if (ms.empty()) return "frame time: no frames";
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double p) {
+    // Nearest rank: the smallest value with at least p of the samples at or below it.
+    size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(ms.size())));
+    return ms[std::clamp<size_t>(rank, 1, ms.size()) - 1];
+  };
+  char line[160];
+  std::snprintf(line, sizeof line, "frame time over %zu frames: p50 %.2f ms, p90 %.2f ms, p99 %.2f ms", ms.size(),
+                at(0.50), at(0.90), at(0.99));
+  return line;
+}
+
+int App::RunHeadless() {
+  Engine engine;
+  HeadlessOptions ho;
+  ho.dataDir = options_.dataDir;
+  HeadlessPlatform platform(engine, ho);
+  if (!Prepare(engine)) return 1;
+  platform.StepFrames(std::max(1, options_.frames));
+  engine.DestroyAllImmediate();
+  return 0;
+}
+
+int App::RunWindowed() {
+#ifdef TIDEPATH_HAS_SDL
+  if (std::string why = SdlBackend::NoDisplayReason(); !why.empty()) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return 3;
+  }
+  const bool bench = options_.benchFrames > 0;
+  const bool scripted = bench || options_.frames > 0 || !options_.screenshot.empty();
+  Engine engine;
+  SdlBackendOptions bo;
+  bo.window.gles = options_.gles;
+  bo.window.width = options_.width > 0 ? options_.width : (bench ? 1280 : 540);
+  bo.window.height = options_.height > 0 ? options_.height : (bench ? 720 : 960);
+  bo.window.vsync = !bench;  // timing the work, not the display
+  bo.limitFrameRate = !bench;
+  bo.pauseOnFocusLoss = !scripted;
+  bo.dataDir = options_.dataDir;
+  bo.joystickStick = options_.mode != "path";
+  SdlBackend backend(engine, bo);
+  if (Status s = backend.Open(); !s) {
+    std::fprintf(stderr, "%s\n", s.ErrorMessage().c_str());
+    return 3;
+  }
+  if (!Prepare(engine)) return 1;
+
+  int frames = options_.frames;
+  if (!options_.screenshot.empty() && frames <= 0) frames = 1;
+  bool wrote = false, tried = false;
+  if (!options_.screenshot.empty()) {
+    backend.beforePresent = [&] {
+      if (static_cast<int>(engine.FrameCount()) < frames || tried) return;
+      tried = true;
+      wrote = backend.SaveFramePng(options_.screenshot);
+    };
+  }
+  if (bench) {
+    const int warmup = 10;  // shader compiles and first uploads are not steady state
+    backend.Run(warmup + options_.benchFrames);
+    std::vector<double> times(backend.FrameTimesMs());
+    if (static_cast<int>(times.size()) > warmup) times.erase(times.begin(), times.begin() + warmup);
+    std::printf("%s\n", FormatPercentiles(times).c_str());
+  } else {
+    backend.Run(frames);
+  }
+  int exitCode = 0;
+  if (!options_.screenshot.empty()) {
+    if (!wrote) {
+      std::fprintf(stderr, "tidepath: could not write the screenshot %s\n", options_.screenshot.c_str());
+      exitCode = 1;
+    }
+  }
+  if (backend.Renderer().GlErrorCount() > 0) {
+    std::fprintf(stderr, "tidepath: %d GL error(s), first: %s\n", backend.Renderer().GlErrorCount(),
+                 backend.Renderer().FirstGlError().c_str());
+  }
+  engine.DestroyAllImmediate();
+  return exitCode;
+#else
+  std::fprintf(stderr, "tidepath: this build has no window support; run `tidepath --headless ...`\n");
+  return 3;
+#endif
+}
+
+}  // namespace tp

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/Cli.h"
+#include "platform/core/Result.h"
+
+namespace tp {
+
+class Engine;
+
+// The program: loads the start scene and runs it in a window or headless.
+class App {
+ public:
+  explicit App(CliOptions options) : options_(std::move(options)) {}
+
+  int RunWindowed();
+  int RunHeadless();
+
+  // The assets folder: next to an installed program, else the source tree, else the
+  // install location it was built for. Empty when none exists.
+  static std::string FindAssetsRoot();
+  // The main scene when the game ships one, otherwise the demo of every renderer and widget.
+  static Status LoadStartScene(Engine& engine);
+  // A sea with a surface, meshes, a character, particles, a drawn path and a UI.
+  static void BuildDemoScene(Engine& engine);
+
+  // p50 / p90 / p99 of frame times, as the line --bench-frames prints.
+  static std::string FormatPercentiles(std::vector<double> milliseconds);
+
+ private:
+  bool Prepare(Engine& engine);
+
+  CliOptions options_;
+};
+
+}  // namespace tp

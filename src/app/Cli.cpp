@@ -1,0 +1,99 @@
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+#include "app/App.h"
+#include "platform/core/Random.h"
+
+namespace tp {
+
+namespace {
+// Accepts "WIDTHxHEIGHT".
+std::string ParseSize(const std::string& text, CliOptions& o) {
+  int w = 0, h = 0;
+  char x = 0;
+  std::istringstream in(text);
+  if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof() || w < 64 || h < 64 || w > 16384 || h > 16384)
+    return "--size wants WIDTHxHEIGHT, each 64..16384, e.g. 540x960";
+  o.width = w;
+  o.height = h;
+  return {};
+}
+}  // namespace
+
+std::vector<CliAction>& CliActions() {
+  // Asked in order; the first that wants the run gets it. New ways of running (autoplay a
+  // level, validate the content) go above "headless" and "play", with their options.
+  static std::vector<CliAction> actions = {
+      {"headless", nullptr, [](const CliOptions& o) { return o.headless; },
+       [](const CliOptions& o) { return App(o).RunHeadless(); }},
+      {"play", nullptr, [](const CliOptions&) { return true; },
+       [](const CliOptions& o) { return App(o).RunWindowed(); }},
+  };
+  return actions;
+}
+
+CliParse ParseCommandLine(int argc, const char* const* argv) {
+  CliParse result;
+  CliOptions& o = result.options;
+  CLI::App app{"Tidepath: plan a swim through the sea, draw the path or steer, reach the treasure.", "tidepath"};
+  app.add_option("--mode", o.mode, "How the character is steered")
+      ->check(CLI::IsMember({"path", "joystick", "joystick-inwater"}))
+      ->default_str("path");
+  app.add_option("--data-dir", o.dataDir, "Folder for saved progress and preferences (default: the per-user folder)");
+  uint64_t seed = 0;
+  auto* seedOpt = app.add_option("--seed", seed, "Seed for the random generator, to repeat a run exactly");
+  app.add_flag("--headless", o.headless, "Run without a window (fixed time step)");
+  app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0 instead of desktop OpenGL 3.3");
+  app.add_option("--screenshot", o.screenshot, "After --frames frames, write the last frame to this PNG file");
+  app.add_option("--frames", o.frames, "Frames to run, then exit (0: until the window is closed)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--bench-frames", o.benchFrames, "Time this many frames and print frame-time percentiles")
+      ->check(CLI::NonNegativeNumber);
+  std::string size;
+  app.add_option("--size", size, "Window size in points, WIDTHxHEIGHT (default 540x960; 1280x720 for --bench-frames)");
+  for (CliAction& a : CliActions())
+    if (a.addOptions) a.addOptions(app, o);
+
+  std::ostringstream out, err;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // CLI11 reports through exceptions; they stop here and become a message and an exit code.
+    result.exitCode = app.exit(e, out, err);
+    result.exitNow = true;
+    result.output = out.str() + err.str();
+    return result;
+  }
+  if (*seedOpt) o.seed = seed;
+  if (!size.empty()) {
+    if (std::string problem = ParseSize(size, o); !problem.empty()) {
+      result.exitNow = true;
+      result.exitCode = 2;
+      result.output = "tidepath: " + problem + "\n";
+      return result;
+    }
+  }
+  if (!o.screenshot.empty() && o.headless) {
+    result.exitNow = true;
+    result.exitCode = 2;
+    result.output = "tidepath: --screenshot needs a window; drop --headless (use xvfb-run without a display)\n";
+  }
+  return result;
+}
+
+int RunCommandLine(int argc, const char* const* argv) {
+  CliParse parsed = ParseCommandLine(argc, argv);
+  if (parsed.exitNow) {
+    std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  if (parsed.options.seed) Random::Seed(*parsed.options.seed);
+  for (CliAction& a : CliActions())
+    if (a.wants && a.wants(parsed.options)) return a.run(parsed.options);
+  return 1;
+}
+
+}  // namespace tp

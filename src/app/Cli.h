@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace tp {
+
+// Everything the command line can ask for. Defaults give a window in path mode.
+struct CliOptions {
+  std::string mode = "path";  // path | joystick | joystick-inwater
+  std::string dataDir;        // empty: the desktop's per-user folder
+  std::optional<uint64_t> seed;
+  bool headless = false;
+  bool gles = false;
+  std::string screenshot;  // write a PNG of the last frame here
+  int frames = 0;          // frames to run before exiting (0: until closed)
+  int benchFrames = 0;     // frames to time and report as percentiles
+  int width = 0;           // window size; 0 picks the default for the run
+  int height = 0;
+};
+
+// One way of running the program. `Wants` looks at the parsed options and says whether this
+// run is for it; the first action that wants the run gets it. Actions added later (autoplay,
+// validate) register their options in `AddOptions` and put themselves ahead of "play".
+struct CliAction {
+  std::string name;
+  std::function<void(CLI::App&, CliOptions&)> addOptions;
+  std::function<bool(const CliOptions&)> wants;
+  std::function<int(const CliOptions&)> run;
+};
+
+// The table of actions in the order they are asked. The last one ("play") wants every run.
+std::vector<CliAction>& CliActions();
+
+struct CliParse {
+  CliOptions options;
+  bool exitNow = false;  // --help, or a usage error: print `output` and exit with `exitCode`
+  int exitCode = 0;
+  std::string output;
+};
+
+// Parses argv without running anything; a bad value becomes a usage message, not a crash.
+CliParse ParseCommandLine(int argc, const char* const* argv);
+
+// Parses, seeds, picks the action and runs it. Returns the process exit code.
+int RunCommandLine(int argc, const char* const* argv);
+
+}  // namespace tp

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/Result.h"
+#include "platform/sdl/GlMesh.h"
+#include "platform/sdl/GlShader.h"
+#include "platform/sdl/GlText.h"
+#include "platform/sdl/GlTexture.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace tp {
+
+class Engine;
+class SceneObject;
+
+// How the sea looks: sky above the surface, water below that darkens with depth.
+struct SeaLook {
+  bool enabled = true;
+  float surfaceHeight = 0;  // world y of the water surface
+  Vec3 shallow{0.12f, 0.56f, 0.72f};
+  Vec3 deep{0.02f, 0.13f, 0.30f};
+  Vec3 skyTop{0.36f, 0.63f, 0.93f};
+  Vec3 skyHorizon{0.82f, 0.92f, 0.98f};
+  float bandDistance = 14;  // where along the view the surface band is drawn
+};
+
+// One camera's view for this frame, in pixels of the drawable.
+struct CameraView {
+  Mat4 view{1}, projection{1}, viewProjection{1};
+  Vec3 position{0, 0, 0}, forward{1, 0, 0}, up{0, 1, 0};
+  int x = 0, y = 0, width = 1, height = 1;
+  bool clearColor = true;  // false: keep what earlier cameras drew
+  bool clearDepth = true;
+  Vec4 background{0, 0, 0, 1};
+  uint32_t cullingMask = 0xFFFFFFFFu;
+  float depth = 0;
+};
+
+// Draws what the scene's render and UI components describe: every camera in depth order
+// (backdrop, lit meshes, skinned characters, water surface, particles, polylines), then
+// the UI canvases in screen space, then the on-screen stick.
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  Status Init(bool gles);
+  void Draw(Engine& engine, int width, int height);
+
+  SeaLook& Sea() { return sea_; }
+  void SetStick(std::optional<SdlInput::Stick> stick) { stick_ = stick; }
+
+  // GL errors seen after any pass since Init; each names the pass.
+  int GlErrorCount() const { return glErrors_; }
+  const std::string& FirstGlError() const { return firstGlError_; }
+
+  struct Stats {
+    int cameras = 0, meshes = 0, skinned = 0, particles = 0, lines = 0, images = 0, texts = 0, widgets = 0;
+  };
+  const Stats& LastStats() const { return stats_; }
+
+ private:
+  std::vector<CameraView> CollectCameras(Engine& engine, int width, int height);
+  void BeginCamera(const CameraView& view);
+  void DrawBackdrop(const CameraView& view, bool overlay);
+  void SetSeaUniforms(GlShader& shader, const CameraView& view, bool sea);
+  void DrawMeshes(Engine& engine, const CameraView& view);     // GlRendererScene.cpp
+  void DrawSkinned(Engine& engine, const CameraView& view);    // GlRendererScene.cpp
+  void DrawParticles(Engine& engine, const CameraView& view);  // GlRendererEffects.cpp
+  void DrawLines(Engine& engine, const CameraView& view);      // GlRendererEffects.cpp
+  void DrawUi(Engine& engine, int width, int height);          // GlRendererUi.cpp
+  void DrawStick(int width, int height);
+  void DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& color, const GlTexture* texture,
+                const Vec4& uvRect = {0, 0, 1, 1});
+  void Check(const char* pass);
+  bool Visible(const SceneObject& o, const CameraView& view) const;
+
+  // Textures made from image assets, uploaded once per asset.
+  const GlTexture* TextureFor(const void* key, const uint8_t* rgba, int width, int height, bool smooth = true);
+
+  bool gles_ = false;
+  bool ready_ = false;
+  GlShader mesh_, backdrop_, sprite_;
+  std::map<int, std::unique_ptr<GlMesh>> shapes_;
+  GlSpriteBatch batch_;
+  GlTexture white_;
+  GlText text_;
+  std::map<const void*, std::unique_ptr<GlTexture>> textures_;
+  GLuint emptyVao_ = 0;
+  SeaLook sea_;
+  std::optional<SdlInput::Stick> stick_;
+  int glErrors_ = 0;
+  std::string firstGlError_;
+  Stats stats_;
+  float time_ = 0;
+};
+
+}  // namespace tp

@@ -1,0 +1,81 @@
+#include "platform/sdl/GlShader.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+namespace tp {
+
+namespace {
+Result<GLuint> CompileStage(GLenum stage, const std::string& source, std::string_view name) {
+  GLuint s = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    glDeleteShader(s);
+    return Error{std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                 " shader: " + log.data()};
+  }
+  return s;
+}
+}  // namespace
+
+GlShader::~GlShader() {
+  if (program_) glDeleteProgram(program_);
+}
+
+std::string GlShader::Header(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+Status GlShader::Compile(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                         bool gles) {
+  std::string header = Header(gles);
+  auto vs = CompileStage(GL_VERTEX_SHADER, header + std::string(vertexBody), name);
+  if (!vs) return Error{vs.ErrorMessage()};
+  auto fs = CompileStage(GL_FRAGMENT_SHADER, header + std::string(fragmentBody), name);
+  if (!fs) {
+    glDeleteShader(vs.Value());
+    return Error{fs.ErrorMessage()};
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs.Value());
+  glAttachShader(p, fs.Value());
+  glLinkProgram(p);
+  glDeleteShader(vs.Value());
+  glDeleteShader(fs.Value());
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    glDeleteProgram(p);
+    return Error{std::string(name) + " shader link: " + log};
+  }
+  if (program_) glDeleteProgram(program_);
+  program_ = p;
+  uniforms_.clear();
+  return {};
+}
+
+GLint GlShader::Uniform(const char* name) {
+  auto it = uniforms_.find(name);
+  if (it != uniforms_.end()) return it->second;
+  GLint loc = glGetUniformLocation(program_, name);
+  uniforms_.emplace(name, loc);
+  return loc;
+}
+
+void GlShader::Set(const char* name, const Mat4& m) { glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
+
+void GlShader::SetArray(const char* name, const Mat4* m, int count) {
+  if (count > 0) glUniformMatrix4fv(Uniform(name), count, GL_FALSE, glm::value_ptr(m[0]));
+}
+
+}  // namespace tp

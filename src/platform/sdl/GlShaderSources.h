@@ -1,0 +1,162 @@
+#pragma once
+// GLSL bodies shared by GL 3.3 core and GLES 3.0; GlShader::Header supplies the first lines.
+
+namespace tp::glsl {
+
+// Lit meshes: one sun, sky/ground ambient, and the sea's tint for anything under the surface.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uUvRect;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalize((uNormalMatrix * vec4(aNormal, 0.0)).xyz);
+  vUv = uUvRect.xy + aUv * uUvRect.zw;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kSeaFunctions = R"(
+uniform float uWaterY;
+uniform float uSea;
+uniform vec3 uShallow;
+uniform vec3 uDeep;
+uniform vec3 uCameraPos;
+uniform float uTime;
+// Colour of sea water this far below the surface.
+vec3 SeaColor(float depth) {
+  return mix(uShallow, uDeep, clamp(depth / 18.0, 0.0, 1.0));
+}
+// Under the surface, things fade into the water with depth and distance.
+vec3 UnderWater(vec3 color, vec3 world) {
+  float depth = uWaterY - world.y;
+  if (uSea < 0.5 || depth <= 0.0) return color;
+  float dist = length(world - uCameraPos);
+  float fog = clamp(0.12 + depth * 0.035 + dist * 0.012, 0.0, 0.85);
+  // Light bands from the surface (caustics), faint and slow.
+  float caustic = 0.06 * sin(world.z * 2.1 + uTime * 1.3) * sin(world.x * 1.7 + world.y * 0.9 - uTime);
+  return mix(color * (1.0 + caustic), SeaColor(depth), fog);
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform float uUnlit;
+out vec4 fragColor;
+SEA_FUNCTIONS
+void main() {
+  vec4 base = uColor * texture(uTex, vUv);
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec3 ambient = mix(vec3(0.32, 0.34, 0.40), vec3(0.55, 0.62, 0.70), n.y * 0.5 + 0.5);
+  vec3 lit = base.rgb * (ambient + 0.75 * diffuse);
+  lit = mix(lit, base.rgb, uUnlit);
+  fragColor = vec4(UnderWater(lit, vWorld), base.a);
+}
+)";
+
+// Sky above the waterline, sea below, drawn behind everything from the camera's rays.
+inline constexpr const char* kBackdropVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vNdc;
+void main() {
+  vNdc = aPos.xy;
+  gl_Position = vec4(aPos.xy, 0.999, 1.0);
+}
+)";
+
+inline constexpr const char* kBackdropFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform float uBandDistance;
+uniform float uOverlay;
+out vec4 fragColor;
+SEA_FUNCTIONS
+vec3 RayPoint() {
+  vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 a = nearP.xyz / nearP.w;
+  vec3 dir = normalize(farP.xyz / farP.w - a);
+  return uCameraPos + dir * uBandDistance;
+}
+float Wave(vec3 p) {
+  return 0.09 * sin(p.z * 1.3 + uTime * 1.6) + 0.05 * sin(p.z * 3.1 - uTime * 2.3);
+}
+void main() {
+  vec3 p = RayPoint();
+  float h = p.y - (uWaterY + Wave(p));
+  if (uOverlay > 0.5) {
+    // The surface band drawn over the scene: a bright crest and a thin veil of water below.
+    float crest = smoothstep(0.22, 0.0, abs(h));
+    float veil = h < 0.0 ? 0.16 : 0.0;
+    vec3 col = mix(uShallow * 1.15, vec3(0.85, 0.95, 1.0), crest);
+    fragColor = vec4(col, clamp(max(crest * 0.7, veil), 0.0, 1.0));
+    return;
+  }
+  if (uSea < 0.5 || h > 0.0) {
+    float t = clamp(h / 14.0, 0.0, 1.0);
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, t), 1.0);
+  } else {
+    float depth = -h;
+    float rays = 0.05 * max(0.0, sin(p.z * 0.7 + depth * 0.15 + uTime * 0.4)) * (1.0 - clamp(depth / 14.0, 0.0, 1.0));
+    fragColor = vec4(SeaColor(depth) + rays, 1.0);
+  }
+}
+)";
+
+// Sprites, particles, ribbons and UI: textured, vertex-coloured, blended.
+inline constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform float uRound;
+out vec4 fragColor;
+SEA_FUNCTIONS
+void main() {
+  vec4 c = vColor * texture(uTex, vUv);
+  // Round soft sprites for particles without a texture.
+  if (uRound > 0.5) {
+    float d = length(vUv * 2.0 - 1.0);
+    c.a *= smoothstep(1.0, 0.6, d);
+  }
+  if (c.a <= 0.002) discard;
+  fragColor = vec4(UnderWater(c.rgb, vWorld), c.a);
+}
+)";
+
+}  // namespace tp::glsl

@@ -1,0 +1,220 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/device/Clock.h"
+#include "platform/device/DiskDataFolder.h"
+#include "platform/device/JsonPreferences.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/GlScreenCapture.h"
+
+namespace tp {
+
+namespace {
+constexpr float kMaxFrameTime = 0.1f;  // a stall (window drag, debugger) is not a leap in game time
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+}  // namespace
+
+SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options) : engine_(engine), options_(std::move(options)) {}
+
+SdlBackend::~SdlBackend() {
+  if (renderHook_ > 0 && renderHook_ <= engine_.Systems().render.size())
+    engine_.Systems().render[renderHook_ - 1] = [] {};
+  if (sdlStarted_) {
+    SDL_SetEventFilter(nullptr, nullptr);
+    engine_.Systems().collectInput = nullptr;
+    Devices& d = engine_.GetDevices();
+    if (d.capture == capture_.get()) d.capture = nullptr;
+    if (d.prefs == prefs_.get()) d.prefs = nullptr;
+    if (d.files == files_.get()) d.files = nullptr;
+    if (d.clock == clock_.get()) d.clock = nullptr;
+  }
+  renderer_.reset();  // GL objects go before their context
+  window_.Close();
+  if (sdlStarted_) SDL_Quit();
+}
+
+std::string SdlBackend::NoDisplayReason() {
+  // An explicit SDL driver (offscreen, kmsdrm, ...) is the user's call; let SDL try it.
+  if (EnvSet("SDL_VIDEODRIVER")) return {};
+  if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) return {};
+  return "tidepath: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+         "run without a window with `tidepath --headless ...`, or under `xvfb-run -a tidepath ...`";
+}
+
+Status SdlBackend::Open() {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a touch screen here
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    // Controllers are optional; retry with video alone.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      return Error{std::string("tidepath: cannot start the display (") + SDL_GetError() +
+                   "); run without a window with `tidepath --headless ...`"};
+  }
+  sdlStarted_ = true;
+  if (Status s = window_.Open(options_.window); !s) return Error{"tidepath: " + s.ErrorMessage()};
+  SDL_DisableScreenSaver();  // keep the screen awake while playing
+
+  renderer_ = std::make_unique<GlRenderer>();
+  if (Status s = renderer_->Init(window_.IsGles()); !s) return Error{"tidepath: renderer: " + s.ErrorMessage()};
+
+  dataDir_ = options_.dataDir;
+  if (dataDir_.empty()) {
+    if (char* pref = SDL_GetPrefPath("Tidepath", "tidepath")) {
+      dataDir_ = pref;
+      SDL_free(pref);
+    } else {
+      return Error{std::string("tidepath: no per-user data folder (") + SDL_GetError() + "); pass --data-dir DIR"};
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir_, ec);
+  if (!std::filesystem::is_directory(dataDir_))
+    return Error{"tidepath: cannot create the data folder " + dataDir_ + "; pass --data-dir DIR"};
+
+  files_ = std::make_unique<DiskDataFolder>(dataDir_);
+  prefs_ = std::make_unique<JsonPreferences>(*files_);
+  clock_ = std::make_unique<SystemClock>();
+  capture_ = std::make_unique<GlScreenCapture>(files_.get());
+  Devices& d = engine_.GetDevices();
+  d.files = files_.get();
+  d.prefs = prefs_.get();
+  d.clock = clock_.get();
+  d.capture = capture_.get();
+
+  input_.SetStickEnabled(options_.joystickStick);
+  UpdateSizes();
+  engine_.Systems().collectInput = [this](InputState& s) { input_.Collect(s); };
+  engine_.Systems().render.push_back([this] {
+    int w = 0, h = 0;
+    window_.DrawableSize(w, h);
+    renderer_->SetStick(input_.StickEnabled() ? std::optional(input_.StickState()) : std::nullopt);
+    renderer_->Draw(engine_, w, h);
+    capture_->AfterDraw();
+  });
+  renderHook_ = engine_.Systems().render.size();
+  // Mobile lifecycle events must be answered before the event returns, hence the filter.
+  SDL_SetEventFilter(&SdlBackend::EventFilter, this);
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return {};
+}
+
+int SdlBackend::EventFilter(void* self, SDL_Event* e) {
+  auto* b = static_cast<SdlBackend*>(self);
+  switch (e->type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+      b->SetPaused(true);
+      return 0;
+    case SDL_APP_DIDENTERFOREGROUND:
+      b->SetPaused(false);
+      return 0;
+    case SDL_APP_TERMINATING:
+      b->SetPaused(true);
+      b->closing_ = true;
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+void SdlBackend::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  engine_.SetPaused(paused);
+}
+
+void SdlBackend::UpdateSizes() {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  window_.WindowSize(ww, wh);
+  window_.DrawableSize(dw, dh);
+  input_.SetSizes(ww, wh, dw, dh);
+  engine_.GetDevices().screen = {std::max(1, dw), std::max(1, dh)};
+  if (capture_) capture_->SetScreenSize(dw, dh);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
+        UpdateSizes();
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        minimized_ = true;
+        if (options_.pauseOnFocusLoss) SetPaused(true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        minimized_ = false;
+        if (options_.pauseOnFocusLoss) SetPaused(false);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (options_.pauseOnFocusLoss) SetPaused(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (options_.pauseOnFocusLoss && !minimized_) SetPaused(false);
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        closing_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  input_.HandleEvent(e);
+}
+
+bool SdlBackend::Frame() {
+  uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t start = SDL_GetPerformanceCounter();
+  float dt = std::clamp(static_cast<float>(static_cast<double>(start - lastCounter_) / static_cast<double>(freq)),
+                        0.0f, kMaxFrameTime);
+  lastCounter_ = start;
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (input_.QuitRequested()) closing_ = true;
+  if (input_.TakeBackPressed() && !(onBack && onBack())) closing_ = true;
+  if (closing_) return false;
+  TextEdits edits = input_.TakeTextEdits();
+  if (onText && !edits.Empty()) onText(edits);
+
+  if (paused_) {
+    // Paused: nothing advances; wait for the window to come back without burning a core.
+    SDL_WaitEventTimeout(nullptr, 100);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return !closing_;
+  }
+
+  engine_.Step(dt);
+  if (beforePresent) beforePresent();
+  window_.Swap();
+
+  uint64_t end = SDL_GetPerformanceCounter();
+  double workMs = static_cast<double>(end - start) * 1000.0 / static_cast<double>(freq);
+  frameTimesMs_.push_back(workMs);
+  if (options_.limitFrameRate && options_.targetFps > 0) {
+    // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
+    double budgetMs = 1000.0 / options_.targetFps;
+    if (workMs + 1.0 < budgetMs) SDL_Delay(static_cast<Uint32>(budgetMs - workMs));
+  }
+  return !closing_;
+}
+
+void SdlBackend::Run(int frames) {
+  for (int i = 0; frames <= 0 || i < frames; ++i)
+    if (!Frame()) break;
+}
+
+bool SdlBackend::SaveFramePng(const std::string& path) {
+  if (!capture_) return false;
+  return GlScreenCapture::WritePngFile(capture_->ReadFrame(), path);
+}
+
+}  // namespace tp

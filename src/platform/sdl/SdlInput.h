@@ -1,0 +1,88 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <string>
+
+#include "platform/core/MathTypes.h"
+#include "platform/input/InputState.h"
+
+namespace tp {
+
+// Text typed this frame for the focused input field.
+struct TextEdits {
+  std::string text;    // UTF-8, in typing order
+  int backspaces = 0;  // characters to remove before `text` is appended
+  bool submit = false; // Return / keypad Enter: end of editing
+  bool Empty() const { return text.empty() && backspaces == 0 && !submit; }
+};
+
+// Turns SDL events into the game's touches and joystick axes. Mouse and touch both become
+// touches (mouse = finger 0, real touches keep their ids); positions are drawable pixels
+// with the origin at the bottom-left, like the cameras' screen space.
+class SdlInput {
+ public:
+  SdlInput() = default;
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // Window size in points and the drawable size in pixels (they differ on high-DPI screens).
+  void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+  // In joystick mode a held touch also drives a floating on-screen stick.
+  void SetStickEnabled(bool enabled) { stickEnabled_ = enabled; }
+
+  void HandleEvent(const SDL_Event& event);
+  // Ends every touch (focus loss: the finger-up will never arrive).
+  void CancelAll();
+  // This frame's touches and axes; touches that ended are reported once, then dropped.
+  void Collect(InputState& state);
+
+  TextEdits TakeTextEdits();
+  bool TakeBackPressed();
+  bool QuitRequested() const { return quit_; }
+
+  // The on-screen stick as it should be drawn (pixels, origin bottom-left).
+  struct Stick {
+    bool held = false;
+    Vec2 center{0, 0};
+    Vec2 knob{0, 0};
+    float radius = 0;
+  };
+  Stick StickState() const;
+  bool StickEnabled() const { return stickEnabled_; }
+
+  // Keyboard axes from a key state array (tests pass their own).
+  static Vec2 KeyboardAxes(const Uint8* keys);
+
+ private:
+  struct Finger {
+    Vec2 position{0, 0};
+    bool reported = false;
+    bool moved = false;
+    bool up = false;
+    bool canceled = false;
+    TouchPhase last = TouchPhase::Began;
+    Vec2 start{0, 0};
+  };
+  Vec2 FromWindowPoint(int x, int y) const;
+  Vec2 FromNormalized(float x, float y) const;
+  void Down(int id, Vec2 p);
+  void Move(int id, Vec2 p);
+  void Up(int id, Vec2 p, bool canceled);
+  Vec2 StickAxes() const;
+  Vec2 ControllerAxes() const;
+  float StickRadius() const;
+
+  std::map<int, Finger> fingers_;
+  int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
+  bool stickEnabled_ = false;
+  int stickFinger_ = -1;
+  bool mouseDown_ = false;
+  bool quit_ = false;
+  bool back_ = false;
+  TextEdits edits_;
+  SDL_GameController* controller_ = nullptr;
+};
+
+}  // namespace tp
