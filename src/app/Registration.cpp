@@ -2,12 +2,14 @@
 
 #include "hazards/HazardsTypes.h"
 #include "platform/EngineTypes.h"
+#include "services/ServicesTypes.h"
 
 namespace tp {
 
 void RegisterAllTypes() {
   RegisterEngineTypes();
   // Game component types.
+  RegisterServicesTypes();
   RegisterHazardsTypes();
 }
 

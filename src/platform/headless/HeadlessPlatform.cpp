@@ -28,6 +28,12 @@ HeadlessPlatform::HeadlessPlatform(Engine& engine, HeadlessOptions options)
   d.files = files_.get();
   d.clock = &clock_;
   d.screen = {options_.screenWidth, options_.screenHeight};
+  recorded_ = std::make_shared<RecordingDevices>(calls_, *files_, d.screen);
+  recorded_->Install(d);
+  // Screenshots are written after the frame is drawn; the hook outlives nothing it uses.
+  engine_.Systems().render.push_back([weak = std::weak_ptr<RecordingDevices>(recorded_)] {
+    if (auto r = weak.lock()) r->capture.Flush();
+  });
   engine_.Systems().collectInput = [this](InputState& s) { Collect(s); };
 }
 
@@ -36,6 +42,8 @@ HeadlessPlatform::~HeadlessPlatform() {
   d.prefs = nullptr;
   d.files = nullptr;
   d.clock = nullptr;
+  recorded_->Uninstall(d);
+  recorded_.reset();
   engine_.Systems().collectInput = nullptr;
   prefs_.reset();
   files_.reset();

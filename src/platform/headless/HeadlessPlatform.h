@@ -9,6 +9,7 @@
 #include "platform/device/DiskDataFolder.h"
 #include "platform/device/JsonPreferences.h"
 #include "platform/headless/CallLog.h"
+#include "platform/headless/RecordingDevices.h"
 
 namespace tp {
 
@@ -59,6 +60,8 @@ class HeadlessPlatform {
   JsonPreferences& Prefs() { return *prefs_; }
   FixedClock& Clock() { return clock_; }
   const std::string& DataDir() const { return dataDir_; }
+  // The recording audio, haptics, notifications, share, bridge, analytics, social and capture.
+  RecordingDevices& Recorded() { return *recorded_; }
 
  private:
   void Collect(InputState& state);
@@ -72,6 +75,7 @@ class HeadlessPlatform {
   std::unique_ptr<JsonPreferences> prefs_;
   FixedClock clock_;
   CallLog calls_;
+  std::shared_ptr<RecordingDevices> recorded_;
   struct Finger {
     Vec2 position;
     TouchPhase phase;
