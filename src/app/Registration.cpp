@@ -2,7 +2,9 @@
 
 #include "hazards/HazardsTypes.h"
 #include "platform/EngineTypes.h"
+#include "profile/ProfileTypes.h"
 #include "services/ServicesTypes.h"
+#include "session/GamePlayTypes.h"
 
 namespace tp {
 
@@ -11,6 +13,8 @@ void RegisterAllTypes() {
   // Game component types.
   RegisterServicesTypes();
   RegisterHazardsTypes();
+  RegisterProfileTypes();
+  RegisterSessionTypes();
 }
 
 }  // namespace tp

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/assets/FieldCodec.h"
+
+namespace tp {
+
+// One character's dress textures, in dress-id order (dress d is entry d-1). The renderer
+// has no texture asset type yet, so the entries are texture asset paths.
+struct CharacterTextures {
+  int CharacterID = 0;
+  std::vector<std::string> TextureList;
+
+  static void ReflectRecord(RecordBuilder<CharacterTextures>& b) {
+    b.Field("CharacterID", &CharacterTextures::CharacterID).Field("TextureList", &CharacterTextures::TextureList);
+  }
+};
+
+}  // namespace tp

@@ -1,0 +1,142 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Result.h"
+#include "profile/CharacterTextures.h"
+#include "profile/LevelData.h"
+#include "profile/PowerData.h"
+
+namespace tp {
+
+class IDataFolder;
+class IPreferences;
+
+// The player's profile: coins, level, equipped and owned items, powers. One instance in the
+// main scene; the two data files live in the persistent data folder, enciphered, and every
+// change rewrites the user data file whole. Listeners of the three class-wide events
+// subscribe on activation and unsubscribe on deactivation; events are raised synchronously
+// and only when someone listens.
+class UserProfile : public Component, public OneInstance<UserProfile> {
+ public:
+  using XmlDocument = std::unique_ptr<pugi::xml_document>;  // null: no document
+
+  // --- class-wide ---
+  static inline Event<int, bool> OnCoinsUpdated;                // (currentBalance, isDeduct)
+  static inline Event<const std::string&> OnUserLevelUpdated;  // "Level" at start-up, "" on a change
+  static inline Event<const std::string&> OnPowerCountUpdated;  // "power"
+
+  static int UserCurrentLevel() { return _UserCurrentLevel; }
+  static int CoinBalance() { return _CoinBalance; }
+  static const std::vector<PowerData>& PowerDetails() { return _PowerDetails; }
+  static const std::vector<LevelData>& LevelDetails() { return _LevelDetails; }
+
+  static inline const std::string userDataXMLName = "UserData.xml";
+  static inline const std::string LevelDataXMLName = "LevelData.xml";
+
+  // Reads a data file of the persistent folder (deciphered when `isEncrypted`), or with
+  // `isFromResource` the built-in plain XML template at that asset path.
+  static Result<XmlDocument> ParseXML(const std::string& fileName, bool isEncrypted, bool isFromResource);
+  // Writes the document whole (indented, no declaration), atomically. On failure the old
+  // file is left as it was and the error says so.
+  static Status SaveXML(const pugi::xml_document& xDoc, const std::string& fileName, bool doEncrypt);
+
+  static void AddCoins(int coinValue);
+  static void DeductCoins(int coinValue);
+  static void ResetCoins();
+  static void SetDirectCoins(int coinValue);
+
+  // Back to the state before any profile was created (a new session in tests and tools).
+  // Listeners are left alone.
+  static void ResetClassMembers();
+
+  // --- instance ---
+  bool FileExists(const std::string& path) const;
+  // Creates the file `xmlName` from the template at `resourcePath`; returns the document
+  // read back from it (or the template itself when it could not be written).
+  XmlDocument CreateXMl(const pugi::xml_document* xdoc, const std::string& xmlName, const std::string& resourcePath);
+
+  void FireCoinUpdateEvent(int coinValue);
+  int GetCoinCount() const { return _CoinBalance; }
+  void UpdateCurrentLevel();
+  void DecreaseCurrentLevel();
+
+  std::string GetOwenedDressIDs() const;
+  std::string GetOwenedAnimationIDs() const;
+  std::string GetOwenedCharacterIDs() const;
+  std::string GetOwenedNetIDs() const;
+  void UpdateDressID(int id);
+  void UpdateAnimationID(int id);
+  void UpdateCharacterID(int id);
+  void UpdateNetID(int id);
+  bool CheckForAllDressPurchased() const;
+  bool CheckForAllAnimationPurchased() const;
+  bool CheckForAllCharacterPurchased() const;
+
+  int GetPowerCount(int PowerId) const;
+  std::optional<PowerData> GetPowerDetails(int PowerId) const;
+  int GetPowerCoinValue(int powerId) const;
+  bool GetPowerUnlockStatus(int PowerId) const;
+  void SetPowerCount(int PowerId, int PowerCount);
+  void OnPowerCountUpdate();
+
+  // What start-up had to tell the player about damaged save files (empty when nothing
+  // happened). Handed out once: the next call returns the empty text.
+  std::string TakeStartupNotice();
+
+  void Awake() override;
+
+  int ActualLevelToLoad = 1;
+  int TotalLevels = 10;
+  XmlDocument xdoc_userData;
+  XmlDocument xdoc_LevelData;
+  std::vector<CharacterTextures> CharacterTexturesList;
+  std::string PlayerName;
+  int NetID = 0;
+  int DressID = 0;
+  int AnimationID = 0;
+  int CharacterID = 0;
+  bool IsGameStart = false;
+
+ private:
+  void ParseDataFiles();
+  void LoadUserData();
+  void LoadLevelData();
+
+  // Reads a stored data file; a damaged one is moved aside and the last good copy (or the
+  // template) takes its place.
+  XmlDocument LoadOrRecover(const std::string& fileName, const std::string& resourcePath,
+                            Status (*validate)(const pugi::xml_document&));
+  // Reads a stored file and checks its numbers.
+  static Result<XmlDocument> ReadStored(const std::string& fileName, Status (*validate)(const pugi::xml_document&));
+  // Keeps the bytes of a file that just loaded as its last known good copy.
+  static void KeepGoodCopy(const std::string& fileName);
+  // Edits a copy of the user document and saves it; the copy replaces the document only
+  // when the save worked, so a failed write leaves memory and file as they were.
+  bool EditAndSave(const std::function<void(pugi::xml_node root)>& edit);
+  void UpdateItemID(const char* element, const char* ownedAttribute, int id, int& field);
+  std::string OwnedIDs(const char* element, const char* ownedAttribute) const;
+
+  // Coin changes shared by the class-wide operations: `stored` maps the file's value to the
+  // new one; without a document only memory changes.
+  static void ChangeCoins(int newBalance, bool isDeduct, const std::function<int(int stored)>& stored);
+  static IPreferences* Prefs();
+  static IDataFolder* Files();
+
+  static inline int _UserCurrentLevel = 0;
+  static inline int _CoinBalance = 0;
+  static inline std::vector<PowerData> _PowerDetails;
+  static inline std::vector<LevelData> _LevelDetails;
+
+  std::string startupNotice_;
+};
+
+}  // namespace tp
