@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+namespace tp {
+
+class Animator;
+class Engine;
+class ParticleEffect;
+class Renderer;
+
+// What one engine draws and animates. Renderers and animators join while they are active
+// and enabled. The world hooks one pass into the frame (engine.Systems().animation): every
+// animator advances, then every particle effect simulates, so a renderer that runs after it
+// (step 9) reads this frame's poses and live particles.
+class RenderWorld {
+ public:
+  explicit RenderWorld(Engine& engine) : engine_(&engine) {}
+  RenderWorld(const RenderWorld&) = delete;
+  RenderWorld& operator=(const RenderWorld&) = delete;
+
+  // The current engine's world, made on first use; it lives as long as the engine.
+  static RenderWorld& Get();
+  static std::shared_ptr<RenderWorld> Shared();
+
+  // Everything to draw this frame (mesh, skinned, particle and line renderers), in the order
+  // they were enabled. Only active, enabled renderers are listed.
+  const std::vector<Renderer*>& Renderers() const { return renderers_; }
+  const std::vector<Animator*>& Animators() const { return animators_; }
+
+  void Add(Renderer& r);
+  void Remove(Renderer& r);
+  void Add(Animator& a);
+  void Remove(Animator& a);
+
+  // The frame's pass: animators by `deltaTime` of game time, then particles.
+  void Animate(float deltaTime);
+
+ private:
+  Engine* engine_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Animator*> animators_;
+};
+
+}  // namespace tp

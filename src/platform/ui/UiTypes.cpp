@@ -1,0 +1,7 @@
+#include "platform/ui/UiTypes.h"
+
+namespace tp {
+
+void RegisterUiTypes() {}
+
+}  // namespace tp
