@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "hazards/AnimationIndex.h"
+#include "hazards/HazardsRender.h"
 #include "hazards/ShuffleList.h"
 #include "platform/core/Time.h"
 
@@ -58,12 +58,12 @@ std::string AnimalsAnimationEvents::FindDirectionOfPuffe() const {
 
 void AnimalsAnimationEvents::KrakeAttackComplete() {
   PlayingAttackAnimation = false;
-  SetAnimationIndex(&GetSceneObject(), 0);
+  hazards_render::SetAnimationIndex(&GetSceneObject(), 0);
 }
 
 void AnimalsAnimationEvents::PuffeAttack() {
   PlayingAttackAnimation = false;
-  SetAnimationIndex(&GetSceneObject(), 0);
+  hazards_render::SetAnimationIndex(&GetSceneObject(), 0);
 }
 
 }  // namespace tp

@@ -1,0 +1,79 @@
+// Character appearance and in-level feedback: operations of GamePlay.
+#include "hazards/HazardsRender.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "profile/UserProfile.h"
+#include "session/GamePlay.h"
+#include "ui/TextFlyerEffect.h"
+
+namespace tp {
+
+namespace {
+// Dress textures of the equipped character, or null when the profile has none for it.
+const std::vector<std::string>* EquippedDresses(const UserProfile* profile) {
+  if (!profile) return nullptr;
+  const int index = profile->CharacterID - 1;
+  if (index < 0 || index >= static_cast<int>(profile->CharacterTexturesList.size())) return nullptr;
+  return &profile->CharacterTexturesList[static_cast<size_t>(index)].TextureList;
+}
+}  // namespace
+
+void GamePlay::SetTextureToCatcherFromStore(bool /*isFromStore*/) {
+  if (!MyPlayer) return;
+  const UserProfile* profile = UserProfile::Instance();
+  const auto* dresses = EquippedDresses(profile);
+  const int dress = profile ? profile->DressID - 1 : -1;
+  if (!dresses || dress < 0 || dress >= static_cast<int>(dresses->size())) {
+    Log::Warning("SetTextureToCatcherFromStore: no texture for the equipped dress; the character keeps its look");
+    return;
+  }
+  hazards_render::SetDressTexture(&MyPlayer->GetSceneObject(), (*dresses)[static_cast<size_t>(dress)]);
+}
+
+void GamePlay::ChangeBotDress() {
+  const UserProfile* profile = UserProfile::Instance();
+  const auto* dresses = EquippedDresses(profile);
+  const int n = dresses ? static_cast<int>(dresses->size()) : 0;
+  // Two bot dresses distinct from each other and from the player's need three dresses;
+  // with fewer the draws below could never end, so the bots keep what they wear.
+  if (n < 3 || ListOfPlayers.size() < 3) {
+    Log::Warning("ChangeBotDress: needs three dresses and three players; the other characters keep their dresses");
+    return;
+  }
+  const int own = profile->DressID;
+  auto draw = [n] { return Random::Range(1, n + 1); };
+  int b = draw();
+  int c = draw();
+  while (b == own) {
+    b = c;
+    c = draw();
+  }
+  while (c == b || c == own) c = draw();
+  if (SceneObject* bot = ListOfPlayers[1].playerObject.Get())
+    hazards_render::SetDressTexture(bot, (*dresses)[static_cast<size_t>(b - 1)]);
+  if (SceneObject* bot = ListOfPlayers[2].playerObject.Get())
+    hazards_render::SetDressTexture(bot, (*dresses)[static_cast<size_t>(c - 1)]);
+}
+
+void GamePlay::EnableFlyerText(std::string /*text*/) {
+  SceneObject* flyer = FlyerTextObject.Get();
+  // Without praise texts there is nothing to say: the flyer stays hidden.
+  if (!flyer || ListOfPositiveText.empty()) return;
+  const int pick = Random::Range(0, static_cast<int>(ListOfPositiveText.size()));
+  if (auto* effect = flyer->GetComponent<TextFlyerEffect>()) effect->msg = ListOfPositiveText[static_cast<size_t>(pick)];
+  flyer->SetActive(true);
+}
+
+void GamePlay::EnableFlyingEmoji(std::string emojiType) {
+  const std::vector<std::shared_ptr<Sprite>>* pictures = nullptr;
+  if (emojiType == "Sad") pictures = &ListOfSadImages;
+  if (emojiType == "Happy") pictures = &ListOfHappyImages;
+  // An empty list keeps the picture the flyer had, like an unknown type does.
+  if (pictures && !pictures->empty()) {
+    const int pick = Random::Range(0, static_cast<int>(pictures->size()));
+    hazards_render::SetImageSprite(Image_Flyer, (*pictures)[static_cast<size_t>(pick)]);
+  }
+  if (SceneObject* flyer = FlyerEmojiObject.Get()) flyer->SetActive(true);
+}
+
+}  // namespace tp

@@ -1,0 +1,215 @@
+// Capture sequences of the sea creatures: operations of GamePlay.
+#include <string>
+
+#include "hazards/AnimalsAnimationEvents.h"
+#include "hazards/CaptureRider.h"
+#include "hazards/HazardsRender.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "profile/UserProfile.h"
+#include "session/GamePlay.h"
+#include "session/WayPointManager.h"
+
+namespace tp {
+
+namespace {
+SceneObject* LevelChild(const Handle<SceneObject>& level, const std::string& path) {
+  SceneObject* root = level.Get();
+  return root ? root->Find(path) : nullptr;
+}
+
+Transform* LevelChildTransform(const Handle<SceneObject>& level, const std::string& path) {
+  SceneObject* o = LevelChild(level, path);
+  return o ? &o->GetTransform() : nullptr;
+}
+
+SceneObject* ObjectOf(const Handle<Transform>& t) { return t ? &t->GetSceneObject() : nullptr; }
+
+void MissingObject(const std::string& what) {
+  Log::Error("capture: the level has no \"" + what + "\"; the capture ends at once");
+}
+}  // namespace
+
+void GamePlay::CaughtByShark(SceneObject* shark) {
+  isCaughtByShark = true;
+  SceneObject* bubbles = shark ? shark->Find("BubbleParticles") : nullptr;
+  SceneObject* smoke = LevelChild(currentLevelObject, "SmokeParticles");
+  if (bubbles && smoke) {
+    const Vec3 p = bubbles->GetTransform().Position();
+    smoke->GetTransform().SetPosition(Vec3(-4.0f, p.y, p.z));
+    smoke->SetActive(true);
+  }
+  if (UserProfile* profile = UserProfile::Instance()) profile->IsGameStart = false;
+  hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 15);
+  StartRoutine(MovePlayerTowardsDown());
+}
+
+void GamePlay::PlayerCaughtByKrake(std::string objectName) { StartRoutine(MovePlayerTowardsUp(std::move(objectName))); }
+
+void GamePlay::PlayerCaughtByPuffe(std::string objectName, std::string leftRight) {
+  StartRoutine(MovePlayerTowardsLeftRight(std::move(objectName), std::move(leftRight)));
+}
+
+void GamePlay::PlayerCaughtByOctopus(std::string objectName, Transform* octopus) {
+  CaughtByOctopus = true;
+  Octopus = octopus;
+  StartRoutine(MovePlayerTowardsOctopus(std::move(objectName)));
+}
+
+Routine GamePlay::MovePlayerTowardsDown() {
+  co_await NextFrame{};
+  if (SceneObject* blood = Particle_Blood.Get()) blood->SetActive(true);
+  Handle<Transform> marker = LevelChildTransform(currentLevelObject, "JoyStickCube");
+  if (!marker) {
+    MissingObject("JoyStickCube");
+    LevelFail();
+    co_return;
+  }
+  CaptureRider rider(!IsUseJoyStick, MyPlayer.Get(), script_Ref.Get(), *marker);
+  const Vec3 start = marker->Position();
+  const Vec3 end = start - Vec3(0, 15, 0);
+  float t = 0;
+  for (;;) {
+    // The level was replaced under the sink: nothing of it is left to fail.
+    if (!marker) co_return;
+    rider.Place(*marker, math::Lerp(start, end, t));
+    co_await NextFrame{};
+    t += Time::DeltaTime() * 0.5f;
+    if (t >= 1.0f) {
+      LevelFail();
+      co_return;
+    }
+  }
+}
+
+Routine GamePlay::MovePlayerTowardsUp(std::string objectName) {
+  co_await NextFrame{};
+  Handle<Transform> marker = LevelChildTransform(currentLevelObject, "JoyStickCube");
+  const std::string liftPath = "SeaAnimals/" + objectName + "UpPosition";
+  Transform* lift = LevelChildTransform(currentLevelObject, liftPath);
+  if (!marker || !lift) {
+    MissingObject(!marker ? "JoyStickCube" : liftPath);
+    ChangeAnimationToSwim();
+    co_return;
+  }
+  CaptureRider rider(!IsUseJoyStick, MyPlayer.Get(), script_Ref.Get(), *marker);
+  const Vec3 start = marker->Position();
+  const Vec3 end = lift->Position();
+  hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 9);
+  float t = 0;
+  for (;;) {
+    if (!marker) co_return;
+    rider.Place(*marker, math::Lerp(start, end, t));
+    co_await NextFrame{};
+    t += Time::DeltaTime();
+    if (t >= 1.0f) {
+      Invoke("ChangeAnimationToSwim", 1.0f);
+      rider.Release(*this);
+      co_return;
+    }
+  }
+}
+
+Routine GamePlay::MovePlayerTowardsLeftRight(std::string objectName, std::string leftRight) {
+  co_await NextFrame{};
+  Handle<Transform> marker = LevelChildTransform(currentLevelObject, "JoyStickCube");
+  // Puffers fall into two groups: a "1" anywhere in the name, or anything else.
+  const bool firstGroup = objectName.find('1') != std::string::npos;
+  const bool leftToRight = leftRight == "LeftToRight";
+  const std::string targetPath = std::string("SeaAnimals/") + (leftToRight ? "PuffeLeftPos_" : "PuffeRightPos_") +
+                                 (firstGroup ? "1" : "2");
+  Transform* landing = LevelChildTransform(currentLevelObject, targetPath);
+  if (!marker || !landing) {
+    MissingObject(!marker ? "JoyStickCube" : targetPath);
+    ChangeAnimationToSwim();
+    co_return;
+  }
+  CaptureRider rider(!IsUseJoyStick, MyPlayer.Get(), script_Ref.Get(), *marker);
+  const Vec3 start = marker->Position();
+  const Vec3 end = landing->Position();
+  hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 9);
+  float t = 0;
+  for (;;) {
+    if (!marker) co_return;
+    rider.Place(*marker, math::Lerp(start, end, t));
+    co_await NextFrame{};
+    t += 2.0f * Time::DeltaTime();
+    if (t >= 1.0f) {
+      Invoke("ChangeAnimationToSwim", 0.5f);
+      rider.Release(*this);
+      co_return;
+    }
+  }
+}
+
+Routine GamePlay::MovePlayerTowardsOctopus(std::string /*objectName*/) {
+  co_await NextFrame{};
+  Handle<Transform> octopus = Octopus;
+  Handle<Transform> marker = LevelChildTransform(currentLevelObject, "JoyStickCube");
+  Handle<Transform> holder = LevelChildTransform(currentLevelObject, "CharacterParent");
+  Transform* up = octopus ? octopus->Find("OctopusUpPosition") : nullptr;
+  if (!marker || !holder || !up) {
+    MissingObject(!marker ? "JoyStickCube" : !holder ? "CharacterParent" : "OctopusUpPosition");
+    if (octopus)
+      if (auto* animal = octopus->GetSceneObject().GetComponent<AnimalsAnimationEvents>())
+        animal->PlayingAttackAnimation = false;
+    Octopus.Reset();
+    FalseCaughtByOctopus();
+    co_return;
+  }
+  CaptureRider rider(!IsUseJoyStick, MyPlayer.Get(), script_Ref.Get(), *marker);
+  const Vec3 start = marker->Position();
+  const Vec3 end = up->Position();
+  const Quat held = math::Euler(Vec3(-90, 90, 0));
+  hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 11);
+  float t = 0;
+  for (;;) {
+    if (!marker || !holder || !octopus) co_return;
+    const Vec3 p = math::Lerp(start, end, t);
+    holder->SetPosition(p);
+    holder->SetRotation(math::Slerp(holder->Rotation(), held, 2.0f * Time::DeltaTime()));
+    rider.Place(*marker, p);
+    co_await NextFrame{};
+    t += Time::DeltaTime() / 0.2f;
+    if (t >= 1.0f) break;
+  }
+  marker->SetParent(octopus.Get(), true);
+  holder->SetParent(octopus.Get(), true);
+  holder->SetEulerAngles(Vec3(-90, 90, 0));
+  if (auto* animal = octopus->GetSceneObject().GetComponent<AnimalsAnimationEvents>())
+    animal->PlayingAttackAnimation = false;
+  Invoke("ChangeAnimationToSwim_Octopus", 2.0f);
+  if (!rider.Active()) co_return;
+  // Path mode: the character rides inside the holder while the octopus carries it, and the
+  // path follower must not swim it out of the octopus's arms meanwhile.
+  while (Octopus == octopus && octopus && holder) {
+    rider.Place(*marker, holder->Position());
+    co_await NextFrame{};
+  }
+}
+
+void GamePlay::ChangeAnimationToSwim() {
+  IsCaughtbyAnyAnimal = false;
+  hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 10);
+}
+
+void GamePlay::ChangeAnimationToSwim_Octopus() {
+  Transform* octopus = Octopus.Get();
+  SceneObject* level = currentLevelObject.Get();
+  if (octopus && level) {
+    if (Transform* marker = octopus->Find("JoyStickCube")) marker->SetParent(&level->GetTransform(), true);
+    if (Transform* holder = octopus->Find("CharacterParent")) holder->SetParent(&level->GetTransform(), true);
+  }
+  hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 12);
+  if (octopus) hazards_render::SetAnimationIndex(&octopus->GetSceneObject(), 0);
+  Octopus.Reset();
+  if (!IsUseJoyStick) CaptureRider::ResumeFollower(*this, script_Ref.Get());
+  Invoke("FalseCaughtByOctopus", 1.0f);
+}
+
+void GamePlay::FalseCaughtByOctopus() {
+  IsCaughtbyAnyAnimal = false;
+  CaughtByOctopus = false;
+}
+
+}  // namespace tp

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Object.h"
+
+namespace tp {
+
+class SceneObject;
+class Slider;
+class Image;
+struct Sprite;
+
+// The few renderer and widget calls the hazards make, in one place.
+namespace hazards_render {
+
+// The integer parameter "AnimationIndex" of the animation controller on `object`.
+void SetAnimationIndex(SceneObject* object, int value);
+int GetAnimationIndex(const SceneObject* object);  // -1 without a controller
+
+float SliderValue(const Handle<Slider>& slider);
+void SetSliderValue(const Handle<Slider>& slider, float value);
+SceneObject* SliderObject(const Handle<Slider>& slider);  // null when the slider is gone
+
+void SetImageSprite(const Handle<Image>& image, const std::shared_ptr<Sprite>& sprite);
+
+// Main texture of the material of the skinned mesh renderer on `character`'s child
+// "Stick_Man"; false when there is no such renderer or texture.
+bool SetDressTexture(SceneObject* character, const std::string& texturePath);
+
+}  // namespace hazards_render
+}  // namespace tp

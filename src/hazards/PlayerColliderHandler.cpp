@@ -1,0 +1,1 @@
+#include "hazards/PlayerColliderHandler.h"
