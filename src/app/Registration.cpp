@@ -5,6 +5,7 @@
 #include "profile/ProfileTypes.h"
 #include "services/ServicesTypes.h"
 #include "session/GamePlayTypes.h"
+#include "ui/UiTypes.h"
 
 namespace tp {
 
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
   RegisterHazardsTypes();
   RegisterProfileTypes();
   RegisterSessionTypes();
+  RegisterGameUiTypes();
 }
 
 }  // namespace tp

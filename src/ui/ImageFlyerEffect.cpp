@@ -1,0 +1,70 @@
+#include "ui/ImageFlyerEffect.h"
+
+#include "platform/core/Time.h"
+
+namespace tp {
+
+// Widget access; wired in once the engine has the image widget.
+namespace {
+float ImageAlpha(const Image*) { return 1.0f; }
+void SetImageAlpha(Image*, float) {}
+}  // namespace
+
+void ImageFlyerEffect::OnEnable() {
+  canMove = false;
+  canFade = false;
+  fadeStarted_ = false;
+  SetAlpha(1);
+  CancelInvoke("setCanFadeTrue");
+  Invoke("setCanFadeTrue", 1);
+}
+
+void ImageFlyerEffect::OnDisable() { fadeStarted_ = false; }
+
+void ImageFlyerEffect::setCanFadeTrue() {
+  canMove = true;
+  canFade = true;
+}
+
+void ImageFlyerEffect::StartTextFlyer(std::string) {
+  SceneObject& self = GetSceneObject();
+  self.SetActive(false);
+  self.SetAsLastSibling();
+  self.SetActive(true);
+  canMove = true;
+}
+
+void ImageFlyerEffect::Update() {
+  if (canMove) {
+    GetTransform().Translate(math::Up * (moveSpeed * Time::DeltaTime()));
+    if (CurrentAlpha() <= 0.05f) {
+      GetSceneObject().SetActive(false);
+      return;
+    }
+  }
+  if (canFade && IsActiveAndEnabled() && !fadeStarted_) {
+    fadeStarted_ = true;
+    StartRoutine(Fade(0, fadeSpeed));
+  }
+}
+
+float ImageFlyerEffect::CurrentAlpha() const {
+  return ImageAlpha(myImageComponent.Get());
+}
+
+void ImageFlyerEffect::SetAlpha(float alpha) {
+  SetImageAlpha(myImageComponent.Get(), alpha);
+}
+
+Routine ImageFlyerEffect::Fade(float targetAlpha, float duration) {
+  const float from = CurrentAlpha();
+  float t = 0;
+  while (true) {
+    SetAlpha(from + (targetAlpha - from) * math::Clamp01(t));
+    co_await NextFrame{};
+    t += duration > 0 ? Time::DeltaTime() / duration : 2.0f;
+    if (t >= 2) break;
+  }
+}
+
+}  // namespace tp

@@ -1,0 +1,33 @@
+#include "ui/LevelFailedScreen.h"
+
+#include "platform/core/Random.h"
+#include "platform/render/Animator.h"
+#include "profile/UserProfile.h"
+#include "services/GameAnalyticsManager.h"
+#include "session/GamePlay.h"
+#include "ui/ButtonSound.h"
+
+namespace tp {
+
+void LevelFailedScreen::OnEnable() {
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+    analytics->SendLevelFailEvent(UserProfile::UserCurrentLevel());
+  if (SceneObject* retry = Button_Retry.Get()) retry->SetActive(false);
+  if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(5, 8));
+  Invoke("EnableNextButton", 1);
+}
+
+void LevelFailedScreen::OnDisable() { UserProfile::AddCoins(coinValue); }
+
+void LevelFailedScreen::EnableNextButton() {
+  if (SceneObject* retry = Button_Retry.Get()) retry->SetActive(true);
+}
+
+void LevelFailedScreen::OnRetryButtonPressed() {
+  PlayButtonSound();
+  if (GamePlay* game = GamePlay::Instance()) game->OnNextbuttonPressed();
+}
+
+void LevelFailedScreen::OnHomeButtonPressed() { OnRetryButtonPressed(); }
+
+}  // namespace tp

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace tp {
+
+class Animator;
+
+// Ends a failed level: analytics, a sad character, and the retry button after a second.
+class LevelFailedScreen : public Component {
+ public:
+  Handle<SceneObject> Button_Retry;
+  Handle<Animator> My_Animator;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void OnRetryButtonPressed();
+  void OnHomeButtonPressed();
+
+ private:
+  friend void RegisterGameUiTypes();
+  void EnableNextButton();
+
+  int coinValue = 0;  // a failure awards nothing; kept so a reward can be set here later
+};
+
+}  // namespace tp

@@ -1,0 +1,80 @@
+#include "ui/TextFlyerEffect.h"
+
+#include "platform/core/Time.h"
+
+namespace tp {
+
+// Widget access; the label and outline widgets are wired in once the engine has them.
+namespace {
+void SetLabelText(Text*, const std::string&) {}
+float LabelAlpha(const Text*) { return 1.0f; }
+void SetLabelAlpha(Text*, float) {}
+void SetOutlineColor(Outline*, const Color&) {}
+void SetOutlineAlpha(Outline*, float) {}
+}  // namespace
+
+void TextFlyerEffect::OnEnable() {
+  SetLabelText(myTextComponent.Get(), msg);
+  canMove = false;
+  canFade = false;
+  fadeStarted_ = false;
+  GetTransform().SetLocalPosition({0, 0, 0});
+  SetAlpha(1);
+  SetOutlineColor(myOutlineComponent.Get(), initialOutlineColor);
+  CancelInvoke("setCanFadeTrue");
+  Invoke("setCanFadeTrue", 1);
+}
+
+void TextFlyerEffect::OnDisable() { fadeStarted_ = false; }
+
+void TextFlyerEffect::setCanFadeTrue() {
+  canMove = true;
+  canFade = true;
+}
+
+void TextFlyerEffect::StartTextFlyer(std::string textToSet) {
+  SceneObject& self = GetSceneObject();
+  self.SetActive(false);
+  msg = std::move(textToSet);
+  self.SetAsLastSibling();
+  self.SetActive(true);
+  canMove = true;
+}
+
+void TextFlyerEffect::Update() {
+  if (canMove) {
+    GetTransform().Translate(math::Up * (moveSpeed * Time::DeltaTime()));
+    if (CurrentAlpha() <= 0.05f) {
+      GetSceneObject().SetActive(false);
+      return;
+    }
+  }
+  if (canFade && IsActiveAndEnabled() && !fadeStarted_) {
+    fadeStarted_ = true;
+    StartRoutine(Fade(0, fadeSpeed));
+  }
+}
+
+float TextFlyerEffect::CurrentAlpha() const {
+  return LabelAlpha(myTextComponent.Get());
+}
+
+void TextFlyerEffect::SetAlpha(float alpha) {
+  SetLabelAlpha(myTextComponent.Get(), alpha);
+}
+
+Routine TextFlyerEffect::Fade(float targetAlpha, float duration) {
+  const float from = CurrentAlpha();
+  float t = 0;
+  while (true) {
+    float a = from + (targetAlpha - from) * math::Clamp01(t);
+    SetAlpha(a);
+    // The outline keeps its own colour and follows the text's opacity.
+    SetOutlineAlpha(myOutlineComponent.Get(), a);
+    co_await NextFrame{};
+    t += duration > 0 ? Time::DeltaTime() / duration : 2.0f;
+    if (t >= 2) break;
+  }
+}
+
+}  // namespace tp
