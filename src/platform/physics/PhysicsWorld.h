@@ -17,8 +17,9 @@ class SceneObject;
 // Physics::Get(); it is made on first use and runs its pass at step 3 of every frame.
 class PhysicsWorld {
  public:
-  // How the contact pass finds candidate pairs. Grid is the real one; AllPairs tests every
-  // pair and is kept as the reference the grid is checked and measured against.
+  // How the contact pass finds candidate pairs. Grid is the real one (with few colliders it
+  // tests all pairs behind a bounds check); AllPairs runs the exact test on every pair and
+  // is kept as the reference the grid is checked and measured against.
   enum class Broadphase { Grid, AllPairs };
 
   // One touching pair; `a` is the collider created first.

@@ -94,7 +94,19 @@ void PhysicsWorld::TryPair(uint32_t i, uint32_t j, std::vector<std::pair<uint32_
 void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
   pairs.clear();
   uint32_t n = static_cast<uint32_t>(proxies_.size());
-  if (broadphase_ == Broadphase::Grid && n >= kGridMinimum) {
+  if (broadphase_ == Broadphase::AllPairs) {
+    // The reference: the exact test on every pair, nothing skipped early.
+    for (uint32_t i = 0; i < n; ++i)
+      for (uint32_t j = i + 1; j < n; ++j) {
+        const Proxy& p = proxies_[i];
+        const Proxy& q = proxies_[j];
+        if ((p.trigger || q.trigger) && geom::Overlap(p.shape, q.shape) &&
+            !Related(&p.collider->GetSceneObject(), &q.collider->GetSceneObject()))
+          pairs.emplace_back(i, j);
+      }
+    return;
+  }
+  if (n >= kGridMinimum) {
     FindPairsGrid(pairs);
     return;
   }

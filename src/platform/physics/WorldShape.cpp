@@ -154,7 +154,7 @@ bool RayCapsule(const WorldShape& cap, const Vec3& origin, const Vec3& dir, floa
       }
     }
   }
-  if (!(best <= maxDistance)) return false;
+  if (!std::isfinite(best) || best > maxDistance) return false;
   distance = best;
   Vec3 p = origin + dir * best;
   Vec3 n = p - ClosestPointOnSegment(p, cap.a, cap.b);

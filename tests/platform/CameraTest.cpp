@@ -1,0 +1,205 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+
+namespace tp {
+namespace {
+
+constexpr float kTan30 = 0.57735027f;
+
+class CameraScene : public ::testing::Test {
+ protected:
+  Engine engine;
+  HeadlessPlatform platform{engine};  // a 720 x 1280 portrait screen
+
+  Camera* MakeCamera(const char* name, Vec3 at, Vec3 euler) {
+    SceneObject* o = engine.CreateObject(name);
+    o->GetTransform().SetPosition(at);
+    o->GetTransform().SetEulerAngles(euler);
+    return o->AddComponent<Camera>();
+  }
+};
+
+struct DrawCase {
+  const char* name;
+  Vec3 camera;
+  Vec2 screen;
+  float y, z;  // where the ray meets the drawing surface at x = -5
+};
+
+// The level camera at x = -15 looks along +x: screen right is -z, screen up is +y, and the
+// surface is 10 units away. Half the view's height there is 10 tan 30; its width is 9/16 of that.
+const DrawCase kDraws[] = {
+    {"Centre", {-15, 0, 0}, {360, 640}, 0, 0},
+    {"RightEdge", {-15, 0, 0}, {720, 640}, 0, -10 * kTan30 * 0.5625f},
+    {"LeftEdge", {-15, 0, 0}, {0, 640}, 0, 10 * kTan30 * 0.5625f},
+    {"Top", {-15, 0, 0}, {360, 1280}, 10 * kTan30, 0},
+    {"UpperRightQuarter", {-15, 0, 0}, {540, 960}, 5 * kTan30, -5 * kTan30 * 0.5625f},
+    {"RaisedCamera", {-15, 3, 2}, {360, 0}, 3 - 10 * kTan30, 2},
+};
+
+class CameraDrawingRay : public CameraScene, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(CameraDrawingRay, HitsTheSurfaceUnderTheFinger) {
+  const DrawCase& c = GetParam();
+  Camera* cam = MakeCamera("MainCamera_GamePlay", c.camera, {0, 90, 0});
+  cam->fieldOfView = 60;
+  SceneObject* surface = engine.CreateObject("ColliderCube");
+  surface->SetLayer(Layers::ColliderCube);
+  surface->GetTransform().SetPosition({-4.5f, 0, 0});
+  auto* box = surface->AddComponent<BoxCollider>();
+  box->size = {1, 40, 40};  // front face at x = -5
+  box->isTrigger = true;
+  // Something nearer on another layer must not get in the way of the drawing ray.
+  engine.CreateObject("Glass")->AddComponent<BoxCollider>()->size = {0.1f, 100, 100};
+  engine.Find("Glass")->GetTransform().SetPosition({-8, 0, 0});
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay(c.screen), hit, 10000, Layers::Mask({"ColliderCube"})));
+  EXPECT_EQ(hit.collider->Name(), "ColliderCube");
+  EXPECT_NEAR(hit.point.x, -5, 1e-4f);
+  EXPECT_NEAR(hit.point.y, c.y, 1e-3f);
+  EXPECT_NEAR(hit.point.z, c.z, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CameraDrawingRay, ::testing::ValuesIn(kDraws),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct ViewCase {
+  const char* name;
+  bool orthographic;
+  Vec4 rect;
+  Vec3 euler;
+};
+
+const ViewCase kViews[] = {
+    {"Perspective", false, {0, 0, 1, 1}, {0, 90, 0}},
+    {"PerspectiveTilted", false, {0, 0, 1, 1}, {20, 70, 10}},
+    {"PerspectiveLowerRightViewport", false, {0.5f, 0, 0.5f, 0.5f}, {0, 90, 0}},
+    {"Orthographic", true, {0, 0, 1, 1}, {0, 90, 0}},
+    {"OrthographicViewport", true, {0.25f, 0.1f, 0.5f, 0.8f}, {0, 0, 0}},
+};
+
+class CameraViews : public CameraScene, public ::testing::WithParamInterface<ViewCase> {
+ protected:
+  Camera* cam = nullptr;
+  void SetUp() override {
+    const ViewCase& c = GetParam();
+    cam = MakeCamera("Cam", {-15, 1, 2}, c.euler);
+    cam->orthographic = c.orthographic;
+    cam->orthographicSize = 6;
+    cam->rect = c.rect;
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 200;
+  }
+  static constexpr Vec3 kPoints[] = {{-5, 0, 0}, {-5, 2, -1}, {-9, -3, 4.5f}, {10, 4, 3}};
+  Vec3 Ahead(float distance) const { return cam->GetTransform().Position() + cam->GetTransform().Forward() * distance; }
+};
+
+TEST_P(CameraViews, ScreenPointsAndRaysAgree) {
+  for (Vec3 world : kPoints) {
+    if (cam->WorldToScreenPoint(world).z <= 0) continue;
+    Vec3 s = cam->WorldToScreenPoint(world);
+    Ray ray = cam->ScreenPointToRay(s);
+    EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+    Vec3 toPoint = world - ray.origin;
+    float along = glm::dot(toPoint, ray.direction);
+    EXPECT_GT(along, 0);
+    EXPECT_NEAR(glm::length(toPoint - ray.direction * along), 0.0f, 1e-3f) << "the ray misses its own point";
+    Vec3 back = cam->ScreenToWorldPoint(s);
+    EXPECT_NEAR(glm::length(back - world), 0.0f, 1e-3f);
+  }
+  // The middle of the viewport looks straight ahead.
+  Vec4 r = cam->PixelRect();
+  Vec3 mid = cam->WorldToScreenPoint(Ahead(7));
+  EXPECT_NEAR(mid.x, r.x + r.z / 2, 1e-2f);
+  EXPECT_NEAR(mid.y, r.y + r.w / 2, 1e-2f);
+  EXPECT_NEAR(mid.z, 7, 1e-4f);
+}
+
+TEST_P(CameraViews, MatricesGiveTheSamePixelsAndGlDepth) {
+  Mat4 pv = cam->ProjectionMatrix() * cam->ViewMatrix();
+  Vec4 r = cam->PixelRect();
+  for (Vec3 world : kPoints) {
+    if (cam->WorldToScreenPoint(world).z <= 0) continue;
+    Vec4 clip = pv * Vec4(world, 1);
+    Vec3 ndc = Vec3(clip) / clip.w;
+    Vec3 s = cam->WorldToScreenPoint(world);
+    EXPECT_NEAR(r.x + (ndc.x + 1) * 0.5f * r.z, s.x, 1e-2f);
+    EXPECT_NEAR(r.y + (ndc.y + 1) * 0.5f * r.w, s.y, 1e-2f);
+  }
+  auto depth = [&](float d) {
+    Vec4 clip = pv * Vec4(Ahead(d), 1);
+    return clip.z / clip.w;
+  };
+  EXPECT_NEAR(depth(cam->nearClipPlane), -1.0f, 1e-4f);
+  EXPECT_NEAR(depth(cam->farClipPlane), 1.0f, 1e-3f);
+  EXPECT_LT(depth(10), depth(20)) << "farther must be deeper";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CameraViews, ::testing::ValuesIn(kViews),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(CameraScene, OrthographicRaysAreParallelAndSpanTheSize) {
+  Camera* ui = MakeCamera("MainCamera_UI", {0, 0, -10}, {0, 0, 0});
+  ui->orthographic = true;
+  ui->orthographicSize = 5;
+  Ray corner = ui->ScreenPointToRay(Vec2(720, 1280));
+  EXPECT_NEAR(corner.direction.z, 1.0f, 1e-6f);
+  EXPECT_NEAR(corner.origin.x, 5 * 0.5625f, 1e-4f);
+  EXPECT_NEAR(corner.origin.y, 5, 1e-4f);
+  EXPECT_NEAR(corner.origin.z, -10 + ui->nearClipPlane, 1e-4f);
+}
+
+TEST_F(CameraScene, AspectFollowsTheScreen) {
+  Camera* cam = MakeCamera("Cam", {0, 0, 0}, {0, 0, 0});
+  EXPECT_NEAR(cam->Aspect(), 720.0f / 1280.0f, 1e-6f);
+  engine.GetDevices().screen = {1280, 720};
+  EXPECT_NEAR(cam->Aspect(), 1280.0f / 720.0f, 1e-6f);
+  cam->rect = {0, 0, 0.5f, 1};
+  EXPECT_EQ(cam->PixelRect(), Vec4(0, 0, 640, 720));
+}
+
+struct MainCase {
+  const char* name;
+  struct Cam {
+    bool isMain;
+    float depth;
+    bool enabled;
+  } cams[3];
+  int expected;  // index, -1: none
+};
+
+const MainCase kMains[] = {
+    {"TaggedHighestDepth", {{true, 0, true}, {false, 5, true}, {true, 2, true}}, 2},
+    {"TaggedButDisabledIsSkipped", {{false, 0, true}, {true, 1, false}, {false, 3, true}}, 0},
+    {"NoneTaggedFirstEnabled", {{false, 0, false}, {false, -1, true}, {false, 3, true}}, 1},
+    {"EqualDepthFirstMade", {{true, 1, true}, {true, 1, true}, {false, 0, true}}, 0},
+    {"NoneEnabled", {{true, 0, false}, {false, 0, false}, {false, 0, false}}, -1},
+};
+
+class CameraMain : public CameraScene, public ::testing::WithParamInterface<MainCase> {};
+
+TEST_P(CameraMain, PicksTheRightCamera) {
+  Camera* made[3];
+  for (int i = 0; i < 3; ++i) {
+    made[i] = MakeCamera("Cam", {0, 0, 0}, {0, 0, 0});
+    made[i]->isMain = GetParam().cams[i].isMain;
+    made[i]->depth = GetParam().cams[i].depth;
+    made[i]->SetEnabled(GetParam().cams[i].enabled);
+  }
+  EXPECT_EQ(Camera::Main(), GetParam().expected < 0 ? nullptr : made[GetParam().expected]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CameraMain, ::testing::ValuesIn(kMains),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace tp
