@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "platform/device/Analytics.h"
+#include "platform/device/Devices.h"
+
+namespace tp {
+
+// Analytics kept on the machine: one JSON line per event appended to analytics.jsonl in
+// the data folder ({"time", "session", "event", "status", "progression"}).
+class DesktopAnalytics : public IAnalytics {
+ public:
+  DesktopAnalytics(IDataFolder& files, const IClock& clock, std::string fileName = "analytics.jsonl");
+  ~DesktopAnalytics() override;
+
+  void Initialize() override;  // also starts a session
+  void StartSession() override;
+  void EndSession() override;
+  void AddProgressionEvent(ProgressionStatus status, std::string_view progression) override;
+
+  const std::string& SessionId() const { return session_; }
+
+ private:
+  void Append(const std::string& event, const char* status = nullptr, std::string_view progression = {});
+
+  IDataFolder& files_;
+  const IClock& clock_;
+  std::string fileName_;
+  std::string session_;
+  bool initialized_ = false;
+  bool warned_ = false;
+};
+
+}  // namespace tp

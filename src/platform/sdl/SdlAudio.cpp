@@ -1,0 +1,134 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/device/AudioClip.h"
+
+namespace tp {
+
+namespace {
+constexpr int kChannels = 32;
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlAudio::~SdlAudio() { Close(); }
+
+bool SdlAudio::Open(int frequency) {
+  if (open_) return true;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silently");
+      return false;
+    }
+    ownsSubsystem_ = true;
+  }
+  if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); the game runs silently");
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSubsystem_ = false;
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  channelOwner_.assign(kChannels, 0);
+  open_ = true;
+  return true;
+}
+
+void SdlAudio::Close() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ownsSubsystem_ = false;
+  open_ = false;
+}
+
+int SdlAudio::CreatePlayer(std::string_view name) {
+  int id = next_++;
+  players_[id] = Player{std::string(name)};
+  return id;
+}
+
+void SdlAudio::DestroyPlayer(int player) {
+  HaltPlayer(player);
+  players_.erase(player);
+}
+
+void SdlAudio::HaltPlayer(int player) {
+  if (!open_) return;
+  for (int ch = 0; ch < static_cast<int>(channelOwner_.size()); ++ch)
+    if (channelOwner_[static_cast<size_t>(ch)] == player) {
+      Mix_HaltChannel(ch);
+      channelOwner_[static_cast<size_t>(ch)] = 0;
+    }
+  if (auto it = players_.find(player); it != players_.end()) it->second.mainChannel = -1;
+}
+
+void SdlAudio::SetEnabled(int player, bool enabled) {
+  auto it = players_.find(player);
+  if (it == players_.end()) return;
+  it->second.enabled = enabled;
+  if (!enabled) HaltPlayer(player);
+}
+
+void SdlAudio::SetVolume(int player, float volume) {
+  auto it = players_.find(player);
+  if (!open_ || it == players_.end()) return;
+  int ch = it->second.mainChannel;
+  if (ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player) Mix_Volume(ch, MixVolume(volume));
+}
+
+Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
+  if (auto it = chunks_.find(clip.id); it != chunks_.end()) return it->second;
+  // SDL converts the clip to the device's format once; later plays reuse it.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size())), 1);
+  if (!chunk) Log::Warning("audio: cannot decode \"" + clip.path + "\": " + Mix_GetError());
+  chunks_[clip.id] = chunk;
+  return chunk;
+}
+
+int SdlAudio::StartOn(int player, const AudioClip& clip, int loops, float volume) {
+  auto it = players_.find(player);
+  if (!open_ || it == players_.end() || !it->second.enabled) return -1;
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return -1;
+  // Pick the channel ourselves so its volume is set before the first sample plays.
+  int ch = -1;
+  for (int c = 0; c < static_cast<int>(channelOwner_.size()); ++c)
+    if (!Mix_Playing(c)) {
+      ch = c;
+      break;
+    }
+  if (ch < 0) return -1;  // every channel busy: drop this sound
+  Mix_Volume(ch, MixVolume(volume));
+  if (Mix_PlayChannel(ch, chunk, loops) < 0) return -1;
+  channelOwner_[static_cast<size_t>(ch)] = player;
+  return ch;
+}
+
+void SdlAudio::Play(int player, const AudioClip& clip, bool loop, float volume) {
+  auto it = players_.find(player);
+  if (it == players_.end()) return;
+  if (int ch = it->second.mainChannel; open_ && ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player)
+    Mix_HaltChannel(ch);
+  it->second.mainChannel = StartOn(player, clip, loop ? -1 : 0, volume);
+}
+
+void SdlAudio::Stop(int player) {
+  auto it = players_.find(player);
+  if (it == players_.end()) return;
+  if (int ch = it->second.mainChannel; open_ && ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player)
+    Mix_HaltChannel(ch);
+  it->second.mainChannel = -1;
+}
+
+void SdlAudio::PlayOneShot(int player, const AudioClip& clip, float volume) { StartOn(player, clip, 0, volume); }
+
+}  // namespace tp
