@@ -18,7 +18,7 @@ class Camera;
 class LineRenderer;
 class Image;
 class Slider;
-class Sprite;
+struct Sprite;
 class Collider;
 class WayPointManager;
 
@@ -172,7 +172,7 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
 
   // --- level session (session) ---
   void SpawnLevel();
-  void OnUserLevelUpdatedEvent(std::string temp);
+  void OnUserLevelUpdatedEvent(const std::string& temp);
   void OnUserLevelUpdatedEventManually();
   void StartLevelAfterReload();
   void StartLevel();
