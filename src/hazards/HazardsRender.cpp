@@ -1,15 +1,58 @@
 #include "hazards/HazardsRender.h"
 
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 
 namespace tp::hazards_render {
 
-void SetAnimationIndex(SceneObject*, int) {}
-int GetAnimationIndex(const SceneObject*) { return -1; }
-float SliderValue(const Handle<Slider>&) { return 0; }
-void SetSliderValue(const Handle<Slider>&, float) {}
-SceneObject* SliderObject(const Handle<Slider>&) { return nullptr; }
-void SetImageSprite(const Handle<Image>&, const std::shared_ptr<Sprite>&) {}
-bool SetDressTexture(SceneObject*, const std::string&) { return false; }
+void SetAnimationIndex(SceneObject* object, int value) {
+  if (!object) return;
+  if (auto* animator = object->GetComponent<Animator>()) animator->SetInteger("AnimationIndex", value);
+}
+
+int GetAnimationIndex(const SceneObject* object) {
+  const auto* animator = object ? object->GetComponent<Animator>() : nullptr;
+  return animator ? animator->GetInteger("AnimationIndex") : -1;
+}
+
+float SliderValue(const Handle<Slider>& slider) {
+  const Slider* s = slider.Get();
+  return s ? s->GetValue() : 0.0f;
+}
+
+void SetSliderValue(const Handle<Slider>& slider, float value) {
+  if (Slider* s = slider.Get()) s->SetValue(value);
+}
+
+SceneObject* SliderObject(const Handle<Slider>& slider) {
+  Slider* s = slider.Get();
+  return s ? &s->GetSceneObject() : nullptr;
+}
+
+void SetImageSprite(const Handle<Image>& image, const std::shared_ptr<Sprite>& sprite) {
+  if (Image* i = image.Get()) i->sprite = sprite;
+}
+
+bool SetDressTexture(SceneObject* character, const std::string& texturePath) {
+  SceneObject* mesh = character ? character->Find("Stick_Man") : nullptr;
+  auto* renderer = mesh ? mesh->GetComponent<SkinnedMeshRenderer>() : nullptr;
+  if (!renderer) return false;
+  AssetDatabase& db = Engine::Current().Assets();
+  InstallRenderAssetLoaders(db);
+  auto texture = db.Get<Texture>(texturePath);
+  if (!texture) {
+    Log::Warning("dress texture: " + texture.ErrorMessage());
+    return false;
+  }
+  renderer->SetMainTexture(texture.Value());
+  return true;
+}
 
 }  // namespace tp::hazards_render
