@@ -1,6 +1,7 @@
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
 function(tidepath_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # One library per layer; sources are globbed so adding a file needs no CMake edit.

@@ -18,9 +18,12 @@ constexpr double kTimeSlack = 1e-6;
 
 struct Engine::RoutineEntry {
   Routine::Handle handle;
-  Handle<Component> owner;
-  const Component* ownerRaw = nullptr;  // identity only, for StopRoutinesOf
+  const Component* owner = nullptr;  // identity only: deactivation and destruction stop its routines
   uint64_t id = 0;
+  // The wait, mirrored from the promise after each resume so the scan need not touch frames.
+  RoutineWait wait = RoutineWait::None;
+  uint64_t waitFrame = 0;
+  double wakeTime = 0;
   bool running = false;
   bool stopRequested = false;
 };
@@ -266,72 +269,78 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     Log::Error("StartRoutine: \"" + owner.GetSceneObject().Path() + "\" is inactive; the routine was not started");
     return {};
   }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->handle = routine.Release();
-  entry->owner = Handle<Component>(&owner);
-  entry->ownerRaw = &owner;
-  entry->id = nextRoutineId_++;
-  RoutineEntry* raw = entry.get();
-  routines_.push_back(std::move(entry));
-  Resume(*raw);  // runs up to its first wait now
-  RoutineHandle h{raw->id};
-  if (raw->stopRequested || raw->handle.promise().wait == RoutineWait::Done) {
-    h = {};
-  }
-  return h;
+  RoutineEntry entry;
+  entry.handle = routine.Release();
+  entry.owner = &owner;
+  entry.id = nextRoutineId_++;
+  routines_.push_back(entry);
+  size_t index = routines_.size() - 1;
+  Resume(index);  // runs up to its first wait now
+  const RoutineEntry& e = routines_[index];
+  return e.stopRequested ? RoutineHandle{} : RoutineHandle{e.id};
 }
 
-void Engine::Resume(RoutineEntry& e) {
-  e.running = true;
-  e.handle.resume();
+void Engine::Resume(size_t index) {
+  // The routine may start others (growing the vector): index, never hold a reference.
+  routines_[index].running = true;
+  Routine::Handle h = routines_[index].handle;
+  h.resume();
+  RoutineEntry& e = routines_[index];
   e.running = false;
-  if (e.handle.promise().wait == RoutineWait::Done) e.stopRequested = true;
+  const auto& p = h.promise();
+  e.wait = p.wait;
+  e.waitFrame = p.waitFrame;
+  e.wakeTime = p.wakeTime;
+  if (p.wait == RoutineWait::Done && !e.stopRequested) {
+    e.stopRequested = true;
+    ++stoppedRoutines_;
+  }
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
   if (!handle) return;
   for (auto& e : routines_)
-    if (e->id == handle.id) e->stopRequested = true;
+    if (e.id == handle.id && !e.stopRequested) {
+      e.stopRequested = true;
+      ++stoppedRoutines_;
+    }
 }
 
 void Engine::StopRoutinesOf(const Component& owner) {
   for (auto& e : routines_)
-    if (e->ownerRaw == &owner) e->stopRequested = true;
+    if (e.owner == &owner && !e.stopRequested) {
+      e.stopRequested = true;
+      ++stoppedRoutines_;
+    }
 }
 
-size_t Engine::RunningRoutineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                           [](const auto& e) { return !e->stopRequested; }));
-}
+size_t Engine::RunningRoutineCount() const { return routines_.size() - stoppedRoutines_; }
 
 void Engine::ResumeRoutines(bool endOfFrame) {
-  // Gather first: routines started or re-armed during this pass wait for a later one.
-  routineScratch_.clear();
-  for (auto& e : routines_) {
-    if (e->stopRequested) continue;
-    const auto& p = e->handle.promise();
-    bool due = false;
-    if (endOfFrame) {
-      due = p.wait == RoutineWait::EndOfFrame;
-    } else if (p.waitFrame < frame_) {
-      due = p.wait == RoutineWait::NextFrame ||
-            (p.wait == RoutineWait::Seconds && gameTime_ + kTimeSlack >= p.wakeTime);
-    }
-    if (due) routineScratch_.push_back(e.get());
+  // Only routines that were waiting when the pass began: one started or re-armed during
+  // it has a wait that began in this frame (or sits past `count`).
+  const size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const RoutineEntry& e = routines_[i];
+    if (e.stopRequested) continue;
+    bool due;
+    if (endOfFrame)
+      due = e.wait == RoutineWait::EndOfFrame;
+    else
+      due = e.waitFrame < frame_ && (e.wait == RoutineWait::NextFrame ||
+                                     (e.wait == RoutineWait::Seconds && gameTime_ + kTimeSlack >= e.wakeTime));
+    if (due) Resume(i);
   }
-  for (RoutineEntry* e : routineScratch_) {
-    if (e->stopRequested) continue;
-    Component* owner = e->owner.Get();
-    if (!owner || !owner->GetSceneObject().ActiveInHierarchy()) {
-      e->stopRequested = true;
-      continue;
-    }
-    Resume(*e);
-  }
-  // Reap finished and stopped routines; their frames are freed here, never mid-resume.
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
-    if (!e->stopRequested || e->running) return false;
-    e->handle.destroy();
+  ReapRoutines();
+}
+
+void Engine::ReapRoutines() {
+  // Frames of finished and stopped routines are freed here, never mid-resume.
+  if (stoppedRoutines_ == 0) return;
+  std::erase_if(routines_, [this](RoutineEntry& e) {
+    if (!e.stopRequested || e.running) return false;
+    e.handle.destroy();
+    --stoppedRoutines_;
     return true;
   });
 }
@@ -384,16 +393,10 @@ void Engine::FlushDestroyed() {
       if (SceneObject* o = h.Get()) DestroyNow(o);
   }
   CompactUpdateList();
-  // Frames of routines whose owners went are freed now.
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
-    if (!e->stopRequested || e->running) return false;
-    e->handle.destroy();
-    return true;
-  });
+  ReapRoutines();
 }
 
 void Engine::DestroyAllImmediate() {
-  for (auto& e : routines_) e->stopRequested = true;
   if (root_) {
     while (!root_->children_.empty()) DestroyNow(root_->children_.back().get());
   }
@@ -406,8 +409,9 @@ void Engine::DestroyAllImmediate() {
   startQueue_.clear();
   updateList_.clear();
   updateListHoles_ = 0;
-  for (auto& e : routines_) e->handle.destroy();
+  for (auto& e : routines_) e.handle.destroy();
   routines_.clear();
+  stoppedRoutines_ = 0;
 }
 
 }  // namespace tp

@@ -97,14 +97,14 @@ class Engine {
   void RunUpdates(bool late);
   void RunDueInvokes();
   void ResumeRoutines(bool endOfFrame);
-  void Resume(RoutineEntry& e);
+  void Resume(size_t index);
+  void ReapRoutines();
   void FlushDestroyed();
   void DestroyNow(SceneObject* o);
   void CompactUpdateList();
 
   std::unique_ptr<SceneObject> root_;
   std::unique_ptr<SceneObject> staging_;
-  std::vector<RoutineEntry*> routineScratch_;
   std::shared_ptr<AssetDatabase> assets_;
   FrameSystems systems_;
   Devices devices_;
@@ -120,7 +120,8 @@ class Engine {
   std::vector<Component*> startQueue_;
   std::vector<Handle<SceneObject>> destroyQueue_;
   std::vector<Handle<Component>> componentDestroyQueue_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<RoutineEntry> routines_;  // by value: the per-frame scan stays in one block
+  size_t stoppedRoutines_ = 0;
   uint64_t nextRoutineId_ = 1;
   std::vector<InvokeEntry> invokes_;  // a min-heap by (due, sequence)
   uint64_t nextInvokeSeq_ = 1;
