@@ -1,19 +1,16 @@
 #include "ui/ImageFlyerEffect.h"
 
 #include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tp {
-
-// Widget access; wired in once the engine has the image widget.
-namespace {
-float ImageAlpha(const Image*) { return 1.0f; }
-void SetImageAlpha(Image*, float) {}
-}  // namespace
 
 void ImageFlyerEffect::OnEnable() {
   canMove = false;
   canFade = false;
   fadeStarted_ = false;
+  if (auto* rect = GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, 0});
   SetAlpha(1);
   CancelInvoke("setCanFadeTrue");
   Invoke("setCanFadeTrue", 1);
@@ -49,11 +46,12 @@ void ImageFlyerEffect::Update() {
 }
 
 float ImageFlyerEffect::CurrentAlpha() const {
-  return ImageAlpha(myImageComponent.Get());
+  const Image* image = myImageComponent.Get();
+  return image ? image->color.a : 0.0f;
 }
 
 void ImageFlyerEffect::SetAlpha(float alpha) {
-  SetImageAlpha(myImageComponent.Get(), alpha);
+  if (Image* image = myImageComponent.Get()) image->color.a = alpha;
 }
 
 Routine ImageFlyerEffect::Fade(float targetAlpha, float duration) {

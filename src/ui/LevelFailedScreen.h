@@ -18,7 +18,7 @@ class LevelFailedScreen : public Component {
   void OnHomeButtonPressed();
 
  private:
-  friend void RegisterGameUiTypes();
+  friend struct UiTypeTables;
   void EnableNextButton();
 
   int coinValue = 0;  // a failure awards nothing; kept so a reward can be set here later

@@ -1,26 +1,19 @@
 #include "ui/TextFlyerEffect.h"
 
 #include "platform/core/Time.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/Text.h"
 
 namespace tp {
 
-// Widget access; the label and outline widgets are wired in once the engine has them.
-namespace {
-void SetLabelText(Text*, const std::string&) {}
-float LabelAlpha(const Text*) { return 1.0f; }
-void SetLabelAlpha(Text*, float) {}
-void SetOutlineColor(Outline*, const Color&) {}
-void SetOutlineAlpha(Outline*, float) {}
-}  // namespace
-
 void TextFlyerEffect::OnEnable() {
-  SetLabelText(myTextComponent.Get(), msg);
+  if (Text* text = myTextComponent.Get()) text->text = msg;
   canMove = false;
   canFade = false;
   fadeStarted_ = false;
   GetTransform().SetLocalPosition({0, 0, 0});
   SetAlpha(1);
-  SetOutlineColor(myOutlineComponent.Get(), initialOutlineColor);
+  if (Outline* outline = myOutlineComponent.Get()) outline->effectColor = initialOutlineColor;
   CancelInvoke("setCanFadeTrue");
   Invoke("setCanFadeTrue", 1);
 }
@@ -56,11 +49,12 @@ void TextFlyerEffect::Update() {
 }
 
 float TextFlyerEffect::CurrentAlpha() const {
-  return LabelAlpha(myTextComponent.Get());
+  const Text* text = myTextComponent.Get();
+  return text ? text->color.a : 0.0f;
 }
 
 void TextFlyerEffect::SetAlpha(float alpha) {
-  SetLabelAlpha(myTextComponent.Get(), alpha);
+  if (Text* text = myTextComponent.Get()) text->color.a = alpha;
 }
 
 Routine TextFlyerEffect::Fade(float targetAlpha, float duration) {
@@ -70,7 +64,7 @@ Routine TextFlyerEffect::Fade(float targetAlpha, float duration) {
     float a = from + (targetAlpha - from) * math::Clamp01(t);
     SetAlpha(a);
     // The outline keeps its own colour and follows the text's opacity.
-    SetOutlineAlpha(myOutlineComponent.Get(), a);
+    if (Outline* outline = myOutlineComponent.Get()) outline->effectColor.a = a;
     co_await NextFrame{};
     t += duration > 0 ? Time::DeltaTime() / duration : 2.0f;
     if (t >= 2) break;

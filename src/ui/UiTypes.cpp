@@ -2,17 +2,74 @@
 
 #include "platform/assets/TypeBuilder.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/Text.h"
 #include "ui/CoinCollectAnimation.h"
+#include "ui/CoinTextUpdater.h"
 #include "ui/GamePlayScreen.h"
+#include "ui/ImageFlyerEffect.h"
+#include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/PowerCountUpdater.h"
+#include "ui/SettingScreen.h"
 #include "ui/SlerpTest.h"
+#include "ui/StartScreen.h"
+#include "ui/StoreScreen.h"
+#include "ui/TextFlyerEffect.h"
+#include "ui/UserLevelTextUpdater.h"
 
 namespace tp {
 
-void RegisterGameUiTypes() {
+// Friend of the screens whose delayed-call targets are private.
+struct UiTypeTables {
+  static void RegisterScreens();
+};
+
+namespace {
+void RegisterStore();
+void RegisterHud();
+}  // namespace
+
+void UiTypeTables::RegisterScreens() {
+  TypeBuilder<StartScreen>("StartScreen")
+      .Field("PlayerNameField", &StartScreen::PlayerNameField)
+      .Method("SetPlayerName", &StartScreen::SetPlayerName)
+      .Method("OnEndEditPlayerName", &StartScreen::OnEndEditPlayerName)
+      .Method("OnStartButtonPressed", &StartScreen::OnStartButtonPressed)
+      .Method("OnSettingButtonPressed", &StartScreen::OnSettingButtonPressed)
+      .Method("OnStoreButtonPressed", &StartScreen::OnStoreButtonPressed)
+      .Register();
+  TypeBuilder<SettingScreen>("SettingScreen")
+      .Field("Sprite_On_Music", &SettingScreen::Sprite_On_Music)
+      .Field("Sprite_Off_Music", &SettingScreen::Sprite_Off_Music)
+      .Field("Sprite_On_Vibrate", &SettingScreen::Sprite_On_Vibrate)
+      .Field("Sprite_Off_Vibrate", &SettingScreen::Sprite_Off_Vibrate)
+      .Field("Image_Music", &SettingScreen::Image_Music)
+      .Field("Image_Vibrate", &SettingScreen::Image_Vibrate)
+      .Method("OnMusicButtonPressed", &SettingScreen::OnMusicButtonPressed)
+      .Method("OnVibrateButtonPressed", &SettingScreen::OnVibrateButtonPressed)
+      .Method("OnStoreButtonPressed", &SettingScreen::OnStoreButtonPressed)
+      .Method("OnCloseButtonPressed", &SettingScreen::OnCloseButtonPressed)
+      .Register();
   TypeBuilder<GamePlayScreen>("GamePlayScreen")
       .Method("OnRestartButtonPressed", &GamePlayScreen::OnRestartButtonPressed)
       .Method("ResetPath", &GamePlayScreen::ResetPath)
+      .Register();
+  TypeBuilder<LevelCompleteScreen>("LevelCompleteScreen")
+      .Field("Button_Next", &LevelCompleteScreen::Button_Next)
+      .Field("Button_Home", &LevelCompleteScreen::Button_Home)
+      .Field("My_Animator", &LevelCompleteScreen::My_Animator)
+      .Field("Text_CoinCount", &LevelCompleteScreen::Text_CoinCount)
+      .Field("CoinStartAnimation", &LevelCompleteScreen::CoinStartAnimation)
+      .Field("CoinEndAnimation", &LevelCompleteScreen::CoinEndAnimation)
+      .Field("StarParent", &LevelCompleteScreen::StarParent)
+      .Method("EnableNextButton", &LevelCompleteScreen::EnableNextButton)
+      .Method("OnNextButtonPressed", &LevelCompleteScreen::OnNextButtonPressed)
+      .Method("OnHomeButtonPressed", &LevelCompleteScreen::OnHomeButtonPressed)
       .Register();
   TypeBuilder<LevelFailedScreen>("LevelFailedScreen")
       .Field("Button_Retry", &LevelFailedScreen::Button_Retry)
@@ -20,6 +77,53 @@ void RegisterGameUiTypes() {
       .Method("EnableNextButton", &LevelFailedScreen::EnableNextButton)
       .Method("OnRetryButtonPressed", &LevelFailedScreen::OnRetryButtonPressed)
       .Method("OnHomeButtonPressed", &LevelFailedScreen::OnHomeButtonPressed)
+      .Register();
+}
+
+namespace {
+
+void RegisterStore() {
+  TypeBuilder<StoreScreen>("StoreScreen")
+      .Field("DressPriceList", &StoreScreen::DressPriceList)
+      .Field("AnimationPriceList", &StoreScreen::AnimationPriceList)
+      .Field("CharacterPriceList", &StoreScreen::CharacterPriceList)
+      .Field("DressPanel", &StoreScreen::DressPanel)
+      .Field("AnimationPanel", &StoreScreen::AnimationPanel)
+      .Field("CharacterPanel", &StoreScreen::CharacterPanel)
+      .Field("PowerPanel", &StoreScreen::PowerPanel)
+      .Field("Button_DressTab", &StoreScreen::Button_DressTab)
+      .Field("Button_AnimationTab", &StoreScreen::Button_AnimationTab)
+      .Field("Button_CharacterTab", &StoreScreen::Button_CharacterTab)
+      .Field("Button_PowerTab", &StoreScreen::Button_PowerTab)
+      .Field("Button_BuyItem", &StoreScreen::Button_BuyItem)
+      .Field("Image_TabEnable", &StoreScreen::Image_TabEnable)
+      .Field("Image_TabDisable", &StoreScreen::Image_TabDisable)
+      .Field("CharacterParent", &StoreScreen::CharacterParent)
+      .Field("NotEnoughCoinPopup", &StoreScreen::NotEnoughCoinPopup)
+      .Method("OnTabChangeButtonPressed", &StoreScreen::OnTabChangeButtonPressed)
+      .Method("OnDressButtonPressed", &StoreScreen::OnDressButtonPressed)
+      .Method("OnAnimationButtonPressed", &StoreScreen::OnAnimationButtonPressed)
+      .Method("OnCharacterButtonPressed", &StoreScreen::OnCharacterButtonPressed)
+      .Method("OnPowerButtonPressed", &StoreScreen::OnPowerButtonPressed)
+      .Method("OnItemBuyButtonPressed", &StoreScreen::OnItemBuyButtonPressed)
+      .Method("OnOkButtonPressedInNotEnoughCoin", &StoreScreen::OnOkButtonPressedInNotEnoughCoin)
+      .Method("OnCoinPlusButtonPressed", &StoreScreen::OnCoinPlusButtonPressed)
+      .Method("OnCloseButtonPressed", &StoreScreen::OnCloseButtonPressed)
+      .Register();
+}
+
+void RegisterHud() {
+  TypeBuilder<CoinTextUpdater>("CoinTextUpdater")
+      .Field("txtCoins", &CoinTextUpdater::txtCoins)
+      .Method("UpdateCoin", &CoinTextUpdater::UpdateCoin)
+      .Register();
+  TypeBuilder<UserLevelTextUpdater>("UserLevelTextUpdater")
+      .Field("txtLevel", &UserLevelTextUpdater::txtLevel)
+      .Method("UpdateUserLevel", &UserLevelTextUpdater::UpdateUserLevel)
+      .Register();
+  TypeBuilder<PowerCountUpdater>("PowerCountUpdater")
+      .Field("powerID", &PowerCountUpdater::powerID)
+      .Field("txtCount", &PowerCountUpdater::txtCount)
       .Register();
   TypeBuilder<CoinCollectAnimation>("CoinCollectAnimation")
       .Field("CoinObject", &CoinCollectAnimation::CoinObject)
@@ -36,6 +140,35 @@ void RegisterGameUiTypes() {
       .Method("StartAnimationProcess", &SlerpTest::StartAnimationProcess)
       .Method("startAnimation", &SlerpTest::startAnimation)
       .Register();
+  TypeBuilder<TextFlyerEffect>("TextFlyerEffect")
+      .Field("moveSpeed", &TextFlyerEffect::moveSpeed)
+      .Field("fadeSpeed", &TextFlyerEffect::fadeSpeed)
+      .Field("canMove", &TextFlyerEffect::canMove)
+      .Field("canFade", &TextFlyerEffect::canFade)
+      .Field("myTextComponent", &TextFlyerEffect::myTextComponent)
+      .Field("initialOutlineColor", &TextFlyerEffect::initialOutlineColor)
+      .Field("myOutlineComponent", &TextFlyerEffect::myOutlineComponent)
+      .Field("msg", &TextFlyerEffect::msg)
+      .Method("setCanFadeTrue", &TextFlyerEffect::setCanFadeTrue)
+      .Method("StartTextFlyer", &TextFlyerEffect::StartTextFlyer)
+      .Register();
+  TypeBuilder<ImageFlyerEffect>("ImageFlyerEffect")
+      .Field("moveSpeed", &ImageFlyerEffect::moveSpeed)
+      .Field("fadeSpeed", &ImageFlyerEffect::fadeSpeed)
+      .Field("canMove", &ImageFlyerEffect::canMove)
+      .Field("canFade", &ImageFlyerEffect::canFade)
+      .Field("myImageComponent", &ImageFlyerEffect::myImageComponent)
+      .Method("setCanFadeTrue", &ImageFlyerEffect::setCanFadeTrue)
+      .Method("StartTextFlyer", &ImageFlyerEffect::StartTextFlyer)
+      .Register();
+}
+
+}  // namespace
+
+void RegisterGameUiTypes() {
+  UiTypeTables::RegisterScreens();
+  RegisterStore();
+  RegisterHud();
 }
 
 }  // namespace tp

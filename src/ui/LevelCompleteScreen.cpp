@@ -1,0 +1,105 @@
+#include "ui/LevelCompleteScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Random.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Text.h"
+#include "profile/UserProfile.h"
+#include "services/GameAnalyticsManager.h"
+#include "session/GamePlay.h"
+#include "ui/ButtonSound.h"
+#include "ui/CoinCollectAnimation.h"
+#include "ui/PowerUnlockRule.h"
+
+namespace tp {
+
+namespace {
+void SetChildActive(SceneObject* slot, const char* name, bool active) {
+  if (!slot) return;
+  if (SceneObject* child = slot->Find(name)) child->SetActive(active);
+}
+}  // namespace
+
+int LevelCompleteScreen::AwardForTemplate(int templateNumber) {
+  return templateNumber <= 5 ? 50 * templateNumber : 250;
+}
+
+void LevelCompleteScreen::OnEnable() {
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+    analytics->SendLevelCompleteEvent(UserProfile::UserCurrentLevel());
+  if (SceneObject* stars = StarParent.Get()) {
+    const int slots = std::min(kStarSlots, stars->ChildCount());
+    for (int i = 0; i < slots; ++i) {
+      SetChildActive(stars->GetChild(i), "Particle", false);
+      SetChildActive(stars->GetChild(i), "Image", false);
+    }
+  }
+  UserProfile* profile = UserProfile::Instance();
+  coinValue = AwardForTemplate(profile ? profile->ActualLevelToLoad : 1);
+  awardHandedOver_ = false;
+  StartRoutine(CoinAward());
+  if (Text* label = Text_CoinCount.Get()) label->text = "+" + std::to_string(coinValue);
+  StartRoutine(StarRoutine());
+  if (SceneObject* next = Button_Next.Get()) next->SetActive(false);
+  if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(1, 5));
+  Invoke("EnableNextButton", 3);
+}
+
+void LevelCompleteScreen::OnDisable() {
+  // Left before the payout began (the routine waits a frame): pay the award now, so it is
+  // never lost. Coins already flying are not children of this screen and still land.
+  if (!awardHandedOver_) {
+    awardHandedOver_ = true;
+    UserProfile::AddCoins(coinValue);
+  }
+  if (UserProfile* profile = UserProfile::Instance()) {
+    profile->UpdateCurrentLevel();
+    PowerUnlockRule::Apply();
+  }
+}
+
+void LevelCompleteScreen::EnableNextButton() {
+  if (SceneObject* next = Button_Next.Get()) next->SetActive(true);
+  if (SceneObject* home = Button_Home.Get()) home->SetActive(true);
+}
+
+void LevelCompleteScreen::OnNextButtonPressed() {
+  PlayButtonSound();
+  if (GamePlay* game = GamePlay::Instance()) game->OnNextbuttonPressed();
+}
+
+void LevelCompleteScreen::OnHomeButtonPressed() { OnNextButtonPressed(); }
+
+Routine LevelCompleteScreen::CoinAward() {
+  co_await NextFrame{};
+  awardHandedOver_ = true;
+  const int coins = coinValue / CoinCollectAnimation::kCoinWorth;
+  if (CoinCollectAnimation* fly = CoinCollectAnimation::Instance()) {
+    fly->CoinStartPosition = CoinStartAnimation;
+    fly->CoinEndPosition = CoinEndAnimation;
+    fly->StartCoinnimation(coins);
+  } else {
+    UserProfile::AddCoins(coins * CoinCollectAnimation::kCoinWorth);  // nothing to fly with
+  }
+  UserProfile::AddCoins(coinValue % CoinCollectAnimation::kCoinWorth);
+}
+
+Routine LevelCompleteScreen::StarRoutine() {
+  co_await NextFrame{};
+  for (int i = 0;; ++i) {
+    GamePlay* game = GamePlay::Instance();
+    SceneObject* stars = StarParent.Get();
+    if (!game || !stars || i >= game->CollectedStar) break;
+    // A level that counts more stars than there are slots lights the slots it has.
+    if (i >= std::min(kStarSlots, stars->ChildCount())) break;
+    SceneObject* slot = stars->GetChild(i);
+    SetChildActive(slot, "Particle", true);
+    co_await Seconds{0.2f};
+    SetChildActive(StarParent ? StarParent->GetChild(i) : nullptr, "Image", true);
+    co_await Seconds{0.3f};
+  }
+}
+
+}  // namespace tp

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace tp {
+
+class Animator;
+class Text;
+
+// Ends a completed level: analytics, the stars replayed, the coin award as flying coins, a
+// happy character, and after 3 s the next and home buttons. Leaving it advances the level.
+class LevelCompleteScreen : public Component {
+ public:
+  static constexpr int kStarSlots = 3;
+
+  Handle<SceneObject> Button_Next;
+  Handle<SceneObject> Button_Home;
+  Handle<Animator> My_Animator;
+  Handle<Text> Text_CoinCount;
+  Handle<Transform> CoinStartAnimation;
+  Handle<Transform> CoinEndAnimation;
+  Handle<SceneObject> StarParent;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void OnNextButtonPressed();
+  void OnHomeButtonPressed();
+
+  int CoinValue() const { return coinValue; }
+  // Coins of the award per template number: 50 per template up to 250.
+  static int AwardForTemplate(int templateNumber);
+
+ private:
+  friend struct UiTypeTables;
+  void EnableNextButton();
+  Routine CoinAward();
+  Routine StarRoutine();
+
+  int coinValue = 0;
+  bool awardHandedOver_ = true;  // false between activation and the payout's start
+};
+
+}  // namespace tp

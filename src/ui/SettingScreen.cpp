@@ -1,0 +1,52 @@
+#include "ui/SettingScreen.h"
+
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "services/AudioManager.h"
+#include "ui/ButtonSound.h"
+#include "ui/ScreenContainer.h"
+
+namespace tp {
+
+void SettingScreen::OnEnable() {
+  ShowMusic();
+  ShowVibrate();
+}
+
+void SettingScreen::ShowMusic() {
+  AudioManager* audio = AudioManager::Instance();
+  if (Image* image = Image_Music.Get(); image && audio)
+    image->sprite = audio->IsMusicEnabled ? Sprite_On_Music : Sprite_Off_Music;
+}
+
+void SettingScreen::ShowVibrate() {
+  AudioManager* audio = AudioManager::Instance();
+  if (Image* image = Image_Vibrate.Get(); image && audio)
+    image->sprite = audio->IsVibrateEnabled ? Sprite_On_Vibrate : Sprite_Off_Vibrate;
+}
+
+void SettingScreen::OnMusicButtonPressed() {
+  PlayButtonSound();
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicOnOff();
+  ShowMusic();
+}
+
+void SettingScreen::OnVibrateButtonPressed() {
+  PlayButtonSound();
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetVibrateOnOff();
+  ShowVibrate();
+}
+
+void SettingScreen::OnStoreButtonPressed() {
+  PlayButtonSound();
+  if (ScreenContainer* screens = ScreenContainer::Instance())
+    if (SceneObject* store = screens->StoreScreen.Get()) store->SetActive(true);
+  GetSceneObject().SetActive(false);
+}
+
+void SettingScreen::OnCloseButtonPressed() {
+  PlayButtonSound();
+  GetSceneObject().SetActive(false);
+}
+
+}  // namespace tp

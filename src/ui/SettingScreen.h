@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Component.h"
+
+namespace tp {
+
+class Image;
+struct Sprite;
+
+// The settings screen: music and vibration switches, whose pictures are their only state.
+class SettingScreen : public Component {
+ public:
+  std::shared_ptr<Sprite> Sprite_On_Music;
+  std::shared_ptr<Sprite> Sprite_Off_Music;
+  std::shared_ptr<Sprite> Sprite_On_Vibrate;
+  std::shared_ptr<Sprite> Sprite_Off_Vibrate;
+  Handle<Image> Image_Music;
+  Handle<Image> Image_Vibrate;
+
+  void OnEnable() override;
+
+  void OnMusicButtonPressed();
+  void OnVibrateButtonPressed();
+  void OnStoreButtonPressed();
+  void OnCloseButtonPressed();
+
+ private:
+  void ShowMusic();
+  void ShowVibrate();
+};
+
+}  // namespace tp

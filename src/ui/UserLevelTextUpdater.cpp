@@ -1,0 +1,26 @@
+#include "ui/UserLevelTextUpdater.h"
+
+#include "platform/ui/Text.h"
+#include "profile/UserProfile.h"
+
+namespace tp {
+
+void UserLevelTextUpdater::OnEnable() {
+  UserProfile::OnUserLevelUpdated.Subscribe(this, &UserLevelTextUpdater::OnUserLevelUpdatedEvent);
+  Invoke("UpdateUserLevel", 0.1f);
+}
+
+void UserLevelTextUpdater::OnDisable() {
+  UserProfile::OnUserLevelUpdated.Unsubscribe(this, &UserLevelTextUpdater::OnUserLevelUpdatedEvent);
+}
+
+void UserLevelTextUpdater::UpdateUserLevel() { OnUserLevelUpdatedEvent(""); }
+
+void UserLevelTextUpdater::OnUserLevelUpdatedEvent(const std::string&) {
+  Text* label = txtLevel.Get();
+  if (!label) return;
+  const int level = UserProfile::UserCurrentLevel();
+  label->text = (level <= 9 ? "Level 0" : "Level ") + std::to_string(level);
+}
+
+}  // namespace tp
