@@ -89,6 +89,20 @@ TEST_F(PhysicsCharacterMover, StandsOnAFloorAndHitsACeiling) {
   EXPECT_EQ(m->Move({0, 3, 0}), CollisionAbove);
 }
 
+// Walls that go up where the character already is push it out on the side it is nearer to.
+class PhysicsMoverInside : public PhysicsCharacterMover, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PhysicsMoverInside, IsPushedOutToTheNearerSide) {
+  Make("Wall", BoxSpec({10, 10, 1}), {0, 0, 1}, false);  // z from 0.5 to 1.5
+  CharacterMover* m = MakeMover({0, 0, GetParam()});
+  m->Move({0, 0, 0});
+  EXPECT_NEAR(m->GetTransform().Position().z, 0.5f - 0.3f - m->skinWidth, 1e-4f);
+  m->Move({0, 0, 1});
+  EXPECT_NEAR(m->GetTransform().Position().z, 0.5f - 0.3f - m->skinWidth, 1e-4f) << "and stays out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PhysicsMoverInside, ::testing::Values(0.4f, 0.7f, 0.95f));
+
 struct FreeCase {
   const char* name;
   bool trigger;
