@@ -1,0 +1,192 @@
+#include <set>
+
+#include "ProfileTestSupport.h"
+#include "platform/core/Random.h"
+
+namespace tp::test {
+namespace {
+
+using Startup = ProfileTest;
+
+TEST_F(Startup, FirstStartCreatesBothFilesEncipheredFromTheTemplates) {
+  EventLog events;
+  events.SubscribeAll();
+  UserProfile& p = Start();
+  EXPECT_EQ(Prefs().GetInt("LevelUpdate_1"), 1);
+  // On disk: standard AES Base64 of the template, in the profile's memory: that file read back.
+  pugi::xml_document user = StoredDoc("UserData.xml");
+  EXPECT_EQ(std::string(user.document_element().child("UserLevel").attribute("value").value()), "1");
+  EXPECT_EQ(StoredDoc("LevelData.xml").document_element().select_nodes("level").size(), 10u);
+  ASSERT_TRUE(p.xdoc_userData && p.xdoc_LevelData);
+  EXPECT_EQ(StoredText("UserData.xml").find("<?xml"), std::string::npos);  // no declaration
+  EXPECT_NE(StoredText("UserData.xml").find("\n  <CoinValue"), std::string::npos);  // indented
+
+  EXPECT_EQ(UserProfile::UserCurrentLevel(), 1);
+  EXPECT_EQ(p.ActualLevelToLoad, 1);
+  EXPECT_EQ(p.DressID, 1);
+  EXPECT_EQ(p.AnimationID, 1);
+  EXPECT_EQ(p.CharacterID, 1);
+  EXPECT_EQ(p.NetID, 1);
+  EXPECT_EQ(p.PlayerName, "Player");
+  EXPECT_EQ(p.GetOwenedDressIDs(), "1");
+  EXPECT_EQ(p.GetOwenedCharacterIDs(), "1");
+  ASSERT_EQ(UserProfile::PowerDetails().size(), 4u);
+  for (const PowerData& power : UserProfile::PowerDetails()) {
+    EXPECT_FALSE(power._powerDesc.empty());
+    EXPECT_GT(power._powerValue, 0);
+  }
+  ASSERT_EQ(UserProfile::LevelDetails().size(), 10u);
+  EXPECT_EQ(UserProfile::LevelDetails().back().LevelNumber, 10);
+  EXPECT_EQ(events.calls, (std::vector<std::string>{"coins 0", "level 'Level'", "power 'power'"}));
+  EXPECT_EQ(p.TakeStartupNotice(), "");
+}
+
+TEST_F(Startup, AnOldVersionsLevelFileIsRefreshedWhileTheUserFileIsKept) {
+  Store("UserData.xml", UserXml(777, 4));
+  Store("LevelData.xml", "<Old><level LevelNo=\"1\" ObjectCount=\"1\" ObjectType=\"9\" /></Old>");
+  Prefs().SetInt("LevelUpdate_1", 0);
+  std::string userBefore = *Files().ReadAll("UserData.xml");
+  Start();
+  EXPECT_EQ(*Files().ReadAll("UserData.xml"), userBefore);
+  EXPECT_EQ(UserProfile::CoinBalance(), 777);
+  EXPECT_EQ(UserProfile::LevelDetails().size(), 10u);
+  EXPECT_EQ(StoredDoc("LevelData.xml").document_element().select_nodes("level").size(), 10u);
+  EXPECT_EQ(Prefs().GetInt("LevelUpdate_1"), 1);
+}
+
+TEST_F(Startup, ADeletedLevelFileIsRecreatedAndTheUserFileUntouched) {
+  Store("UserData.xml", UserXml(55, 2));
+  std::string userBefore = *Files().ReadAll("UserData.xml");
+  Start();
+  EXPECT_TRUE(Files().Exists("LevelData.xml"));
+  EXPECT_EQ(UserProfile::LevelDetails().size(), 10u);
+  EXPECT_EQ(*Files().ReadAll("UserData.xml"), userBefore);
+  EXPECT_EQ(profile->TakeStartupNotice(), "");  // missing is not damaged
+}
+
+TEST_F(Startup, LevelToLoadAtStartUp) {
+  struct Case {
+    int userLevel;
+    int actualLevelPref;  // -1: absent
+    int expected;         // 0: a draw from 1 to 9
+  };
+  const std::vector<Case> cases = {{7, 5, 7}, {10, 5, 10}, {14, 3, 3}, {14, -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("UserLevel " + std::to_string(c.userLevel) + ", ActualLevel " + std::to_string(c.actualLevelPref));
+    Engine e;
+    HeadlessPlatform hp(e);
+    e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+    UserProfile::ResetClassMembers();
+    ASSERT_TRUE(hp.Files().WriteAll("UserData.xml", DataEncryptor::Encrypt(UserXml(0, c.userLevel))));
+    hp.Prefs().SetInt("LevelUpdate_1", 1);
+    if (c.actualLevelPref != -1) hp.Prefs().SetInt("ActualLevel", c.actualLevelPref);
+    auto* p = e.CreateObject("UserProfile")->AddComponent<UserProfile>();
+    EXPECT_EQ(UserProfile::UserCurrentLevel(), c.userLevel);
+    if (c.expected) {
+      EXPECT_EQ(p->ActualLevelToLoad, c.expected);
+    } else {
+      EXPECT_GE(p->ActualLevelToLoad, 1);
+      EXPECT_LE(p->ActualLevelToLoad, 9);
+      EXPECT_FALSE(hp.Prefs().HasKey("ActualLevel"));  // the start-up draw is not stored
+    }
+  }
+}
+
+TEST_F(Startup, APlainXmlUserFileLoadsAndTheNextChangeSavesItEnciphered) {
+  Store("UserData.xml", UserXml(40, 2), /*plain=*/true);
+  LogCapture log;
+  Start();
+  EXPECT_EQ(UserProfile::CoinBalance(), 40);
+  EXPECT_EQ(log.Errors(), 1u);
+  EXPECT_EQ(Files().ReadAll("UserData.xml")->front(), '<');
+  UserProfile::AddCoins(5);
+  EXPECT_EQ(StoredCoins(), 45);
+}
+
+TEST_F(Startup, ADamagedFileIsMovedAsideAndTheLastGoodCopyOrTheTemplateTakesItsPlace) {
+  const std::string notDeciphering = DataEncryptor::EncryptBase64(std::string(20, 'x'));
+  const std::vector<std::pair<const char*, std::string>> damage = {
+      {"Base64 that does not decipher", notDeciphering},
+      {"neither Base64 nor XML", "this is not a save file"},
+      {"enciphered text that is not XML", DataEncryptor::Encrypt("<UserData><CoinValue")},
+      {"a value that is not a decimal integer", DataEncryptor::Encrypt(UserXml(0, 1, "").replace(
+                                                    UserXml(0, 1, "").find("value=\"0\""), 9, "value=\"12abc\""))},
+      {"a power price that is not a number", DataEncryptor::Encrypt(UserXml(
+                                                 0, 1, "  <Power id=\"3\" value=\"1\" Desc=\"\" PowerValue=\"\" />\n"))},
+  };
+  for (bool withBackup : {true, false}) {
+    for (const auto& [name, bytes] : damage) {
+      SCOPED_TRACE(std::string(name) + (withBackup ? ", with a good copy" : ", without a good copy"));
+      Engine e;
+      HeadlessPlatform hp(e);
+      e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+      UserProfile::ResetClassMembers();
+      hp.Prefs().SetInt("LevelUpdate_1", 1);
+      if (withBackup) {
+        // A start with a good file leaves its copy behind.
+        ASSERT_TRUE(hp.Files().WriteAll("UserData.xml", DataEncryptor::Encrypt(UserXml(321, 6))));
+        e.CreateObject("First")->AddComponent<UserProfile>();
+        e.DestroyAllImmediate();
+        UserProfile::ResetClassMembers();
+        ASSERT_TRUE(hp.Files().Exists("UserData.xml.bak"));
+      }
+      ASSERT_TRUE(hp.Files().WriteAll("UserData.xml", bytes));
+      auto* p = e.CreateObject("UserProfile")->AddComponent<UserProfile>();
+
+      EXPECT_EQ(*hp.Files().ReadAll("UserData.xml.bad"), bytes);  // nothing is destroyed
+      ASSERT_TRUE(p->xdoc_userData);
+      EXPECT_EQ(UserProfile::CoinBalance(), withBackup ? 321 : 0);
+      EXPECT_EQ(UserProfile::UserCurrentLevel(), withBackup ? 6 : 1);
+      EXPECT_TRUE(DataEncryptor::Decrypt(*hp.Files().ReadAll("UserData.xml")));
+      std::string notice = p->TakeStartupNotice();
+      EXPECT_NE(notice.find("damaged"), std::string::npos);
+      EXPECT_NE(notice.find(withBackup ? "restored" : "new game"), std::string::npos) << notice;
+      EXPECT_EQ(p->TakeStartupNotice(), "");  // told once
+    }
+  }
+}
+
+TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
+  Store("UserData.xml", UserXml());
+  Store("LevelData.xml", "<LevelData><level LevelNo=\"1\" ObjectCount=\"2\" ObjectType=\"4,,2\" /></LevelData>");
+  Start();
+  EXPECT_TRUE(Files().Exists("LevelData.xml.bad"));
+  EXPECT_EQ(UserProfile::LevelDetails().size(), 10u);
+}
+
+TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
+  Store("UserData.xml",
+        "<Profile><CoinValue value=\"1\" /><Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" />"
+        "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" /></Group></Shop></Profile>");
+  Store("LevelData.xml",
+        "<Levels><level LevelNo=\"1\" ObjectCount=\"3\" ObjectType=\"4,2,9\" />"
+        "<World><level LevelNo=\"2\" ObjectCount=\"1\" ObjectType=\"7\" /></World></Levels>");
+  UserProfile& p = Start();
+  EXPECT_EQ(UserProfile::PowerDetails(),
+            (std::vector<PowerData>{{1, 3, "Top", 10}, {2, 4, "Deep", 20}}));
+  ASSERT_EQ(UserProfile::LevelDetails().size(), 2u);
+  EXPECT_EQ(UserProfile::LevelDetails()[0].List_LevelObjectID, (std::vector<int>{4, 2, 9}));
+  EXPECT_EQ(UserProfile::LevelDetails()[1].LevelNumber, 2);
+  // Missing children keep their defaults; no "UserLevel" leaves the level to load at 1.
+  EXPECT_EQ(p.ActualLevelToLoad, 1);
+  EXPECT_EQ(p.DressID, 0);
+}
+
+TEST_F(Startup, APlayerNameFromThePreferences) {
+  Prefs().SetString("PlayerName", "Marina");
+  EXPECT_EQ(Start().PlayerName, "Marina");
+}
+
+TEST_F(Startup, ADuplicateProfileStaysUnregisteredAndDoesNothing) {
+  UserProfile& first = Start();
+  EventLog events;
+  events.SubscribeAll();
+  auto* second = engine.CreateObject("Second")->AddComponent<UserProfile>();
+  EXPECT_EQ(UserProfile::Instance(), &first);
+  EXPECT_FALSE(second->xdoc_userData);
+  EXPECT_TRUE(events.calls.empty());
+  EXPECT_EQ(UserProfile::PowerDetails().size(), 4u);
+}
+
+}  // namespace
+}  // namespace tp::test
