@@ -33,10 +33,10 @@ struct ServicesWorld {
 
   // The audio objects of the main scene: music and effects players, the vibration front
   // and the manager, built inactive and then woken together as a loaded scene would be.
-  AudioManager& MakeAudio() {
+  AudioManager& MakeAudio(bool withMusic = true) {
     SceneObject* root = engine.CreateObject("Audio", &engine.Staging());
     auto* bg = engine.CreateObject("AudioSource_BG", root)->AddComponent<AudioSource>();
-    bg->clip = Clip("Sounds/BackgroundMusic");
+    if (withMusic) bg->clip = Clip("Sounds/BackgroundMusic");
     bg->loop = true;
     auto* sfx = engine.CreateObject("AudioSource_SFX", root)->AddComponent<AudioSource>();
     sfx->playOnAwake = false;

@@ -1,0 +1,89 @@
+#ifdef TIDEPATH_HAS_SDL
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/sdl/SdlAudio.h"
+#include "services/ServicesTestSupport.h"
+
+namespace tp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// SDL's disk driver writes the mixed output to a file instead of a sound card.
+struct DiskAudio {
+  DiskAudio() {
+    file = (fs::temp_directory_path() / ("tidepath-disk-audio-" + std::to_string(::getpid()) + ".raw")).string();
+    fs::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+  }
+  ~DiskAudio() {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    fs::remove(file);
+  }
+  std::string Samples() const {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string file;
+};
+
+TEST(DesktopAudio, ButtonAndCoinAreAudibleAndMusicOffIsSilent) {
+  for (bool musicOn : {true, false}) {
+    SCOPED_TRACE(musicOn ? "music on" : "music off");
+    DiskAudio disk;
+    std::string samples;
+    {
+      ServicesWorld w;
+      w.platform.Prefs().SetInt("IsMusicOff", musicOn ? 0 : 1);
+      SdlAudio audio;
+      ASSERT_TRUE(audio.Open());
+      w.engine.GetDevices().audio = &audio;
+      // With music on the scene has no music clip, so any sound must come from the effects.
+      AudioManager& am = w.MakeAudio(/*withMusic=*/!musicOn);
+      am.PlayButtonPressSound();
+      am.PlayCoinCollectSound();
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      audio.Close();
+      w.engine.GetDevices().audio = nullptr;
+      w.engine.DestroyAllImmediate();
+    }
+    samples = disk.Samples();
+    ASSERT_GT(samples.size(), 4096u) << "the disk driver wrote nothing";
+    bool silent = samples.find_first_not_of('\0') == std::string::npos;
+    EXPECT_EQ(silent, !musicOn);
+  }
+}
+
+TEST(DesktopAudio, NoAudioDeviceMeansOneLineAndSilence) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    LogCapture log;
+    ServicesWorld w;
+    SdlAudio audio;
+    EXPECT_FALSE(audio.Open());
+    w.engine.GetDevices().audio = &audio;
+    AudioManager& am = w.MakeAudio();
+    am.PlayButtonPressSound();
+    am.PlayLevelCompleteSound();
+    w.platform.RunSeconds(2.0);  // the drum end plays into nothing as well
+    size_t warnings = 0;
+    for (auto& [level, line] : log.lines)
+      if (line.find("audio: no audio device") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1u);
+    w.engine.DestroyAllImmediate();
+    w.engine.GetDevices().audio = nullptr;
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace tp::test
+#endif
