@@ -10,7 +10,9 @@ namespace tp {
 
 namespace {
 // Dress textures of the equipped character, or null when the profile has none for it.
-const std::vector<std::string>* EquippedDresses(const UserProfile* profile) {
+using DressList = decltype(CharacterTextures::TextureList);
+
+const DressList* EquippedDresses(const UserProfile* profile) {
   if (!profile) return nullptr;
   const int index = profile->CharacterID - 1;
   if (index < 0 || index >= static_cast<int>(profile->CharacterTexturesList.size())) return nullptr;

@@ -40,10 +40,15 @@ void SetImageSprite(const Handle<Image>& image, const std::shared_ptr<Sprite>& s
   if (Image* i = image.Get()) i->sprite = sprite;
 }
 
-bool SetDressTexture(SceneObject* character, const std::string& texturePath) {
+bool SetDressTexture(SceneObject* character, const std::shared_ptr<Texture>& texture) {
   SceneObject* mesh = character ? character->Find("Stick_Man") : nullptr;
   auto* renderer = mesh ? mesh->GetComponent<SkinnedMeshRenderer>() : nullptr;
-  if (!renderer) return false;
+  if (!renderer || !texture) return false;
+  renderer->SetMainTexture(texture);
+  return true;
+}
+
+bool SetDressTexture(SceneObject* character, const std::string& texturePath) {
   AssetDatabase& db = Engine::Current().Assets();
   InstallRenderAssetLoaders(db);
   auto texture = db.Get<Texture>(texturePath);
@@ -51,8 +56,7 @@ bool SetDressTexture(SceneObject* character, const std::string& texturePath) {
     Log::Warning("dress texture: " + texture.ErrorMessage());
     return false;
   }
-  renderer->SetMainTexture(texture.Value());
-  return true;
+  return SetDressTexture(character, texture.Value());
 }
 
 }  // namespace tp::hazards_render

@@ -10,6 +10,7 @@ class SceneObject;
 class Slider;
 class Image;
 struct Sprite;
+struct Texture;
 
 // The few renderer and widget calls the hazards make, in one place.
 namespace hazards_render {
@@ -27,6 +28,7 @@ void SetImageSprite(const Handle<Image>& image, const std::shared_ptr<Sprite>& s
 // Main texture of the material of the skinned mesh renderer on `character`'s child
 // "Stick_Man"; false when there is no such renderer or texture.
 bool SetDressTexture(SceneObject* character, const std::string& texturePath);
+bool SetDressTexture(SceneObject* character, const std::shared_ptr<Texture>& texture);
 
 }  // namespace hazards_render
 }  // namespace tp
