@@ -2,6 +2,8 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/device/AudioSource.h"
 
 namespace tp {
@@ -9,6 +11,8 @@ namespace tp {
 void RegisterEngineTypes() {
   Physics::RegisterTypes();
   Camera::Register();
+  RegisterRenderTypes();
+  RegisterUiTypes();
   // Engine component types register here as they are added.
   AudioSource::Register();
 }

@@ -108,10 +108,12 @@ void Animator::Advance(float deltaTime) {
     total_ += dt;
     // One pass of the clip per turn; a long frame fires every pass it crosses.
     for (int pass = 0; pass < 10000; ++pass) {
-      float to = std::min(len, from + left);
+      // Rounding must never turn what is left of a frame into an extra pass.
+      bool crosses = from + left >= len;
+      float to = crosses ? len : from + left;
       bool includeFrom = passStart_;
       passStart_ = false;
-      left -= to - from;
+      left = crosses ? left - (len - from) : 0;
       time_ = to;
       if (!FireBetween(*clip, from, to, includeFrom)) return;
       if (left <= 0) break;

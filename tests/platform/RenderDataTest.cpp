@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include "RenderTestSupport.h"
+#include "platform/assets/Prefab.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Sprite.h"
+
+namespace tp::test {
+namespace {
+
+using RenderTest = WorldTest;
+
+TEST_F(RenderTest, PolylineKeepsItsPositionsAndIgnoresOutOfRangeWrites) {
+  auto* line = engine.CreateObject("Line")->AddComponent<LineRenderer>();
+  line->SetPositionCount(3);
+  line->SetPosition(0, {-5, 1, 2});
+  line->SetPosition(2, {-5, 3, 4});
+  line->SetPosition(3, {9, 9, 9});   // outside: reported, ignored
+  line->SetPosition(-1, {9, 9, 9});
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(line->PositionCount(), 3);
+  EXPECT_EQ(line->GetPosition(0), Vec3(-5, 1, 2));
+  EXPECT_EQ(line->GetPosition(1), Vec3(0, 0, 0));
+  EXPECT_EQ(line->GetPosition(2), Vec3(-5, 3, 4));
+
+  line->SetPositionCount(5);  // growing keeps the points written so far
+  EXPECT_EQ(line->GetPosition(2), Vec3(-5, 3, 4));
+  line->SetPositionCount(1);
+  EXPECT_EQ(line->PositionCount(), 1);
+  EXPECT_EQ(line->GetPosition(0), Vec3(-5, 1, 2));
+
+  line->useWorldSpace = false;
+  line->GetTransform().SetPosition({1, 0, 0});
+  EXPECT_EQ(line->WorldPositions()[0], Vec3(-4, 1, 2));
+}
+
+TEST_F(RenderTest, ParticleEffectEmitsWhileActiveAndStopsWhenDeactivated) {
+  SceneObject* o = engine.CreateObject("Bubbles");
+  o->SetActive(false);
+  auto* p = o->AddComponent<ParticleEffect>();
+  p->rateOverTime = 20;
+  p->startLifetime = 0.5f;
+  p->bursts = {{0, 5}};
+  p->startSpeed = 2;
+  p->spreadAngle = 0;
+  p->startColor = {1, 1, 1, 1};
+  p->endColor = {1, 1, 1, 0};
+
+  engine.Step(0.1f);
+  EXPECT_TRUE(p->Particles().empty());  // inactive: nothing
+
+  o->SetActive(true);
+  engine.Step(0.1f);  // the burst and 2 from the rate
+  ASSERT_EQ(p->Particles().size(), 7u);
+  for (int i = 0; i < 9; ++i) engine.Step(0.1f);  // a steady state: about rate x lifetime alive
+  EXPECT_NEAR(static_cast<float>(p->Particles().size()), 10.0f, 2.0f);
+  const auto& first = p->Particles().front();
+  EXPECT_GT(first.position.y, 0.0f);  // straight up with no spread
+  EXPECT_NEAR(first.position.x, 0.0f, 1e-4f);
+  EXPECT_LT(p->ColorOf(first).a, 1.0f);  // fades over its life
+
+  o->SetActive(false);
+  EXPECT_TRUE(p->Particles().empty());
+  engine.Step(0.1f);
+  EXPECT_TRUE(p->Particles().empty());
+  EXPECT_FALSE(p->IsEmitting());
+  auto& listed = RenderWorld::Get().Renderers();
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), p), 0);
+}
+
+TEST_F(RenderTest, OneShotEffectStopsAfterItsDurationAndLongFramesKeepBursts) {
+  auto* p = engine.CreateObject("Confetti")->AddComponent<ParticleEffect>();
+  p->loop = false;
+  p->duration = 1;
+  p->rateOverTime = 0;
+  p->startLifetime = 10;
+  p->bursts = {{0, 3}, {0.5f, 4}};
+  engine.Step(2.0f);  // one long frame crosses both bursts and the end
+  EXPECT_EQ(p->Particles().size(), 7u);
+  EXPECT_FALSE(p->IsEmitting());
+  engine.Step(0.5f);
+  EXPECT_EQ(p->Particles().size(), 7u);
+}
+
+TEST_F(RenderTest, TexturesLoadFromPngAndSpritesCutThem) {
+  const uint8_t pixels[2 * 3 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                     0, 0, 0, 255, 255, 255, 255, 128, 10, 20, 30, 40};
+  std::filesystem::create_directories(root / "Textures");
+  ASSERT_NE(stbi_write_png((root / "Textures/Dress_1.png").c_str(), 3, 2, 4, pixels, 3 * 4), 0);
+  auto t = engine.Assets().Get<Texture>("Textures/Dress_1");
+  ASSERT_TRUE(t) << t.ErrorMessage();
+  EXPECT_EQ(t.Value()->width, 3);
+  EXPECT_EQ(t.Value()->height, 2);
+  EXPECT_EQ(std::vector<uint8_t>(t.Value()->pixels.begin(), t.Value()->pixels.end()),
+            std::vector<uint8_t>(std::begin(pixels), std::end(pixels)));
+
+  Write("Sprites/Corner.json", R"({"texture": "Textures/Dress_1", "rect": [1, 0, 2, 1]})");
+  auto s = engine.Assets().Get<Sprite>("Sprites/Corner");
+  ASSERT_TRUE(s) << s.ErrorMessage();
+  EXPECT_EQ(s.Value()->UvRect(), Vec4(1.0f / 3, 0, 2.0f / 3, 0.5f));
+
+  Write("Textures/Broken.png", "not a png");
+  Write("Sprites/Outside.json", R"({"texture": "Textures/Dress_1", "rect": [2, 0, 2, 1]})");
+  auto broken = engine.Assets().Get<Texture>("Textures/Broken");
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.ErrorMessage().find("Broken.png"), std::string::npos);
+  EXPECT_FALSE(engine.Assets().Get<Sprite>("Sprites/Outside"));
+  EXPECT_FALSE(engine.Assets().Get<Texture>("Textures/Missing"));
+}
+
+TEST_F(RenderTest, ChangingOneRenderersMaterialLeavesTheSharedOneAlone) {
+  auto shared = std::make_shared<Material>();
+  shared->color = {0, 0, 1, 1};
+  auto* a = engine.CreateObject("Stick_Man")->AddComponent<SkinnedMeshRenderer>();
+  auto* b = engine.CreateObject("Stick_Man")->AddComponent<SkinnedMeshRenderer>();
+  a->sharedMaterial = b->sharedMaterial = shared;
+  auto dress = Texture::Solid(2, 2, 200, 10, 10);
+  a->GetMaterial().mainTexture = dress;
+  EXPECT_EQ(a->DrawMaterial().mainTexture, dress);
+  EXPECT_EQ(a->DrawMaterial().color, (Color{0, 0, 1, 1}));  // copied from the shared one
+  EXPECT_EQ(b->DrawMaterial().mainTexture, nullptr);
+  EXPECT_EQ(shared->mainTexture, nullptr);
+}
+
+TEST_F(RenderTest, PrefabRenderersLoadShapesPartsAndReportBadValues) {
+  Write("Prefabs/Player.json", R"({"name": "Player", "children": [
+      {"name": "Hips", "children": [{"name": "Head"}]},
+      {"name": "Stick_Man", "components": [{"type": "SkinnedMeshRenderer", "fields": {
+          "color": [1, 0.5, 0.5], "parts": [{"bone": {"ref": "Hips/Head"}, "shape": "sphere", "offset": [0, 0.2, 0]}]}}]},
+      {"name": "Ball", "components": [{"type": "MeshRenderer", "fields": {"shape": "cone"}}]}]})");
+  auto o = Prefabs::Instantiate("Prefabs/Player");
+  ASSERT_TRUE(o) << o.ErrorMessage();
+  auto* skin = o.Value()->Find("Stick_Man")->GetComponent<SkinnedMeshRenderer>();
+  ASSERT_EQ(skin->parts.size(), 1u);
+  EXPECT_EQ(skin->parts[0].bone.Get(), &o.Value()->Find("Hips/Head")->GetTransform());
+  o.Value()->Find("Hips")->GetTransform().SetPosition({0, 1, 0});
+  EXPECT_NEAR(skin->PartMatrix(skin->parts[0])[3].y, 1.2f, 1e-5f);  // follows its bone
+  EXPECT_EQ(skin->GetColor(), (Color{1, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(o.Value()->Find("Ball")->GetComponent<MeshRenderer>()->shape, MeshShape::Cone);
+  EXPECT_EQ(RenderWorld::Get().Renderers().size(), 2u);
+
+  Write("Prefabs/Bad.json", R"({"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"shape": "donut"}}]})");
+  auto errs = Prefabs::Validate("Prefabs/Bad");
+  ASSERT_EQ(errs.size(), 1u);
+  EXPECT_NE(errs[0].find("shape"), std::string::npos) << errs[0];
+}
+
+TEST_F(RenderTest, ScreenReadsTheDevicesScreen) {
+  engine.GetDevices().screen = {1280, 720};
+  EXPECT_EQ(Screen::Width(), 1280);
+  EXPECT_EQ(Screen::Height(), 720);
+}
+
+}  // namespace
+}  // namespace tp::test
