@@ -6,8 +6,8 @@
 
 namespace tp {
 
-// One character's dress textures, in dress-id order (dress d is entry d-1). The renderer
-// has no texture asset type yet, so the entries are texture asset paths.
+// One character's dress textures, in dress-id order (dress d is entry d-1), as texture
+// asset paths ("Textures/Dress_1"); readers load them with Assets().Get<Texture>(path).
 struct CharacterTextures {
   int CharacterID = 0;
   std::vector<std::string> TextureList;

@@ -33,6 +33,7 @@ void UserProfile::Awake() {
 std::string UserProfile::TakeStartupNotice() {
   std::string notice = std::move(startupNotice_);
   startupNotice_.clear();
+  while (!notice.empty() && notice.back() == ' ') notice.pop_back();
   return notice;
 }
 
