@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "platform/assets/TypeBuilder.h"
+
 #include "services/ServicesTestSupport.h"
 
 namespace tp::test {
@@ -234,6 +236,26 @@ TEST(AudioClipFile, ShippedSoundsLoadWithTheirLengths) {
   auto missing = w.engine.Assets().Get<AudioClip>("Sounds/NoSuchSound");
   ASSERT_FALSE(missing.Ok());
   EXPECT_NE(missing.ErrorMessage().find("NoSuchSound.wav"), std::string::npos);
+}
+
+TEST(AudioClipFile, SceneFieldsLoadClipsByPathAndNameBadOnes) {
+  ServicesWorld w;
+  AssetDatabase fresh;  // no loader registered by hand: the clip field brings its own
+  fresh.SetRoot(TIDEPATH_TEST_ASSETS);
+  const TypeInfo* type = TypeRegistry::Find("AudioManager");
+  ASSERT_NE(type, nullptr);
+  const FieldInfo* field = type->FindField("AudioClip_DrumStart");
+  ASSERT_NE(field, nullptr);
+  auto& am = w.Make<AudioManager>("Loaded");
+  LoadContext ctx(fresh, "Scenes/Main.json");
+  ASSERT_TRUE(field->load(am, nlohmann::json("Sounds/DrumStart"), ctx).Ok());
+  ASSERT_TRUE(am.AudioClip_DrumStart);
+  EXPECT_GT(am.AudioClip_DrumStart->Length(), 0.5f);
+  Status bad = field->load(am, nlohmann::json("Sounds/DrumStrat"), ctx);
+  ASSERT_FALSE(bad.Ok());
+  EXPECT_NE(bad.ErrorMessage().find("Scenes/Main.json"), std::string::npos) << bad.ErrorMessage();
+  EXPECT_NE(bad.ErrorMessage().find("DrumStrat.wav"), std::string::npos) << bad.ErrorMessage();
+  EXPECT_NE(type->FindMethod("PlayDrumEndSound"), nullptr);
 }
 
 }  // namespace
