@@ -5,6 +5,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "session/CameraMovement.h"
 #include "session/GamePlay.h"
 #include "session/InputMethodController.h"
@@ -23,7 +25,7 @@ void RegisterSessionTypes() {
       .Field("ListOfBotProbability", &G::ListOfBotProbability)
       .Field("FlyerTextObject", &G::FlyerTextObject)
       .Field("FlyerEmojiObject", &G::FlyerEmojiObject)
-      // Image_Flyer, Slider_Health and Slider_Star join once the widget types exist.
+      .Field("Image_Flyer", &G::Image_Flyer)
       .Field("ListOfPositiveText", &G::ListOfPositiveText)
       .Field("ListOfHappyImages", &G::ListOfHappyImages)
       .Field("ListOfSadImages", &G::ListOfSadImages)
@@ -36,6 +38,8 @@ void RegisterSessionTypes() {
       .Field("MainCamera_UI", &G::MainCamera_UI)
       .Field("IsUseJoyStick", &G::IsUseJoyStick)
       .Field("IsObjectOutSideWater", &G::IsObjectOutSideWater)
+      .Field("Slider_Health", &G::Slider_Health)
+      .Field("Slider_Star", &G::Slider_Star)
       .Field("TotalHealth", &G::TotalHealth)
       .Field("ListOfCameraAnimation", &G::ListOfCameraAnimation)
       // Runtime state: copied by clones, settable by tools and tests.

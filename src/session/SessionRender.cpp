@@ -1,7 +1,9 @@
 #include "session/SessionRender.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/render/Animator.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace tp::session_render {
 
@@ -28,10 +30,22 @@ Vec3 GetPosition(const Handle<LineRenderer>& line, int index) {
   return l ? l->GetPosition(index) : Vec3(0, 0, 0);
 }
 
-// The animator and image components are not in the engine yet; these stay inert until then.
-void SetAnimationIndex(SceneObject*, int) {}
-int GetAnimationIndex(SceneObject*) { return -1; }
-float ImageAlpha(SceneObject*) { return 1; }
-void SetImageAlpha(SceneObject*, float) {}
+void SetAnimationIndex(SceneObject* character, int value) {
+  if (Animator* a = character ? character->GetComponent<Animator>() : nullptr) a->SetInteger("AnimationIndex", value);
+}
+
+int GetAnimationIndex(SceneObject* character) {
+  Animator* a = character ? character->GetComponent<Animator>() : nullptr;
+  return a ? a->GetInteger("AnimationIndex") : -1;
+}
+
+float ImageAlpha(SceneObject* object) {
+  Image* i = object ? object->GetComponent<Image>() : nullptr;
+  return i ? i->color.a : 1.0f;
+}
+
+void SetImageAlpha(SceneObject* object, float alpha) {
+  if (Image* i = object ? object->GetComponent<Image>() : nullptr) i->SetAlpha(alpha);
+}
 
 }  // namespace tp::session_render
