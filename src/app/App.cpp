@@ -70,9 +70,11 @@ int App::RunWindowed() {
   bo.window.gles = options_.gles;
   bo.window.width = options_.width > 0 ? options_.width : (bench ? 1280 : 540);
   bo.window.height = options_.height > 0 ? options_.height : (bench ? 720 : 960);
-  bo.window.vsync = !bench;  // timing the work, not the display
-  bo.limitFrameRate = !bench;
+  bo.window.vsync = !scripted;  // timing the work, not the display
+  bo.limitFrameRate = !scripted;  // fixed-step runs need not wait for the clock
   bo.pauseOnFocusLoss = !scripted;
+  // Scripted runs advance a fixed 1/60 s per frame so their screenshots repeat exactly.
+  if (scripted && !bench) bo.fixedStep = 1.0f / 60.0f;
   bo.dataDir = options_.dataDir;
   bo.joystickStick = options_.mode != "path";
   SdlBackend backend(engine, bo);

@@ -6,6 +6,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshShape.h"
+#include "platform/render/Texture.h"
 #include "platform/sdl/GlShaderSources.h"
 
 namespace tp {
@@ -39,18 +41,18 @@ GlRenderer::~GlRenderer() {
 Status GlRenderer::Init(bool gles) {
   gles_ = gles;
   if (Status s = mesh_.Compile("mesh", glsl::kMeshVertex, WithSea(glsl::kMeshFragment), gles); !s) return s;
-  if (Status s = backdrop_.Compile("backdrop", glsl::kBackdropVertex, WithSea(glsl::kBackdropFragment), gles); !s)
-    return s;
+  if (Status s = flat_.Compile("flat", glsl::kFlatVertex, glsl::kFlatFragment, gles); !s) return s;
   if (Status s = sprite_.Compile("sprite", glsl::kSpriteVertex, WithSea(glsl::kSpriteFragment), gles); !s) return s;
   const uint8_t white[4] = {255, 255, 255, 255};
   white_.Upload(white, 1, 1, false);
-  shapes_[0] = std::make_unique<GlMesh>(GlShapes::Box());
-  shapes_[1] = std::make_unique<GlMesh>(GlShapes::Sphere());
-  shapes_[2] = std::make_unique<GlMesh>(GlShapes::Capsule());
-  shapes_[3] = std::make_unique<GlMesh>(GlShapes::Cylinder());
-  shapes_[4] = std::make_unique<GlMesh>(GlShapes::Cone());
-  shapes_[5] = std::make_unique<GlMesh>(GlShapes::Plane());
-  shapes_[6] = std::make_unique<GlMesh>(GlShapes::Quad());
+  auto add = [&](MeshShape s, MeshData d) { shapes_[static_cast<int>(s)] = std::make_unique<GlMesh>(d); };
+  add(MeshShape::Box, GlShapes::Box());
+  add(MeshShape::Sphere, GlShapes::Sphere());
+  add(MeshShape::Capsule, GlShapes::Capsule());
+  add(MeshShape::Cylinder, GlShapes::Cylinder());
+  add(MeshShape::Cone, GlShapes::Cone());
+  add(MeshShape::Plane, GlShapes::Plane());
+  add(MeshShape::Quad, GlShapes::Quad());
   Check("init");
   ready_ = true;
   return {};
@@ -130,22 +132,107 @@ void GlRenderer::SetSeaUniforms(GlShader& s, const CameraView& v, bool sea) {
 }
 
 void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
-  backdrop_.Use();
-  SetSeaUniforms(backdrop_, v, true);
-  backdrop_.Set("uInvViewProj", glm::inverse(v.viewProjection));
-  backdrop_.Set("uSkyTop", sea_.skyTop);
-  backdrop_.Set("uSkyHorizon", sea_.skyHorizon);
-  backdrop_.Set("uBandDistance", sea_.bandDistance);
-  backdrop_.Set("uOverlay", overlay ? 1.0f : 0.0f);
   if (!overlay && !sea_.enabled) {
     // No sea: the camera's own background colour.
     glClearColor(v.background.x, v.background.y, v.background.z, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     return;
   }
+  // The backdrop is where each pixel's ray is `bandDistance` along: sky above the waving
+  // waterline, sea below, darker with depth. Colours are worked out here per vertex of a
+  // grid bent to follow the waterline, so the GPU only interpolates them.
+  const Mat4 inv = glm::inverse(v.viewProjection);
+  auto pointAt = [&](float nx, float ny) {
+    Vec4 a = inv * Vec4(nx, ny, -1, 1), b = inv * Vec4(nx, ny, 1, 1);
+    Vec3 dir = glm::normalize(Vec3(b) / b.w - Vec3(a) / a.w);
+    return v.position + dir * sea_.bandDistance;
+  };
+  auto wave = [&](const Vec3& p) {
+    return 0.09f * std::sin(p.z * 1.3f + time_ * 1.6f) + 0.05f * std::sin(p.z * 3.1f - time_ * 2.3f);
+  };
+  auto height = [&](float nx, float ny) {
+    Vec3 p = pointAt(nx, ny);
+    return p.y - (sea_.surfaceHeight + wave(p));
+  };
+  auto colorAt = [&](float nx, float ny) -> Vec4 {
+    Vec3 p = pointAt(nx, ny);
+    float h = p.y - (sea_.surfaceHeight + wave(p));
+    if (h >= 0) return Vec4(glm::mix(sea_.skyHorizon, sea_.skyTop, std::clamp(h / 14.0f, 0.0f, 1.0f)), 1);
+    float depth = -h;
+    Vec3 c = glm::mix(sea_.shallow, sea_.deep, std::clamp(depth / 18.0f, 0.0f, 1.0f));
+    float rays = 0.05f * std::max(0.0f, std::sin(p.z * 0.7f + depth * 0.15f + time_ * 0.4f)) *
+                 (1.0f - std::clamp(depth / 14.0f, 0.0f, 1.0f));
+    return Vec4(c + rays, 1);
+  };
+  constexpr int kColumns = 48, kRows = 14;
+  float line[kColumns + 1];
+  for (int c = 0; c <= kColumns; ++c) {
+    float nx = -1 + 2.0f * static_cast<float>(c) / kColumns;
+    // Bisection for the waterline; heights grow up the screen for a level camera.
+    float lo = -1, hi = 1;
+    if (height(nx, lo) >= 0) {
+      line[c] = -1;
+    } else if (height(nx, hi) <= 0) {
+      line[c] = 1;
+    } else {
+      for (int i = 0; i < 24; ++i) {
+        float mid = 0.5f * (lo + hi);
+        (height(nx, mid) < 0 ? lo : hi) = mid;
+      }
+      line[c] = 0.5f * (lo + hi);
+    }
+  }
+  auto nxOf = [](int c) { return -1 + 2.0f * static_cast<float>(c) / kColumns; };
+  auto vertex = [&](float nx, float ny, Vec4 color) { return SpriteVertex{{nx, ny, 0}, {0, 0}, color}; };
+  if (!overlay) {
+    // Two bands of rows per column: waterline to the top (sky) and the bottom to the waterline (sea).
+    for (int band = 0; band < 2; ++band) {
+      for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+          auto rowY = [&](int col, int row) {
+            float t = static_cast<float>(row) / kRows;
+            float w = line[col];
+            // Keep the sea's side of the line just below it, so colours do not bleed across.
+            return band == 0 ? glm::mix(w, 1.0f, t) : glm::mix(-1.0f, w, t);
+          };
+          float x0 = nxOf(c), x1 = nxOf(c + 1);
+          float y00 = rowY(c, r), y10 = rowY(c + 1, r), y01 = rowY(c, r + 1), y11 = rowY(c + 1, r + 1);
+          auto col = [&](float x, float y, bool atLine) {
+            return colorAt(x, atLine ? y + (band == 0 ? 1e-3f : -1e-3f) : y);
+          };
+          bool lineBottom = band == 0 && r == 0, lineTop = band == 1 && r + 1 == kRows;
+          SpriteVertex a = vertex(x0, y00, col(x0, y00, lineBottom)), b = vertex(x1, y10, col(x1, y10, lineBottom));
+          SpriteVertex cc = vertex(x1, y11, col(x1, y11, lineTop)), d = vertex(x0, y01, col(x0, y01, lineTop));
+          batch_.AddTriangle(a, b, cc);
+          batch_.AddTriangle(a, cc, d);
+        }
+      }
+    }
+  } else {
+    // The crest: a bright band along the waterline fading out above and below.
+    for (int c = 0; c < kColumns; ++c) {
+      float x0 = nxOf(c), x1 = nxOf(c + 1);
+      auto thickness = [&](int col) {
+        float nx = nxOf(col), y = line[col];
+        float dh = height(nx, y + 0.01f) - height(nx, y);
+        return dh > 1e-5f ? std::min(0.2f, 0.22f * 0.01f / dh) : 0.0f;
+      };
+      float t0 = thickness(c), t1 = thickness(c + 1);
+      if (t0 <= 0 || t1 <= 0 || std::fabs(line[c]) >= 1 || std::fabs(line[c + 1]) >= 1) continue;
+      Vec4 crest(0.85f, 0.95f, 1.0f, 0.7f), clear(glm::mix(sea_.shallow * 1.15f, Vec3(0.85f, 0.95f, 1.0f), 0.3f), 0);
+      SpriteVertex m0 = vertex(x0, line[c], crest), m1 = vertex(x1, line[c + 1], crest);
+      SpriteVertex u0 = vertex(x0, line[c] + t0, clear), u1 = vertex(x1, line[c + 1] + t1, clear);
+      SpriteVertex d0 = vertex(x0, line[c] - t0, clear), d1 = vertex(x1, line[c + 1] - t1, clear);
+      batch_.AddTriangle(m0, m1, u1);
+      batch_.AddTriangle(m0, u1, u0);
+      batch_.AddTriangle(d0, d1, m1);
+      batch_.AddTriangle(d0, m1, m0);
+    }
+  }
+  flat_.Use();
+  flat_.Set("uViewProj", Mat4(1));
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  batch_.AddQuad({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {1, 1, 1, 1});
   batch_.Flush();
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
@@ -161,14 +248,23 @@ void GlRenderer::DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& col
   mesh.Draw();
 }
 
-const GlTexture* GlRenderer::TextureFor(const void* key, const uint8_t* rgba, int width, int height, bool smooth) {
-  if (!key || !rgba || width <= 0 || height <= 0) return nullptr;
-  auto& t = textures_[key];
-  if (!t) {
-    t = std::make_unique<GlTexture>();
-    t->Upload(rgba, width, height, smooth, true);
+const GlTexture* GlRenderer::TextureFor(const std::shared_ptr<Texture>& t) {
+  if (!t || t->width <= 0 || t->height <= 0 ||
+      t->pixels.size() != static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
+    return nullptr;
+  TextureEntry& e = textures_[t.get()];
+  // A texture freed and another made at the same address must not reuse the old upload.
+  if (!e.texture || e.source.lock() != t) {
+    e.source = t;
+    e.texture = std::make_unique<GlTexture>();
+    e.texture->Upload(t->pixels.data(), t->width, t->height, true, true);
   }
-  return t.get();
+  return e.texture.get();
+}
+
+const GlMesh& GlRenderer::Shape(MeshShape shape) const {
+  auto it = shapes_.find(static_cast<int>(shape));
+  return it != shapes_.end() ? *it->second : *shapes_.at(0);
 }
 
 void GlRenderer::DrawStick(int width, int height) {

@@ -18,6 +18,10 @@ namespace tp {
 
 class Engine;
 class SceneObject;
+struct Texture;
+class Image;
+class Text;
+enum class MeshShape;
 
 // How the sea looks: sky above the surface, water below that darkens with depth.
 struct SeaLook {
@@ -78,22 +82,32 @@ class GlRenderer {
   void DrawLines(Engine& engine, const CameraView& view);      // GlRendererEffects.cpp
   void DrawUi(Engine& engine, int width, int height);          // GlRendererUi.cpp
   void DrawStick(int width, int height);
+  // UI pieces (GlRendererUi.cpp). `tint` is the widget state's colour (pressed, disabled).
+  void DrawUiObject(SceneObject& o, Vec4 tint);
+  void DrawUiImage(const Image& image, const Mat4& m, Vec2 size, Vec2 pivot, Vec4 tint);
+  void DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 pivot, Vec4 tint);
+  void DrawUiQuad(const Mat4& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Vec4 color);
   void DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& color, const GlTexture* texture,
                 const Vec4& uvRect = {0, 0, 1, 1});
   void Check(const char* pass);
   bool Visible(const SceneObject& o, const CameraView& view) const;
 
-  // Textures made from image assets, uploaded once per asset.
-  const GlTexture* TextureFor(const void* key, const uint8_t* rgba, int width, int height, bool smooth = true);
+  // Textures made from image assets, uploaded once per asset (and dropped with it).
+  const GlTexture* TextureFor(const std::shared_ptr<Texture>& texture);
+  const GlMesh& Shape(MeshShape shape) const;
 
   bool gles_ = false;
   bool ready_ = false;
-  GlShader mesh_, backdrop_, sprite_;
+  GlShader mesh_, flat_, sprite_;
   std::map<int, std::unique_ptr<GlMesh>> shapes_;
   GlSpriteBatch batch_;
   GlTexture white_;
   GlText text_;
-  std::map<const void*, std::unique_ptr<GlTexture>> textures_;
+  struct TextureEntry {
+    std::weak_ptr<Texture> source;
+    std::unique_ptr<GlTexture> texture;
+  };
+  std::map<const Texture*, TextureEntry> textures_;
   GLuint emptyVao_ = 0;
   SeaLook sea_;
   std::optional<SdlInput::Stick> stick_;
@@ -101,6 +115,9 @@ class GlRenderer {
   std::string firstGlError_;
   Stats stats_;
   float time_ = 0;
+  float realTime_ = 0;
+  // Where each text ended this frame (pixels), for the input field's caret.
+  std::map<const Text*, std::pair<Vec2, float>> textEnds_;
 };
 
 }  // namespace tp

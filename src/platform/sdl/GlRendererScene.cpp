@@ -3,6 +3,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/sdl/GlRenderer.h"
 
 namespace tp {
@@ -51,8 +54,51 @@ bool GlRenderer::Visible(const SceneObject& o, const CameraView& view) const {
   return o.ActiveInHierarchy() && o.Layer() >= 0 && o.Layer() < 32 && ((view.cullingMask >> o.Layer()) & 1u);
 }
 
-void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view) { (void)engine, (void)view; }
+namespace {
+Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+}  // namespace
 
-void GlRenderer::DrawSkinned(Engine& engine, const CameraView& view) { (void)engine, (void)view; }
+void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view) {
+  (void)engine;
+  mesh_.Use();
+  SetSeaUniforms(mesh_, view, true);
+  mesh_.Set("uViewProj", view.viewProjection);
+  mesh_.Set("uLightDir", glm::normalize(Vec3{0.35f, -1.0f, -0.45f}));
+  mesh_.Set("uUnlit", 0.0f);
+  mesh_.Set("uTex", 0);
+  // Opaque first, then see-through meshes over them without writing depth.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    for (Renderer* r : RenderWorld::Get().Renderers()) {
+      if (r->Kind() != RenderKind::Mesh || !Visible(r->GetSceneObject(), view)) continue;
+      const Material& m = r->DrawMaterial();
+      if ((m.color.a < 0.999f) != (pass == 1)) continue;
+      auto* mr = static_cast<MeshRenderer*>(r);
+      DrawMesh(Shape(mr->shape), mr->ModelMatrix(), ToVec4(m.color), TextureFor(m.mainTexture));
+      if (pass == 0) ++stats_.meshes;
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawSkinned(Engine& engine, const CameraView& view) {
+  (void)engine;
+  mesh_.Use();
+  for (Renderer* r : RenderWorld::Get().Renderers()) {
+    if (r->Kind() != RenderKind::SkinnedMesh || !Visible(r->GetSceneObject(), view)) continue;
+    auto* sr = static_cast<SkinnedMeshRenderer*>(r);
+    const Material& m = sr->DrawMaterial();
+    // The dress texture wraps each part of the body.
+    const GlTexture* dress = TextureFor(m.mainTexture);
+    for (const SkinnedMeshRenderer::Part& part : sr->parts)
+      DrawMesh(Shape(part.shape), sr->PartMatrix(part), ToVec4(m.color), dress);
+    ++stats_.skinned;
+  }
+}
 
 }  // namespace tp

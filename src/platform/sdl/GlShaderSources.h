@@ -69,56 +69,25 @@ void main() {
 }
 )";
 
-// Sky above the waterline, sea below, drawn behind everything from the camera's rays.
-inline constexpr const char* kBackdropVertex = R"(
+// Vertex-coloured triangles: the sky and sea backdrop, whose colours are worked out per
+// vertex on the CPU so that software rasterisers only interpolate.
+inline constexpr const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-out vec2 vNdc;
+uniform mat4 uViewProj;
+out vec4 vColor;
 void main() {
-  vNdc = aPos.xy;
-  gl_Position = vec4(aPos.xy, 0.999, 1.0);
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-inline constexpr const char* kBackdropFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform float uBandDistance;
-uniform float uOverlay;
+inline constexpr const char* kFlatFragment = R"(
+in vec4 vColor;
 out vec4 fragColor;
-SEA_FUNCTIONS
-vec3 RayPoint() {
-  vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 a = nearP.xyz / nearP.w;
-  vec3 dir = normalize(farP.xyz / farP.w - a);
-  return uCameraPos + dir * uBandDistance;
-}
-float Wave(vec3 p) {
-  return 0.09 * sin(p.z * 1.3 + uTime * 1.6) + 0.05 * sin(p.z * 3.1 - uTime * 2.3);
-}
 void main() {
-  vec3 p = RayPoint();
-  float h = p.y - (uWaterY + Wave(p));
-  if (uOverlay > 0.5) {
-    // The surface band drawn over the scene: a bright crest and a thin veil of water below.
-    float crest = smoothstep(0.22, 0.0, abs(h));
-    float veil = h < 0.0 ? 0.16 : 0.0;
-    vec3 col = mix(uShallow * 1.15, vec3(0.85, 0.95, 1.0), crest);
-    fragColor = vec4(col, clamp(max(crest * 0.7, veil), 0.0, 1.0));
-    return;
-  }
-  if (uSea < 0.5 || h > 0.0) {
-    float t = clamp(h / 14.0, 0.0, 1.0);
-    fragColor = vec4(mix(uSkyHorizon, uSkyTop, t), 1.0);
-  } else {
-    float depth = -h;
-    float rays = 0.05 * max(0.0, sin(p.z * 0.7 + depth * 0.15 + uTime * 0.4)) * (1.0 - clamp(depth / 14.0, 0.0, 1.0));
-    fragColor = vec4(SeaColor(depth) + rays, 1.0);
-  }
+  fragColor = vColor;
 }
 )";
 

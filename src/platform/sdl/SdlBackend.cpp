@@ -8,6 +8,7 @@
 #include "platform/device/Clock.h"
 #include "platform/device/DiskDataFolder.h"
 #include "platform/device/JsonPreferences.h"
+#include "platform/sdl/DesktopDevices.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/GlScreenCapture.h"
 
@@ -25,12 +26,15 @@ bool EnvSet(const char* name) {
 SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options) : engine_(engine), options_(std::move(options)) {}
 
 SdlBackend::~SdlBackend() {
+  // Components may still call devices (and quitting schedules reminders) as they go.
+  if (sdlStarted_) engine_.DestroyAllImmediate();
   if (renderHook_ > 0 && renderHook_ <= engine_.Systems().render.size())
     engine_.Systems().render[renderHook_ - 1] = [] {};
   if (sdlStarted_) {
     SDL_SetEventFilter(nullptr, nullptr);
     engine_.Systems().collectInput = nullptr;
     Devices& d = engine_.GetDevices();
+    if (desktop_) desktop_->Uninstall(d);
     if (d.capture == capture_.get()) d.capture = nullptr;
     if (d.prefs == prefs_.get()) d.prefs = nullptr;
     if (d.files == files_.get()) d.files = nullptr;
@@ -88,6 +92,11 @@ Status SdlBackend::Open() {
   d.prefs = prefs_.get();
   d.clock = clock_.get();
   d.capture = capture_.get();
+  if (options_.desktopServices) {
+    desktop_ = std::make_unique<DesktopDevices>(*files_, *clock_);
+    desktop_->Open();
+    desktop_->Install(d);
+  }
 
   input_.SetStickEnabled(options_.joystickStick);
   UpdateSizes();
@@ -176,6 +185,7 @@ bool SdlBackend::Frame() {
   float dt = std::clamp(static_cast<float>(static_cast<double>(start - lastCounter_) / static_cast<double>(freq)),
                         0.0f, kMaxFrameTime);
   lastCounter_ = start;
+  if (options_.fixedStep > 0) dt = options_.fixedStep;
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -192,6 +202,7 @@ bool SdlBackend::Frame() {
     return !closing_;
   }
 
+  if (desktop_) desktop_->Poll();
   engine_.Step(dt);
   if (beforePresent) beforePresent();
   window_.Swap();

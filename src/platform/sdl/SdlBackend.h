@@ -17,6 +17,7 @@ class GlScreenCapture;
 class DiskDataFolder;
 class JsonPreferences;
 class SystemClock;
+class DesktopDevices;
 
 struct SdlBackendOptions {
   SdlWindowOptions window;
@@ -25,6 +26,8 @@ struct SdlBackendOptions {
   int targetFps = 60;
   bool limitFrameRate = true;     // sleep out the rest of a frame when vsync does not
   bool pauseOnFocusLoss = true;   // interactive play; scripted runs keep going
+  bool desktopServices = true;    // audio, haptics, notifications, sharing, analytics
+  float fixedStep = 0;            // > 0: every frame advances this much (repeatable screenshots)
 };
 
 // Runs the engine in a window: measures frame time, collects input, draws each frame
@@ -40,7 +43,8 @@ class SdlBackend {
   // there to try.
   static std::string NoDisplayReason();
 
-  // Starts SDL, opens the window and the renderer, installs the devices.
+  // Starts SDL, opens the window and the renderer, installs the devices. The scene is
+  // destroyed when the backend goes, while its devices and GL context still exist.
   Status Open();
   // One frame: events, engine step (which draws), present. False once the program should close.
   bool Frame();
@@ -81,6 +85,7 @@ class SdlBackend {
   std::unique_ptr<JsonPreferences> prefs_;
   std::unique_ptr<SystemClock> clock_;
   std::unique_ptr<GlScreenCapture> capture_;
+  std::unique_ptr<DesktopDevices> desktop_;
   std::string dataDir_;
   bool sdlStarted_ = false;
   bool closing_ = false;

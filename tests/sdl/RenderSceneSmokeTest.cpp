@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ProgramRun.h"
+#include "XvfbDisplay.h"
+#include "app/App.h"
+#include "app/Registration.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/device/ScreenCapture.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/ui/InputField.h"
+
+namespace tp {
+namespace {
+
+struct PauseProbe : Component {
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+class RenderSceneSmoke : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    ASSERT_TRUE(xvfb_.Start()) << xvfb_.Problem();
+    setenv("DISPLAY", xvfb_.Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    SdlBackendOptions o;
+    o.window.gles = GetParam();
+    o.dataDir = dir_.Path();
+    o.desktopServices = false;
+    o.limitFrameRate = false;
+    o.pauseOnFocusLoss = false;
+    o.fixedStep = 1.0f / 60.0f;
+    backend_ = std::make_unique<SdlBackend>(engine_, o);
+    Status s = backend_->Open();
+    ASSERT_TRUE(s) << s.ErrorMessage();
+    engine_.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+    RegisterAllTypes();
+    App::BuildDemoScene(engine_);
+  }
+  void TearDown() override { backend_.reset(); }
+
+  test::XvfbDisplay xvfb_;
+  test::TempDir dir_;
+  Engine engine_;
+  std::unique_ptr<SdlBackend> backend_;
+};
+
+TEST_P(RenderSceneSmoke, EveryRendererAndWidgetDrawsWithoutGlErrors) {
+  // The name field has focus, so its caret is drawn too.
+  engine_.Root().FindDeep("NameField")->GetComponent<InputField>()->OnSelect();
+  backend_->Run(40);
+  const GlRenderer& r = backend_->Renderer();
+  EXPECT_EQ(r.GlErrorCount(), 0) << r.FirstGlError();
+  const auto& s = r.LastStats();
+  EXPECT_GE(s.cameras, 1);
+  EXPECT_GT(s.meshes, 5);
+  EXPECT_EQ(s.skinned, 1);
+  EXPECT_EQ(s.particles, 1);
+  EXPECT_EQ(s.lines, 1);
+  EXPECT_GE(s.images, 5);
+  EXPECT_GE(s.texts, 4);
+  EXPECT_EQ(s.widgets, 4);  // slider, field, two buttons
+
+  // Resized to landscape: the screen the game sees is the new drawable, still no errors.
+  SDL_SetWindowSize(backend_->Window().Handle(), 800, 450);
+  backend_->Run(3);
+  int w = 0, h = 0;
+  backend_->Window().DrawableSize(w, h);
+  EXPECT_EQ(engine_.GetDevices().screen.width, w);
+  EXPECT_EQ(engine_.GetDevices().screen.height, h);
+  EXPECT_EQ(r.GlErrorCount(), 0) << r.FirstGlError();
+}
+
+TEST_P(RenderSceneSmoke, ScreenCaptureWritesTheDrawnFrameAndClipsReads) {
+  backend_->Run(2);
+  IScreenCapture* capture = engine_.GetDevices().capture;
+  ASSERT_NE(capture, nullptr);
+  capture->CaptureScreenshot("screenshot.png");
+  backend_->Run(1);
+  std::string file = dir_ / "screenshot.png";
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info(file.c_str(), &w, &h, &n)) << "no PNG at " << file;
+  int dw = 0, dh = 0;
+  backend_->Window().DrawableSize(dw, dh);
+  EXPECT_EQ(w, dw);
+  EXPECT_EQ(h, dh);
+
+  RgbaImage part = capture->ReadScreenPixels(dw - 10, -5, 50, 20);  // sticks out right and below
+  EXPECT_EQ(part.width, 10);
+  EXPECT_EQ(part.height, 15);
+  EXPECT_EQ(part.pixels.size(), 10u * 15u * 4u);
+  EXPECT_EQ(capture->ReadScreenPixels(dw + 1, 0, 5, 5).width, 0);
+}
+
+TEST_P(RenderSceneSmoke, BackgroundAndForegroundPauseAndResumeTheGame) {
+  auto* probe = engine_.CreateObject("Probe")->AddComponent<PauseProbe>();
+  backend_->Run(1);
+  SDL_Event e{};
+  e.type = SDL_APP_WILLENTERBACKGROUND;
+  SDL_PushEvent(&e);
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(engine_.Paused());
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndGles, RenderSceneSmoke, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles" : "DesktopGl"; });
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ProgramRun.h"
+#include "XvfbDisplay.h"
+
+namespace tp {
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+Image LoadPng(const std::string& path) {
+  Image img;
+  int channels = 0;
+  if (uint8_t* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 3)) {
+    img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
+    stbi_image_free(data);
+  }
+  return img;
+}
+
+float Luma(const uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
+
+// Biggest brightness step between neighbouring pixels inside a region given in fractions of
+// the image (y from the top). Gradients step by a few levels; drawn text by a hundred.
+float SharpestEdge(const Image& img, float x0, float y0, float x1, float y1) {
+  float best = 0;
+  for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+    for (int x = static_cast<int>(x0 * img.width); x + 1 < static_cast<int>(x1 * img.width); ++x)
+      best = std::max(best, std::fabs(Luma(img.At(x, y)) - Luma(img.At(x + 1, y))));
+  return best;
+}
+
+double MeanAbsDifference(const Image& a, const Image& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+  return sum / static_cast<double>(a.rgb.size());
+}
+
+class RenderSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    ASSERT_TRUE(xvfb_.Start()) << xvfb_.Problem();
+  }
+  test::ProgramResult Run(const std::string& args) {
+    return test::RunTidepath("--data-dir '" + dir_.Path() + "' " + args, "DISPLAY=" + xvfb_.Display(),
+                             "WAYLAND_DISPLAY SDL_VIDEODRIVER");
+  }
+  test::XvfbDisplay xvfb_;
+  test::TempDir dir_;
+};
+
+TEST_F(RenderSmoke, ScreenshotShowsTheSceneAndTheTitleAtEverySize) {
+  struct Case {
+    const char* size;
+    int width, height;
+  };
+  for (const Case& c : {Case{"", 540, 960}, Case{"--size 960x540", 960, 540}, Case{"--size 1280x720", 1280, 720}}) {
+    std::string out = dir_ / "shot.png";
+    auto r = Run(std::string(c.size) + " --screenshot '" + out + "' --frames 120");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("GL error"), std::string::npos) << r.output;
+    Image img = LoadPng(out);
+    ASSERT_EQ(img.width, c.width) << c.size;
+    ASSERT_EQ(img.height, c.height) << c.size;
+    // Not blank: the picture spans dark sea and bright sky.
+    float lo = 255, hi = 0;
+    for (int y = 0; y < img.height; y += 7)
+      for (int x = 0; x < img.width; x += 7) {
+        lo = std::min(lo, Luma(img.At(x, y)));
+        hi = std::max(hi, Luma(img.At(x, y)));
+      }
+    EXPECT_GT(hi - lo, 80) << c.size;
+    // The title stays anchored at the top centre whatever the shape of the window.
+    EXPECT_GT(SharpestEdge(img, 0.3f, 0.0f, 0.7f, 0.16f), 60) << c.size << ": no text where the title belongs";
+  }
+}
+
+TEST_F(RenderSmoke, GlesDrawsTheSamePictureAsDesktopGl) {
+  std::string desk = dir_ / "desktop.png", es = dir_ / "gles.png";
+  auto a = Run("--screenshot '" + desk + "' --frames 60");
+  ASSERT_EQ(a.exitCode, 0) << a.output;
+  auto b = Run("--gles --screenshot '" + es + "' --frames 60");
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  EXPECT_EQ(b.output.find("GL error"), std::string::npos) << b.output;
+  Image x = LoadPng(desk), y = LoadPng(es);
+  ASSERT_EQ(x.width, y.width);
+  ASSERT_EQ(x.height, y.height);
+  ASSERT_FALSE(x.rgb.empty());
+  EXPECT_LT(MeanAbsDifference(x, y), 2.0);
+}
+
+TEST_F(RenderSmoke, BenchPrintsFrameTimePercentiles) {
+  auto r = Run("--bench-frames 20");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("frame time over 20 frames: p50 "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" p99 "), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace tp
