@@ -1,12 +1,12 @@
 #include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+
+#include "platform/render/RenderWorld.h"
 
 namespace tp {
 namespace {
-std::atomic<uint32_t> g_effectCount{0};
 Color Mix(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -26,7 +26,7 @@ void ParticleEffect::OnDisable() {
 void ParticleEffect::Play() {
   if (!seeded_) {
     // Its own generator, so effects never shift the game's shared random sequence.
-    rng_.seed(seed != 0 ? seed : 1000u + g_effectCount++);
+    rng_.seed(seed != 0 ? seed : RenderWorld::Get().NextEffectSeed());
     seeded_ = true;
   }
   emitting_ = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,15 @@ class RenderWorld {
   // The frame's pass: animators by `deltaTime` of game time, then particles.
   void Animate(float deltaTime);
 
+  // Seeds for effects that have none, in the order they first play: the same run gives
+  // the same particles, whatever ran before in the process.
+  uint32_t NextEffectSeed() { return 1000u + effectSeeds_++; }
+
  private:
   Engine* engine_;
   std::vector<Renderer*> renderers_;
   std::vector<Animator*> animators_;
+  uint32_t effectSeeds_ = 0;
 };
 
 }  // namespace tp
