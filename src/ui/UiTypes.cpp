@@ -7,14 +7,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/CoinCollectAnimation.h"
 #include "ui/CoinTextUpdater.h"
 #include "ui/GamePlayScreen.h"
 #include "ui/ImageFlyerEffect.h"
+#include "ui/JoyStickHud.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/PowerCountUpdater.h"
+#include "ui/ScreenStage.h"
 #include "ui/SettingScreen.h"
 #include "ui/SlerpTest.h"
 #include "ui/StartScreen.h"
@@ -71,6 +74,7 @@ void UiTypeTables::RegisterScreens() {
       .Method("OnNextButtonPressed", &LevelCompleteScreen::OnNextButtonPressed)
       .Method("OnHomeButtonPressed", &LevelCompleteScreen::OnHomeButtonPressed)
       .Register();
+  TypeBuilder<ScreenStage>("ScreenStage").Field("Stage", &ScreenStage::Stage).Register();
   TypeBuilder<LevelFailedScreen>("LevelFailedScreen")
       .Field("Button_Retry", &LevelFailedScreen::Button_Retry)
       .Field("My_Animator", &LevelFailedScreen::My_Animator)
@@ -124,6 +128,11 @@ void RegisterHud() {
   TypeBuilder<PowerCountUpdater>("PowerCountUpdater")
       .Field("powerID", &PowerCountUpdater::powerID)
       .Field("txtCount", &PowerCountUpdater::txtCount)
+      .Register();
+  TypeBuilder<JoyStickHud>("JoyStickHud")
+      .Field("Pad", &JoyStickHud::Pad)
+      .Field("Knob", &JoyStickHud::Knob)
+      .Field("radius", &JoyStickHud::radius)
       .Register();
   TypeBuilder<CoinCollectAnimation>("CoinCollectAnimation")
       .Field("CoinObject", &CoinCollectAnimation::CoinObject)

@@ -1,0 +1,19 @@
+#include "ui/JoyStickHud.h"
+
+#include "platform/input/InputState.h"
+#include "platform/ui/RectTransform.h"
+#include "session/GamePlay.h"
+
+namespace tp {
+
+void JoyStickHud::Update() {
+  GamePlay* game = GamePlay::Instance();
+  const bool joystick = game && game->IsUseJoyStick;
+  SceneObject* pad = Pad.Get();
+  if (pad && pad->ActiveSelf() != joystick) pad->SetActive(joystick);
+  if (!joystick) return;
+  if (RectTransform* knob = Knob.Get())
+    knob->SetAnchoredPosition({Input::GetAxis("Horizontal") * radius, Input::GetAxis("Vertical") * radius});
+}
+
+}  // namespace tp

@@ -1,0 +1,88 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Registration.h"
+#include "platform/assets/Prefab.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "profile/UserProfile.h"
+#include "services/AudioManager.h"
+#include "session/GamePlay.h"
+#include "ui/ScreenContainer.h"
+
+namespace tp {
+
+// The real main scene on the headless backend, a fresh data folder per test.
+class UiWorld : public ::testing::Test {
+ protected:
+  UiWorld() : platform(engine) {
+    engine.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+    RegisterAllTypes();
+    UserProfile::ResetClassMembers();
+    Random::Seed(5);
+    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view m) {
+      if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+  }
+  ~UiWorld() override { Log::SetSink(previousSink_); }
+
+  void Load() {
+    auto built = Prefabs::Instantiate("Scenes/Main");
+    ASSERT_TRUE(built) << built.ErrorMessage();
+    scene = built.Value();
+    platform.RunSeconds(0.2);  // counters fill 0.1 s after they wake; the session spawns
+    profile = UserProfile::Instance();
+    ASSERT_NE(profile, nullptr);
+    screens = ScreenContainer::Instance();
+    ASSERT_NE(screens, nullptr);
+    game = GamePlay::Instance();
+    ASSERT_NE(game, nullptr);
+  }
+
+  SceneObject* Find(const std::string& path) const {
+    SceneObject* o = scene->Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  template <class T>
+  T& Get(const std::string& path) const {
+    SceneObject* o = Find(path);
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    EXPECT_NE(c, nullptr) << path;
+    return *c;
+  }
+  SceneObject* Screen(const std::string& name) const { return Find("Canvas/Screens/" + name); }
+  bool Shown(const std::string& name) const { return Screen(name)->ActiveSelf(); }
+  std::string TextOf(const std::string& path) const { return Get<Text>(path).text; }
+  void Click(const std::string& path) { Get<Button>(path).Press(); }
+  size_t Count(const std::string& prefix) const { return platform.Calls().Count(prefix); }
+  size_t ButtonSounds() const { return Count("audio.oneshot Sounds/ButtonPress"); }
+  template <class F>
+  double RunUntil(F done, double limit = 10.0) {
+    const double end = engine.GameTime() + limit;
+    while (!done() && engine.GameTime() < end) platform.Step();
+    return engine.GameTime();
+  }
+
+  Engine engine;
+  mutable HeadlessPlatform platform;
+  SceneObject* scene = nullptr;
+  UserProfile* profile = nullptr;
+  ScreenContainer* screens = nullptr;
+  GamePlay* game = nullptr;
+  std::vector<std::string> errors;
+
+ private:
+  Log::Sink previousSink_;
+};
+
+}  // namespace tp
