@@ -28,8 +28,7 @@ std::string ClipName(const AudioClip& clip) { return clip.path.empty() ? "(unnam
 
 int RecordingAudio::CreatePlayer(std::string_view name) {
   int id = next_++;
-  players_[id] = Player{std::string(name)};
-  log_.Add("audio.player " + std::string(name));
+  players_[id] = Player{std::string(name)};  // not a sound: not logged
   return id;
 }
 

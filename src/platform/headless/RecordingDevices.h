@@ -21,9 +21,9 @@ namespace tp {
 // Headless devices: each call becomes one line in the call log, in order, and the devices
 // keep just enough state (enabled players, the schedule) for tests to read.
 //
-//   audio.player <name>                       audio.enable <name> on|off
-//   audio.volume <name> <v>                   audio.play <name> <clip> loop|once <v>
-//   audio.stop <name>                         audio.oneshot <clip> <v> <name>
+//   audio.enable <name> on|off (changes only)   audio.volume <name> <v> (changes only)
+//   audio.play <name> <clip> loop|once <v>      audio.stop <name>
+//   audio.oneshot <clip> <v> <name>             (players are named after their objects)
 //   haptics.vibrate <ms>   haptics.pattern <ms,ms,..> repeat=<n>   haptics.cancel   haptics.default
 //   notify.repeat <id> delay=<ms> every=<ms> color=<r,g,b,a> channel=<c> title="<t>" msg="<m>"
 //   notify.once <id> delay=<ms> color=<r,g,b,a> channel=<c> title="<t>" msg="<m>"
