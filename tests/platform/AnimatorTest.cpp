@@ -27,8 +27,7 @@ class AnimatorTest : public WorldTest {
     engine.CreateObject("Arm", o);
     o->AddComponent<Receiver>();
     auto* a = o->AddComponent<Animator>();
-    a->controller = std::move(c);
-    a->OnEnable();  // it was added before its controller was set; enter the default state now
+    a->controller = std::move(c);  // set after it was enabled: it starts on its first advance
     return a;
   }
   void Run(float step, int frames) {
@@ -92,6 +91,7 @@ TEST_F(AnimatorTest, IntegerParameterSwitchesClips) {
           "position": [[0, 2, 0, 0], [1, 4, 0, 0]]}]}}]})");
   Animator* a = MakeAnimated(ctrl);
   SceneObject* arm = a->GetSceneObject().Find("Arm");
+  EXPECT_EQ(a->CurrentState(), nullptr);
   Run(0.1f, 3);
   EXPECT_EQ(a->CurrentStateName(), "Idle");
   EXPECT_FLOAT_EQ(arm->GetTransform().LocalPosition().x, 1);

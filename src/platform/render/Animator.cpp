@@ -80,6 +80,8 @@ bool Animator::FireBetween(const AnimationClip& clip, float from, float to, bool
 }
 
 void Animator::Advance(float deltaTime) {
+  // A controller set or swapped in code starts in the state of the parameter's value.
+  if (controller && stateOwner_ != controller) Enter(controller->Find(GetInteger(controller->parameter)));
   if (!state_ || !state_->clip) return;
   std::shared_ptr<AnimationClip> clip = state_->clip;  // an event may switch states
   float dt = deltaTime * speed * state_->speed;
