@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "app/Registration.h"
+#include "session/GamePlay.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/ui/UiEvents.h"
 #ifdef TIDEPATH_HAS_SDL
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
@@ -25,6 +27,9 @@ bool App::Prepare(Engine& engine) {
   }
   engine.Assets().SetRoot(root);
   RegisterAllTypes();
+  if (options_.mode == "path") GamePlay::ModeOverride = PlayMode::Path;
+  if (options_.mode == "joystick") GamePlay::ModeOverride = PlayMode::JoyStick;
+  if (options_.mode == "joystick-inwater") GamePlay::ModeOverride = PlayMode::JoyStickInWater;
   if (Status s = LoadStartScene(engine); !s) {
     std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());
     return false;
@@ -76,13 +81,28 @@ int App::RunWindowed() {
   // Scripted runs advance a fixed 1/60 s per frame so their screenshots repeat exactly.
   if (scripted && !bench) bo.fixedStep = 1.0f / 60.0f;
   bo.dataDir = options_.dataDir;
-  bo.joystickStick = options_.mode != "path";
+  bo.joystickStick = options_.mode == "joystick" || options_.mode == "joystick-inwater";
   SdlBackend backend(engine, bo);
   if (Status s = backend.Open(); !s) {
     std::fprintf(stderr, "%s\n", s.ErrorMessage().c_str());
     return 3;
   }
   if (!Prepare(engine)) return 1;
+  // Typed text goes to the focused field; Escape is the phone's back button. Without the
+  // game's scene there is nothing to go back to, so it closes the demo.
+  const bool gameScene = engine.Assets().Resolve("Scenes/Main", {".json"}).has_value();
+  // The game's water surface is the trigger that tells when the head is under water.
+  if (gameScene) backend.Renderer().Sea().surfaceObject = "SurfaceCollider";
+  backend.onText = [](const TextEdits& e) {
+    if (e.backspaces > 0) UiEvents::Backspace(e.backspaces);
+    if (!e.text.empty()) UiEvents::TextInput(e.text);
+    if (e.submit) UiEvents::Submit();
+  };
+  backend.onBack = [gameScene] {
+    bool editing = UiEvents::Focused() != nullptr;
+    if (editing || gameScene) UiEvents::Back();
+    return editing || gameScene;
+  };
 
   int frames = options_.frames;
   if (!options_.screenshot.empty() && frames <= 0) frames = 1;

@@ -39,9 +39,8 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   CliParse result;
   CliOptions& o = result.options;
   CLI::App app{"Tidepath: plan a swim through the sea, draw the path or steer, reach the treasure.", "tidepath"};
-  app.add_option("--mode", o.mode, "How the character is steered")
-      ->check(CLI::IsMember({"path", "joystick", "joystick-inwater"}))
-      ->default_str("path");
+  app.add_option("--mode", o.mode, "How the character is steered (default: as the level is set up)")
+      ->check(CLI::IsMember({"path", "joystick", "joystick-inwater"}));
   app.add_option("--data-dir", o.dataDir, "Folder for saved progress and preferences (default: the per-user folder)");
   uint64_t seed = 0;
   auto* seedOpt = app.add_option("--seed", seed, "Seed for the random generator, to repeat a run exactly");

@@ -13,7 +13,7 @@ namespace tp {
 
 // Everything the command line can ask for. Defaults give a window in path mode.
 struct CliOptions {
-  std::string mode = "path";  // path | joystick | joystick-inwater
+  std::string mode;  // path | joystick | joystick-inwater; empty: as the scene sets it
   std::string dataDir;        // empty: the desktop's per-user folder
   std::optional<uint64_t> seed;
   bool headless = false;

@@ -30,7 +30,7 @@ TEST(Cli, ReadsEveryOption) {
 
   CliParse d = Parse({});
   ASSERT_FALSE(d.exitNow);
-  EXPECT_EQ(d.options.mode, "path");
+  EXPECT_EQ(d.options.mode, "");  // the scene decides
   EXPECT_FALSE(d.options.seed);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/GlMesh.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace tp {
@@ -83,11 +84,11 @@ void GlSpriteBatch::Flush() {
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // Fresh storage every time (orphaning): writing into a buffer that queued draws still read
+  // would make the driver wait for them, which on software rasterisers serialises the frame.
   size_t bytes = vertices_.size() * sizeof(SpriteVertex);
-  if (bytes > capacity_) {
-    capacity_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  }
+  capacity_ = std::max(capacity_, bytes);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glBindVertexArray(0);

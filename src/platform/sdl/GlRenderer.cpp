@@ -73,6 +73,14 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   stats_ = {};
   time_ = static_cast<float>(engine.GameTime());
+  if (!sea_.surfaceObject.empty()) {
+    // Levels come and go; look again now and then while there is none.
+    if (!surface_ && engine.FrameCount() >= surfaceSearchFrame_) {
+      surface_ = engine.Root().FindDeep(sea_.surfaceObject);
+      surfaceSearchFrame_ = engine.FrameCount() + 30;
+    }
+    if (SceneObject* s = surface_.Get()) sea_.surfaceHeight = s->GetTransform().Position().y;
+  }
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(sea_.skyHorizon.x, sea_.skyHorizon.y, sea_.skyHorizon.z, 1);

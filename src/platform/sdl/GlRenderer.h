@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/core/Object.h"
 #include "platform/core/Result.h"
 #include "platform/sdl/GlMesh.h"
 #include "platform/sdl/GlShader.h"
@@ -32,6 +33,8 @@ struct SeaLook {
   Vec3 skyTop{0.36f, 0.63f, 0.93f};
   Vec3 skyHorizon{0.82f, 0.92f, 0.98f};
   float bandDistance = 14;  // where along the view the surface band is drawn
+  // When set, the surface follows the world height of the first object with this name.
+  std::string surfaceObject;
 };
 
 // One camera's view for this frame, in pixels of the drawable.
@@ -115,6 +118,8 @@ class GlRenderer {
   std::string firstGlError_;
   Stats stats_;
   float time_ = 0;
+  Handle<SceneObject> surface_;
+  uint64_t surfaceSearchFrame_ = 0;
   float realTime_ = 0;
   // Where each text ended this frame (pixels), for the input field's caret.
   std::map<const Text*, std::pair<Vec2, float>> textEnds_;
