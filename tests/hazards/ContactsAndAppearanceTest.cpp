@@ -127,13 +127,13 @@ TEST_F(ContactTest, BubbleEntersOutsidePlayButLeavesOnlyInPlay) {
 TEST_F(ContactTest, SurfaceExitCountsOnlyWhenTheHeightChanged) {
   Play();
   // Sideways through the surface: in and out at the same height.
-  HeadAt(Vec3(-5, 0, 20));
+  HeadAt(Vec3(-5, 0, -20));
   HeadAt(Vec3(-5, 0, 40));
   EXPECT_FALSE(game->IsPlayerInWater);
   // Down through it.
-  HeadAt(Vec3(-5, 0.3f, 10));
-  HeadAt(Vec3(-5, 0, 10));
-  HeadAt(Vec3(-5, -0.5f, 10));
+  HeadAt(Vec3(-5, 0.3f, -10));
+  HeadAt(Vec3(-5, 0, -10));
+  HeadAt(Vec3(-5, -0.5f, -10));
   EXPECT_TRUE(game->IsPlayerInWater);
   EXPECT_TRUE(game->Particle_Bubble->ActiveSelf());
 }
