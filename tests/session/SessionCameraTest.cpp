@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/ui/Image.h"
 #include "SessionTestSupport.h"
 
@@ -64,10 +66,17 @@ TEST_F(SessionTest, AFlashOnATransparentImageEndsTransparentAndHidden) {
   Image* image = flash->AddComponent<Image>();
   image->color = Color{1, 0, 0, 0};
   game->ImageFadeInOut();
-  platform.RunSeconds(0.55);
-  EXPECT_TRUE(flash->ActiveSelf());
-  EXPECT_EQ(image->color.a, 1.0f) << "faded in after about half a second";
-  platform.RunSeconds(0.5);
+  float highest = 0;
+  double opaqueAt = -1;
+  const double start = engine.GameTime();
+  do {
+    platform.Step();
+    if (image->color.a == 1.0f && opaqueAt < 0) opaqueAt = engine.GameTime() - start;
+    highest = std::max(highest, image->color.a);
+  } while (flash->ActiveSelf() && engine.GameTime() - start < 3);
+  EXPECT_EQ(highest, 1.0f);
+  EXPECT_NEAR(opaqueAt, 0.5, 0.1) << "fades in over about half a second";
+  EXPECT_NEAR(engine.GameTime() - start, 1.0, 0.1);
   EXPECT_FALSE(flash->ActiveSelf());
   EXPECT_EQ(image->color.a, 0.0f);
   EXPECT_EQ(image->color.r, 1.0f);

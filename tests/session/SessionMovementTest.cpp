@@ -21,7 +21,7 @@ class FollowingTest : public SessionTest {
 };
 
 TEST_F(FollowingTest, JumpInSlowlyWithoutTurningThenSwimFastToTheLastPoint) {
-  const Vec3 jumpIn = Level()->Find("JumpIn")->GetTransform().Position();  // 1 below the start
+  // The jump-in point lies 1 below the start.
   const Quat facing = PlayerT().Rotation();
   HandOver({Plane(-1, 1)});
   platform.Step();  // point 0 is where the character stands
@@ -35,7 +35,6 @@ TEST_F(FollowingTest, JumpInSlowlyWithoutTurningThenSwimFastToTheLastPoint) {
   platform.RunSeconds(2.0);
   EXPECT_EQ(Follower()->pathCounter, 3);
   EXPECT_LT(glm::distance(PlayerT().Position(), Plane(-1, 1)), 0.1f);
-  EXPECT_GE(glm::distance(PlayerT().Position(), jumpIn), 0.0f);
 }
 
 TEST_F(FollowingTest, NeverOvershootsAPoint) {
@@ -72,8 +71,6 @@ TEST_F(FollowingTest, OnlyTheFirstOfTreasureAndSharkCounts) {
 TEST_F(FollowingTest, TheSharkVibratesThenCatches) {
   Level()->Find("Shark")->GetTransform().SetPosition(PlayerT().Position());
   platform.Step();
-  const auto& lines = platform.Calls().Lines();
-  ASSERT_FALSE(lines.empty());
   EXPECT_EQ(platform.Calls().Count("haptics.pattern"), 1u);
   EXPECT_TRUE(game->isCaughtByShark);
   EXPECT_FALSE(profile->IsGameStart);
