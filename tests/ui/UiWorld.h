@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ namespace tp {
 class UiWorld : public ::testing::Test {
  protected:
   UiWorld() : platform(engine) {
-    engine.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+    engine.Assets().SetRoot(AssetsRoot());
     RegisterAllTypes();
     UserProfile::ResetClassMembers();
     Random::Seed(5);
@@ -34,6 +35,20 @@ class UiWorld : public ::testing::Test {
     });
   }
   ~UiWorld() override { Log::SetSink(previousSink_); }
+
+  // The shipped assets. Until they hold level templates, a view of them whose LevelPrefab is
+  // the small fixture level, so a level can be started behind the screens.
+  std::string AssetsRoot() {
+    namespace fs = std::filesystem;
+    const fs::path real = TIDEPATH_TEST_ASSETS;
+    if (fs::exists(real / "LevelPrefab" / "Level_1.json")) return real.string();
+    const fs::path view = fs::path(platform.DataDir()) / "assets_view";
+    fs::create_directories(view);
+    for (const auto& entry : fs::directory_iterator(real))
+      if (entry.path().filename() != "LevelPrefab") fs::create_directory_symlink(entry.path(), view / entry.path().filename());
+    fs::create_directory_symlink(fs::path(TIDEPATH_TEST_FIXTURES) / "ui" / "LevelPrefab", view / "LevelPrefab");
+    return view.string();
+  }
 
   void Load() {
     auto built = Prefabs::Instantiate("Scenes/Main");
