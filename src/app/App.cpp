@@ -30,7 +30,7 @@ bool App::Prepare(Engine& engine) {
   if (options_.mode == "path") GamePlay::ModeOverride = PlayMode::Path;
   if (options_.mode == "joystick") GamePlay::ModeOverride = PlayMode::JoyStick;
   if (options_.mode == "joystick-inwater") GamePlay::ModeOverride = PlayMode::JoyStickInWater;
-  if (Status s = LoadStartScene(engine); !s) {
+  if (Status s = LoadStartScene(engine, options_.demo); !s) {
     std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());
     return false;
   }
@@ -90,7 +90,7 @@ int App::RunWindowed() {
   if (!Prepare(engine)) return 1;
   // Typed text goes to the focused field; Escape is the phone's back button. Without the
   // game's scene there is nothing to go back to, so it closes the demo.
-  const bool gameScene = engine.Assets().Resolve("Scenes/Main", {".json"}).has_value();
+  const bool gameScene = !options_.demo && engine.Assets().Resolve("Scenes/Main", {".json"}).has_value();
   // The game's water surface is the trigger that tells when the head is under water.
   if (gameScene) backend.Renderer().Sea().surfaceObject = "SurfaceCollider";
   backend.onText = [](const TextEdits& e) {

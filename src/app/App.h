@@ -21,7 +21,7 @@ class App {
   // install location it was built for. Empty when none exists.
   static std::string FindAssetsRoot();
   // The main scene when the game ships one, otherwise the demo of every renderer and widget.
-  static Status LoadStartScene(Engine& engine);
+  static Status LoadStartScene(Engine& engine, bool demo = false);
   // A sea with a surface, meshes, a character, particles, a drawn path and a UI.
   static void BuildDemoScene(Engine& engine);
 

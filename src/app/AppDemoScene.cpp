@@ -93,7 +93,7 @@ void BuildWorld(Engine& e) {
   c->isMain = true;
   c->fieldOfView = 60;
 
-  Mesh(e, "Seabed", MeshShape::Plane, {0, -8.5f, 0}, {3, 1, 3}, {0.78f, 0.70f, 0.50f, 1});
+  Mesh(e, "Seabed", MeshShape::Plane, {20, -8.5f, 0}, {8, 1, 10}, {0.66f, 0.58f, 0.42f, 1});
   Mesh(e, "Rock", MeshShape::Sphere, {-1, -8.3f, 2.6f}, {2.4f, 1.6f, 2.0f}, {0.45f, 0.42f, 0.40f, 1});
   Mesh(e, "Rock", MeshShape::Sphere, {-2, -8.4f, -3.2f}, {1.6f, 1.1f, 1.6f}, {0.50f, 0.46f, 0.42f, 1});
   for (int i = 0; i < 3; ++i)

@@ -5,8 +5,8 @@
 
 namespace tp {
 
-Status App::LoadStartScene(Engine& engine) {
-  if (engine.Assets().Resolve("Scenes/Main", {".json"})) {
+Status App::LoadStartScene(Engine& engine, bool demo) {
+  if (!demo && engine.Assets().Resolve("Scenes/Main", {".json"})) {
     auto made = Prefabs::Instantiate("Scenes/Main");
     if (!made) return Error{made.ErrorMessage()};
     return {};

@@ -51,6 +51,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--bench-frames", o.benchFrames, "Time this many frames and print frame-time percentiles")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--demo", o.demo, "Show the demo of every renderer and widget instead of the game");
   std::string size;
   app.add_option("--size", size, "Window size in points, WIDTHxHEIGHT (default 540x960; 1280x720 for --bench-frames)");
   for (CliAction& a : CliActions())

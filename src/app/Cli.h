@@ -21,6 +21,7 @@ struct CliOptions {
   std::string screenshot;  // write a PNG of the last frame here
   int frames = 0;          // frames to run before exiting (0: until closed)
   int benchFrames = 0;     // frames to time and report as percentiles
+  bool demo = false;       // the renderer demo instead of the main scene
   int width = 0;           // window size; 0 picks the default for the run
   int height = 0;
 };

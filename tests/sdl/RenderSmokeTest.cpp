@@ -63,7 +63,10 @@ TEST_F(RenderSmoke, ScreenshotShowsTheSceneAndTheTitleAtEverySize) {
     const char* size;
     int width, height;
   };
-  for (const Case& c : {Case{"", 540, 960}, Case{"--size 960x540", 960, 540}, Case{"--size 1280x720", 1280, 720}}) {
+  // The start scene (the game's when it ships one) at phone, landscape and desktop shapes,
+  // and the demo of every renderer and widget.
+  for (const Case& c : {Case{"", 540, 960}, Case{"--size 960x540", 960, 540}, Case{"--size 1280x720", 1280, 720},
+                        Case{"--demo --size 600x900", 600, 900}}) {
     std::string out = dir_ / "shot.png";
     auto r = Run(std::string(c.size) + " --screenshot '" + out + "' --frames 120");
     ASSERT_EQ(r.exitCode, 0) << r.output;
