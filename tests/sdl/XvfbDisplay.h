@@ -1,16 +1,15 @@
 #pragma once
 // A private X server for the render tests: started on a free display number, stopped at the
 // end. Tests skip (with a message) only when Xvfb is not installed.
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 extern char** environ;
 
@@ -24,34 +23,47 @@ class XvfbDisplay {
     return {};
   }
 
-  // Starts the server; false with `Problem()` set when it could not.
+  // Starts the server; false with `Problem()` set when it could not. Xvfb picks a free
+  // display itself and reports it through a pipe, so parallel tests never share one.
   bool Start() {
     std::string xvfb = XvfbPath();
     if (xvfb.empty()) {
       problem_ = "Xvfb is not installed (scripts/setup.sh installs it)";
       return false;
     }
-    for (int n = 90 + static_cast<int>(getpid() % 50); n < 400; ++n) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(lock) || std::filesystem::exists(sock)) continue;
-      std::string display = ":" + std::to_string(n);
-      const char* argv[] = {xvfb.c_str(), display.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
-                            "-noreset", nullptr};
-      if (posix_spawn(&pid_, xvfb.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) continue;
-      for (int i = 0; i < 200; ++i) {  // up to 10 s for the socket
-        if (std::filesystem::exists(sock)) {
-          display_ = display;
-          return true;
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // lost a race for the number
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      Stop();
+    int fds[2];
+    if (pipe(fds) != 0) {
+      problem_ = "no pipe for Xvfb";
+      return false;
     }
-    problem_ = "could not start Xvfb on any display";
-    return false;
+    std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
+                          nullptr};
+    int spawned = posix_spawn(&pid_, xvfb.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ);
+    close(fds[1]);
+    if (spawned != 0) {
+      close(fds[0]);
+      pid_ = -1;
+      problem_ = "could not start Xvfb";
+      return false;
+    }
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+      char buf[16];
+      ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty()) {
+      Stop();
+      problem_ = "Xvfb started but did not report a display";
+      return false;
+    }
+    display_ = ":" + number;
+    return true;
   }
 
   void Stop() {
