@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "app/Registration.h"
-#include "session/GamePlay.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/ui/UiEvents.h"
+#include "session/GamePlay.h"
 #ifdef TIDEPATH_HAS_SDL
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
@@ -75,7 +75,7 @@ int App::RunWindowed() {
   bo.window.gles = options_.gles;
   bo.window.width = options_.width > 0 ? options_.width : (bench ? 1280 : 540);
   bo.window.height = options_.height > 0 ? options_.height : (bench ? 720 : 960);
-  bo.window.vsync = !scripted;  // timing the work, not the display
+  bo.window.vsync = !scripted;    // timing the work, not the display
   bo.limitFrameRate = !scripted;  // fixed-step runs need not wait for the clock
   bo.pauseOnFocusLoss = !scripted;
   // Scripted runs advance a fixed 1/60 s per frame so their screenshots repeat exactly.

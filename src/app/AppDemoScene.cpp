@@ -97,9 +97,10 @@ void BuildWorld(Engine& e) {
   Mesh(e, "Rock", MeshShape::Sphere, {-1, -8.3f, 2.6f}, {2.4f, 1.6f, 2.0f}, {0.45f, 0.42f, 0.40f, 1});
   Mesh(e, "Rock", MeshShape::Sphere, {-2, -8.4f, -3.2f}, {1.6f, 1.1f, 1.6f}, {0.50f, 0.46f, 0.42f, 1});
   for (int i = 0; i < 3; ++i)
-    Mesh(e, "Kelp", MeshShape::Cylinder, {-3.0f + 0.6f * i, -6.9f + 0.3f * i, -3.6f + 0.5f * i}, {0.12f, 1.4f + 0.4f * i, 0.12f},
-         {0.20f, 0.55f, 0.28f, 1}, {0, 0, 6.0f * (i - 1)});
-  SceneObject* chest = Mesh(e, "Chest", MeshShape::Box, {-4, -7.85f, -1.9f}, {1.0f, 0.8f, 1.3f}, {0.55f, 0.32f, 0.14f, 1});
+    Mesh(e, "Kelp", MeshShape::Cylinder, {-3.0f + 0.6f * i, -6.9f + 0.3f * i, -3.6f + 0.5f * i},
+         {0.12f, 1.4f + 0.4f * i, 0.12f}, {0.20f, 0.55f, 0.28f, 1}, {0, 0, 6.0f * (i - 1)});
+  SceneObject* chest =
+      Mesh(e, "Chest", MeshShape::Box, {-4, -7.85f, -1.9f}, {1.0f, 0.8f, 1.3f}, {0.55f, 0.32f, 0.14f, 1});
   Mesh(e, "ChestBand", MeshShape::Box, {0, 0.2f, 0}, {1.05f, 0.12f, 1.05f}, {0.98f, 0.78f, 0.22f, 1}, {}, chest);
   Mesh(e, "Star", MeshShape::Sphere, {-5, -3.2f, -1.6f}, {0.6f, 0.6f, 0.6f}, {1.0f, 0.85f, 0.2f, 1});
   SceneObject* shark = Mesh(e, "Shark", MeshShape::Capsule, {-3.5f, -5.2f, 2.2f}, {0.55f, 0.9f, 0.55f},

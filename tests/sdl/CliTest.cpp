@@ -36,15 +36,9 @@ TEST(Cli, ReadsEveryOption) {
 
 TEST(Cli, BadValuesStopWithAUsageMessage) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--mode", "swim"},
-      {"--frames", "-3"},
-      {"--frames", "many"},
-      {"--seed", "abc"},
-      {"--size", "12"},
-      {"--size", "800x"},
-      {"--size", "100000x100"},
-      {"--unknown"},
-      {"--headless", "--screenshot", "a.png"},
+      {"--mode", "swim"},       {"--frames", "-3"}, {"--frames", "many"},
+      {"--seed", "abc"},        {"--size", "12"},   {"--size", "800x"},
+      {"--size", "100000x100"}, {"--unknown"},      {"--headless", "--screenshot", "a.png"},
   };
   for (const auto& c : cases) {
     CliParse p = Parse(c);
@@ -58,8 +52,8 @@ TEST(Cli, HelpListsTheOptionsAndSucceeds) {
   CliParse p = Parse({"--help"});
   EXPECT_TRUE(p.exitNow);
   EXPECT_EQ(p.exitCode, 0);
-  for (const char* option : {"--mode", "--data-dir", "--seed", "--headless", "--gles", "--screenshot", "--frames",
-                             "--bench-frames"})
+  for (const char* option :
+       {"--mode", "--data-dir", "--seed", "--headless", "--gles", "--screenshot", "--frames", "--bench-frames"})
     EXPECT_NE(p.output.find(option), std::string::npos) << option;
 }
 

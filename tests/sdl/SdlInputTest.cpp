@@ -68,7 +68,8 @@ TEST(SdlInput, MouseIsFingerZeroInDrawablePixelsFromTheBottom) {
 
 TEST(SdlInput, TouchCountsOnceEvenWithTheMouseEventsSdlMakesFromIt) {
   Frames f;
-  InputState s = f.Next({Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f), MouseButton(SDL_MOUSEBUTTONDOWN, 25, 50, SDL_TOUCH_MOUSEID)});
+  InputState s =
+      f.Next({Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f), MouseButton(SDL_MOUSEBUTTONDOWN, 25, 50, SDL_TOUCH_MOUSEID)});
   ASSERT_EQ(s.touches.size(), 1u);
   EXPECT_EQ(s.touches[0].fingerId, 7);
   EXPECT_FLOAT_EQ(s.touches[0].position.x, 50);   // 0.25 of 200 drawable pixels

@@ -37,8 +37,8 @@ class XvfbDisplay {
       return false;
     }
     std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
-                          nullptr};
+    const char* argv[] = {xvfb.c_str(),   "-displayfd", fd.c_str(), "-screen", "0",
+                          "1920x1200x24", "-nolisten",  "tcp",      nullptr};
     int spawned = posix_spawn(&pid_, xvfb.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ);
     close(fds[1]);
     if (spawned != 0) {

@@ -47,8 +47,8 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
   realTime_ = static_cast<float>(SDL_GetTicks()) / 1000.0f;
   textEnds_.clear();
   sprite_.Use();
-  sprite_.Set("uViewProj", glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f,
-                                      1000.0f));
+  sprite_.Set("uViewProj",
+              glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f));
   sprite_.Set("uSea", 0.0f);
   sprite_.Set("uRound", 0.0f);
   sprite_.Set("uTex", 0);
@@ -78,8 +78,7 @@ void GlRenderer::DrawUiObject(SceneObject& o, Vec4 tint) {
         DrawUiText(*text, m, size, rect->pivot, own);
       }
     }
-    if (dynamic_cast<Button*>(selectable) || dynamic_cast<Slider*>(selectable) ||
-        dynamic_cast<InputField*>(selectable))
+    if (dynamic_cast<Button*>(selectable) || dynamic_cast<Slider*>(selectable) || dynamic_cast<InputField*>(selectable))
       ++stats_.widgets;
   }
   for (auto& child : o.Children()) DrawUiObject(*child, childTint);
@@ -108,7 +107,9 @@ void GlRenderer::DrawUiObject(SceneObject& o, Vec4 tint) {
     Color c = label->color;
     white_.Bind(0);
     float w = std::max(2.0f, h * 0.07f);
-    batch_.AddQuad({{at.x, at.y - h * 0.5f, 0}, {at.x + w, at.y - h * 0.5f, 0}, {at.x + w, at.y + h * 0.5f, 0},
+    batch_.AddQuad({{at.x, at.y - h * 0.5f, 0},
+                    {at.x + w, at.y - h * 0.5f, 0},
+                    {at.x + w, at.y + h * 0.5f, 0},
                     {at.x, at.y + h * 0.5f, 0}},
                    {c.r, c.g, c.b, 1});
     batch_.Flush();

@@ -19,8 +19,7 @@ Result<GLuint> CompileStage(GLenum stage, const std::string& source, std::string
     std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
     glGetShaderInfoLog(s, len, nullptr, log.data());
     glDeleteShader(s);
-    return Error{std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                 " shader: " + log.data()};
+    return Error{std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log.data()};
   }
   return s;
 }
@@ -34,8 +33,7 @@ std::string GlShader::Header(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-Status GlShader::Compile(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
-                         bool gles) {
+Status GlShader::Compile(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, bool gles) {
   std::string header = Header(gles);
   auto vs = CompileStage(GL_VERTEX_SHADER, header + std::string(vertexBody), name);
   if (!vs) return Error{vs.ErrorMessage()};
@@ -72,7 +70,9 @@ GLint GlShader::Uniform(const char* name) {
   return loc;
 }
 
-void GlShader::Set(const char* name, const Mat4& m) { glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlShader::Set(const char* name, const Mat4& m) {
+  glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
 
 void GlShader::SetArray(const char* name, const Mat4* m, int count) {
   if (count > 0) glUniformMatrix4fv(Uniform(name), count, GL_FALSE, glm::value_ptr(m[0]));

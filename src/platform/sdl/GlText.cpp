@@ -59,8 +59,11 @@ const GlTexture* GlText::Get(const std::string& text, int pixelSize, bool bold, 
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;
   SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                 : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  // The wrapping renderer also breaks at newlines (with width 0: only there).
+  bool lines = wrapWidth > 0 || text.find('\n') != std::string::npos;
+  SDL_Surface* s =
+      lines ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)))
+            : TTF_RenderUTF8_Blended(font, text.c_str(), white);
   if (!s) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
   SDL_FreeSurface(s);

@@ -182,8 +182,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 bool SdlBackend::Frame() {
   uint64_t freq = SDL_GetPerformanceFrequency();
   uint64_t start = SDL_GetPerformanceCounter();
-  float dt = std::clamp(static_cast<float>(static_cast<double>(start - lastCounter_) / static_cast<double>(freq)),
-                        0.0f, kMaxFrameTime);
+  float dt = std::clamp(static_cast<float>(static_cast<double>(start - lastCounter_) / static_cast<double>(freq)), 0.0f,
+                        kMaxFrameTime);
   lastCounter_ = start;
   if (options_.fixedStep > 0) dt = options_.fixedStep;
 

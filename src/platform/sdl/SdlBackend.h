@@ -24,10 +24,10 @@ struct SdlBackendOptions {
   std::string dataDir;         // persistent data folder; empty: SDL_GetPrefPath
   bool joystickStick = false;  // draw and read the on-screen stick (joystick modes)
   int targetFps = 60;
-  bool limitFrameRate = true;     // sleep out the rest of a frame when vsync does not
-  bool pauseOnFocusLoss = true;   // interactive play; scripted runs keep going
-  bool desktopServices = true;    // audio, haptics, notifications, sharing, analytics
-  float fixedStep = 0;            // > 0: every frame advances this much (repeatable screenshots)
+  bool limitFrameRate = true;    // sleep out the rest of a frame when vsync does not
+  bool pauseOnFocusLoss = true;  // interactive play; scripted runs keep going
+  bool desktopServices = true;   // audio, haptics, notifications, sharing, analytics
+  float fixedStep = 0;           // > 0: every frame advances this much (repeatable screenshots)
 };
 
 // Runs the engine in a window: measures frame time, collects input, draws each frame

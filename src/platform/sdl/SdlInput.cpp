@@ -134,8 +134,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (controller_ &&
-          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+      if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
         SDL_GameControllerClose(controller_);
         controller_ = nullptr;
       }
@@ -147,8 +146,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
 
 void SdlInput::Collect(InputState& state) {
   for (auto it = fingers_.begin(); it != fingers_.end();) {
-    bool gone = it->second.reported &&
-                (it->second.last == TouchPhase::Ended || it->second.last == TouchPhase::Canceled);
+    bool gone =
+        it->second.reported && (it->second.last == TouchPhase::Ended || it->second.last == TouchPhase::Canceled);
     it = gone ? fingers_.erase(it) : std::next(it);
   }
   state.touches.clear();
@@ -200,9 +199,7 @@ Vec2 SdlInput::ControllerAxes() const {
   return ClampLength({read(SDL_CONTROLLER_AXIS_LEFTX), -read(SDL_CONTROLLER_AXIS_LEFTY)});
 }
 
-float SdlInput::StickRadius() const {
-  return 0.12f * static_cast<float>(std::min(drawableWidth_, drawableHeight_));
-}
+float SdlInput::StickRadius() const { return 0.12f * static_cast<float>(std::min(drawableWidth_, drawableHeight_)); }
 
 Vec2 SdlInput::StickAxes() const {
   if (!stickEnabled_ || stickFinger_ < 0) return {0, 0};

@@ -11,9 +11,9 @@ namespace tp {
 
 // Text typed this frame for the focused input field.
 struct TextEdits {
-  std::string text;    // UTF-8, in typing order
-  int backspaces = 0;  // characters to remove before `text` is appended
-  bool submit = false; // Return / keypad Enter: end of editing
+  std::string text;     // UTF-8, in typing order
+  int backspaces = 0;   // characters to remove before `text` is appended
+  bool submit = false;  // Return / keypad Enter: end of editing
   bool Empty() const { return text.empty() && backspaces == 0 && !submit; }
 };
 

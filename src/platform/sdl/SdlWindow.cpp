@@ -34,8 +34,8 @@ Status SdlWindow::Open(const SdlWindowOptions& o) {
   if (!context_) {
     std::string why = SDL_GetError();
     Close();
-    return Error{std::string("cannot create an ") + (gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
-                 " context: " + why + (gles_ ? "" : " (try --gles)")};
+    return Error{std::string("cannot create an ") + (gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " + why +
+                 (gles_ ? "" : " (try --gles)")};
   }
   SDL_GL_MakeCurrent(window_, context_);
   if (gles_ == epoxy_is_desktop_gl()) {
