@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "app/DemoSolution.h"
 #include "hazards/HazardsTypes.h"
 #include "platform/EngineTypes.h"
 #include "profile/ProfileTypes.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
   RegisterProfileTypes();
   RegisterSessionTypes();
   RegisterGameUiTypes();
+  DemoSolution::Register();
 }
 
 }  // namespace tp

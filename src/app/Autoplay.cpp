@@ -1,0 +1,478 @@
+#include "app/Autoplay.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "app/App.h"
+#include "app/Cli.h"
+#include "app/DemoSolution.h"
+#include "app/Registration.h"
+#include "hazards/AnimalsAnimationEvents.h"
+#include "hazards/SharkMovement.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Prefab.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Camera.h"
+#include "profile/UserProfile.h"
+#include "session/WayPointManager.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/ScreenContainer.h"
+#ifdef TIDEPATH_HAS_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+namespace tp {
+
+namespace {
+
+constexpr int kFinger = 7;             // a finger id no mouse or real touch uses
+constexpr float kSampleSpacing = 0.2f;  // world units per frame of drawing; above the 0.1 threshold
+constexpr double kBootSeconds = 0.3;   // the session spawns 0.1 s after it wakes
+constexpr double kStartLimit = 15;     // loading cover and the longest camera intro fit well inside
+constexpr double kPayLimit = 6;        // the level-complete screen's coins land within this
+
+bool ScreenShown(Handle<SceneObject> ScreenContainer::*screen) {
+  ScreenContainer* sc = ScreenContainer::Instance();
+  SceneObject* s = sc ? (sc->*screen).Get() : nullptr;
+  return s && s->ActiveSelf();
+}
+
+const char* ModeName(const GamePlay& g) {
+  if (!g.IsUseJoyStick) return "path";
+  return g.IsObjectOutSideWater ? "joystick-inwater" : "joystick";
+}
+
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* fmt, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, args);
+  va_end(args);
+  return buf;
+}
+
+const char* CreatureKind(const std::string& name) {
+  if (name.find("Krake_") != std::string::npos) return "kraken";
+  if (name.find("Puffe_") != std::string::npos) return "puffer fish";
+  if (name.find("Octopus_") != std::string::npos) return "octopus";
+  return "creature";
+}
+
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  void Bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void Int(int64_t v) { Bytes(&v, sizeof v); }
+  void Vec(const Vec3& v) {
+    float f[3] = {v.x, v.y, v.z};
+    Bytes(f, sizeof f);
+  }
+};
+
+}  // namespace
+
+Autoplay::Autoplay(Engine& engine, int level) : engine_(engine), level_(level) {
+  bootAt_ = engine.GameTime();
+  previousInput_ = engine.Systems().collectInput;
+  engine.Systems().collectInput = [this](InputState& s) {
+    if (previousInput_) previousInput_(s);
+    Inject(s);
+  };
+}
+
+Autoplay::~Autoplay() { engine_.Systems().collectInput = previousInput_; }
+
+void Autoplay::Line(const std::string& text) {
+  const double t = playAt_ < 0 ? 0 : engine_.GameTime() - playAt_;
+  std::string line = Format("[%7.2fs] ", t) + text;
+  report_.lines.push_back(line);
+  if (onLine) onLine(line);
+}
+
+void Autoplay::Finish(bool completed, const std::string& cause) {
+  report_.completed = completed;
+  report_.failCause = cause;
+  report_.stateHash = HashState(engine_);
+  if (completed)
+    Line(Format("complete: %s, %d star(s), %d coins", levelName_.c_str(), report_.stars, report_.coins));
+  else
+    Line("fail: " + cause);
+  phase_ = Phase::Done;
+}
+
+double Autoplay::PlayTime() const { return playAt_ < 0 ? 0 : engine_.GameTime() - playAt_; }
+
+bool Autoplay::FollowerIdle() const {
+  GamePlay* g = GamePlay::Instance();
+  Transform* player = g ? g->MyPlayer.Get() : nullptr;
+  WayPointManager* f = player ? player->GetSceneObject().GetComponent<WayPointManager>() : nullptr;
+  return f && f->pathCounter >= static_cast<int>(f->WayPaths.size());
+}
+
+void Autoplay::PlanStroke(size_t index) {
+  // Resampled so that every frame of the drag adds one point the game accepts.
+  samples_.clear();
+  const std::vector<Vec3>& pts = demo_->Strokes[index].Points;
+  auto onPlane = [](Vec3 p) { return Vec3(-5, p.y, p.z); };
+  samples_.push_back(onPlane(pts.front()));
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const Vec3 a = samples_.back(), b = onPlane(pts[i]);
+    const float len = glm::length(b - a);
+    const int steps = std::max(1, static_cast<int>(std::ceil(len / kSampleSpacing)));
+    for (int s = 1; s <= steps; ++s) samples_.push_back(a + (b - a) * (static_cast<float>(s) / steps));
+  }
+  sampleAt_ = 0;
+}
+
+void Autoplay::Inject(InputState& state) {
+  if (phase_ != Phase::Playing || !demo_) return;
+  GamePlay* g = GamePlay::Instance();
+  Camera* cam = g ? g->MainCamera_GamePlay.Get() : nullptr;
+  if (!cam) return;
+  auto touch = [&](const Vec3& world, TouchPhase phase) {
+    const Vec3 p = cam->WorldToScreenPoint(world);
+    state.touches.push_back({kFinger, Vec2(p.x, p.y), phase});
+  };
+
+  if (!g->IsUseJoyStick) {
+    if (fingerDown_) {
+      if (liftNext_) {
+        touch(samples_.back(), TouchPhase::Ended);
+        fingerDown_ = liftNext_ = false;
+        ++nextStroke_;
+      } else {
+        ++sampleAt_;
+        touch(samples_[sampleAt_], TouchPhase::Moved);
+        liftNext_ = sampleAt_ + 1 >= samples_.size();
+      }
+      return;
+    }
+    if (nextStroke_ >= demo_->Strokes.size() || PlayTime() < demo_->Strokes[nextStroke_].StartTime) return;
+    // A stroke waits for the character to finish the path it has and for any capture to end.
+    if ((nextStroke_ > 0 && !FollowerIdle()) || g->IsCaughtbyAnyAnimal) return;
+    if (demo_->Strokes[nextStroke_].Points.empty()) {
+      ++nextStroke_;
+      return;
+    }
+    PlanStroke(nextStroke_);
+    touch(samples_.front(), TouchPhase::Began);
+    fingerDown_ = true;
+    liftNext_ = samples_.size() == 1;
+    return;
+  }
+
+  if (!tapped_) {
+    touch(demo_->TapPoint, TouchPhase::Began);
+    tapped_ = liftNext_ = true;
+    tapAt_ = engine_.GameTime();
+    return;
+  }
+  if (liftNext_) {
+    touch(demo_->TapPoint, TouchPhase::Ended);
+    liftNext_ = false;
+  }
+  const double t = engine_.GameTime() - tapAt_;
+  const DemoJoyStickInput* held = nullptr;
+  for (const DemoJoyStickInput& in : demo_->JoyStickInputs)
+    if (in.Time <= t + 1e-6) held = &in;
+  state.horizontal = held ? held->Horizontal : 0;
+  state.vertical = held ? held->Vertical : 0;
+}
+
+void Autoplay::WatchPlay() {
+  GamePlay* g = GamePlay::Instance();
+  UserProfile* p = UserProfile::Instance();
+  SceneObject* level = g ? g->currentLevelObject.Get() : nullptr;
+  if (!g || !p || !level) {
+    Finish(false, "the level went away during play");
+    return;
+  }
+  for (size_t i = 0; i < bubbles_.size(); ++i) {
+    SceneObject* b = bubbles_[i].Get();
+    const bool inside = b && b->ChildCount() > 0 && b->GetChild(0)->ActiveSelf();
+    if (inside && !inBubble_[i]) Line(Format("bubble: %s, breath %d", b->Path().c_str(), g->Health));
+    inBubble_[i] = inside;
+  }
+  if (g->IsCaughtbyAnyAnimal && !wasCaught_) {
+    std::vector<AnimalsAnimationEvents*> animals;
+    level->GetComponentsInChildren(animals, true);
+    std::string who = "a creature";
+    for (AnimalsAnimationEvents* a : animals)
+      if (a->PlayingAttackAnimation) {
+        const std::string& n = a->GetSceneObject().Name();
+        who = n + " (" + CreatureKind(n) + ")";
+      }
+    Line("capture: " + who);
+  }
+  wasCaught_ = g->IsCaughtbyAnyAnimal;
+
+  if (phase_ == Phase::Playing) {
+    while (lastStars_ < g->CollectedStar && p->IsGameStart) Line(Format("star: %d", ++lastStars_));
+    if (!p->IsGameStart) {
+      if (g->isCaughtByShark) {
+        Line("capture: Shark (shark)");
+        phase_ = Phase::Finishing;
+      } else if (ScreenShown(&ScreenContainer::LevelFailedScreen) || g->Health <= 0) {
+        Finish(false, "breath");
+        return;
+      } else {
+        report_.stars = g->CollectedStar;
+        lastStars_ = g->CollectedStar;
+        Line(Format("treasure: %d star(s)", report_.stars));
+        phase_ = Phase::Finishing;
+      }
+      phaseAt_ = engine_.GameTime();
+    } else if (PlayTime() > demo_->TimeLimit) {
+      Finish(false, Format("time limit (%.0f s of play without reaching the treasure)", demo_->TimeLimit));
+      return;
+    }
+  }
+  if (phase_ == Phase::Finishing) {
+    if (ScreenShown(&ScreenContainer::LevelFailedScreen)) {
+      Finish(false, g->isCaughtByShark ? "shark" : "breath");
+    } else if (ScreenShown(&ScreenContainer::LevelCompleteScreen)) {
+      phase_ = Phase::Paying;
+      phaseAt_ = engine_.GameTime();
+    } else if (engine_.GameTime() - phaseAt_ > 15) {
+      Finish(false, "the finish never reached a result screen");
+    }
+  }
+}
+
+bool Autoplay::Observe() {
+  if (phase_ == Phase::Done) return false;
+  GamePlay* g = GamePlay::Instance();
+  UserProfile* p = UserProfile::Instance();
+  const double now = engine_.GameTime();
+  switch (phase_) {
+    case Phase::Boot: {
+      if (!g || !p) {
+        Finish(false, "the main scene has no GamePlay or UserProfile");
+        break;
+      }
+      // Kept until the session spawns, whatever the profile loaded.
+      p->ActualLevelToLoad = level_;
+      if (now - bootAt_ < kBootSeconds) break;
+      SceneObject* level = g->currentLevelObject.Get();
+      levelName_ = "Level_" + std::to_string(level_);
+      if (g->IsUseJoyStick) levelName_ += g->IsObjectOutSideWater ? "_JoyStick_InWater" : "_JoyStick";
+      if (!level || level->Name() != levelName_) {
+        Finish(false, "LevelPrefab/" + levelName_ + " was not spawned (see the errors above)");
+        break;
+      }
+      demo_ = level->GetComponent<DemoSolution>();
+      if (!demo_) {
+        Finish(false, "LevelPrefab/" + levelName_ + " has no DemoSolution");
+        break;
+      }
+      if (editSolution) editSolution(*demo_);
+      coinsAtStart_ = UserProfile::CoinBalance();
+      if (ScreenContainer* sc = ScreenContainer::Instance()) {
+        sc->OnStartButtonPressed();
+      } else {
+        g->ApplyLevelStartReset();
+        g->StartCameraAnimation();
+      }
+      phase_ = Phase::Starting;
+      phaseAt_ = now;
+      break;
+    }
+    case Phase::Starting:
+      if (p && p->IsGameStart) {
+        playAt_ = now;
+        SceneObject* level = g->currentLevelObject.Get();
+        bubbles_.clear();
+        std::vector<SceneObject*> stack{level};
+        while (!stack.empty()) {
+          SceneObject* o = stack.back();
+          stack.pop_back();
+          if (o->Name() == "BubbleSphere") bubbles_.emplace_back(o);
+          for (auto& c : o->Children()) stack.push_back(c.get());
+        }
+        inBubble_.assign(bubbles_.size(), false);
+        Line(Format("level start: %s (%s), breath %d", levelName_.c_str(), ModeName(*g), g->Health));
+        phase_ = Phase::Playing;
+      } else if (now - phaseAt_ > kStartLimit) {
+        Finish(false, "play never started after the start button");
+      }
+      break;
+    case Phase::Playing:
+    case Phase::Finishing:
+      WatchPlay();
+      break;
+    case Phase::Paying: {
+      report_.coins = UserProfile::CoinBalance() - coinsAtStart_;
+      const int award = LevelCompleteScreen::AwardForTemplate(level_);
+      if (report_.coins >= award || now - phaseAt_ > kPayLimit) Finish(true, "");
+      break;
+    }
+    case Phase::Done:
+      break;
+  }
+  return phase_ != Phase::Done;
+}
+
+uint64_t Autoplay::HashState(Engine& engine) {
+  Hasher h;
+  (void)engine;
+  GamePlay* g = GamePlay::Instance();
+  UserProfile* p = UserProfile::Instance();
+  h.Int(UserProfile::CoinBalance());
+  h.Int(p ? p->IsGameStart : -1);
+  if (!g) return h.h;
+  h.Int(g->CollectedStar);
+  h.Int(g->Health);
+  h.Int(g->isCaughtByShark);
+  h.Int(g->IsCaughtbyAnyAnimal);
+  h.Int(g->CaughtByOctopus);
+  h.Int(g->IsPlayerInWater);
+  h.Int(g->isJumpCompleted);
+  if (Transform* player = g->MyPlayer.Get()) h.Vec(player->Position());
+  SceneObject* level = g->currentLevelObject.Get();
+  if (!level) return h.h;
+  if (SceneObject* marker = level->Find("JoyStickCube")) h.Vec(marker->GetTransform().Position());
+  std::vector<AnimalsAnimationEvents*> animals;
+  level->GetComponentsInChildren(animals, true);
+  for (AnimalsAnimationEvents* a : animals) h.Vec(a->GetTransform().Position());
+  std::vector<SharkMovement*> sharks;
+  level->GetComponentsInChildren(sharks, true);
+  for (SharkMovement* s : sharks) h.Vec(s->GetTransform().Position());
+  return h.h;
+}
+
+AutoplayReport Autoplay::RunHeadless(const Run& run) {
+  UserProfile::ResetClassMembers();
+  GamePlay::ModeOverride = run.mode;
+  Random::Seed(run.seed);
+  AutoplayReport report;
+  {
+    Engine engine;
+    HeadlessOptions ho;
+    ho.dataDir = run.dataDir;
+    HeadlessPlatform platform(engine, ho);
+    engine.Assets().SetRoot(run.assetsRoot);
+    RegisterAllTypes();
+    Result<SceneObject*> scene = Prefabs::Instantiate("Scenes/Main");
+    if (!scene) {
+      report.failCause = scene.ErrorMessage();
+      report.lines.push_back("fail: " + report.failCause);
+      if (run.onLine) run.onLine(report.lines.back());
+    } else {
+      Autoplay play(engine, run.level);
+      play.editSolution = run.editSolution;
+      play.onLine = run.onLine;
+      do platform.Step();
+      while (play.Observe());
+      report = play.Report();
+    }
+    engine.DestroyAllImmediate();
+  }
+  GamePlay::ModeOverride.reset();
+  return report;
+}
+
+}  // namespace tp
+
+namespace tp {
+
+namespace {
+PlayMode ModeFromOption(const std::string& mode) {
+  if (mode == "joystick") return PlayMode::JoyStick;
+  if (mode == "joystick-inwater") return PlayMode::JoyStickInWater;
+  return PlayMode::Path;
+}
+
+void PrintLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+#ifdef TIDEPATH_HAS_SDL
+// In a window at the normal pace, one fixed step per frame so the run matches the headless one.
+int RunWindowed(const CliOptions& options, int level, const std::string& root) {
+  if (std::string why = SdlBackend::NoDisplayReason(); !why.empty()) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return 3;
+  }
+  UserProfile::ResetClassMembers();
+  GamePlay::ModeOverride = ModeFromOption(options.mode);
+  int exitCode = 1;
+  {
+    Engine engine;
+    SdlBackendOptions bo;
+    bo.window.gles = options.gles;
+    bo.window.width = options.width > 0 ? options.width : 540;
+    bo.window.height = options.height > 0 ? options.height : 960;
+    bo.fixedStep = 1.0f / 60.0f;
+    bo.pauseOnFocusLoss = false;
+    bo.dataDir = options.dataDir;
+    bo.joystickStick = options.mode != "path";
+    SdlBackend backend(engine, bo);
+    if (Status s = backend.Open(); !s) {
+      std::fprintf(stderr, "%s\n", s.ErrorMessage().c_str());
+      return 3;
+    }
+    engine.Assets().SetRoot(root);
+    RegisterAllTypes();
+    Result<SceneObject*> scene = Prefabs::Instantiate("Scenes/Main");
+    if (!scene) {
+      std::fprintf(stderr, "tidepath: %s\n", scene.ErrorMessage().c_str());
+      return 1;
+    }
+    Autoplay play(engine, level);
+    play.onLine = PrintLine;
+    bool open = true;
+    while (open && play.Observe()) open = backend.Frame();
+    if (!play.Done()) PrintLine("fail: the window was closed");
+    // A moment on the result screen before the window closes.
+    for (int i = 0; open && i < 90; ++i) open = backend.Frame();
+    exitCode = play.Report().completed ? 0 : 1;
+    engine.DestroyAllImmediate();
+  }
+  GamePlay::ModeOverride.reset();
+  return exitCode;
+}
+#endif
+}  // namespace
+
+int Autoplay::RunFromCommandLine(const CliOptions& options, int level) {
+  std::string root = options.assetsDir.empty() ? App::FindAssetsRoot() : options.assetsDir;
+  if (root.empty()) {
+    std::fprintf(stderr, "tidepath: cannot find the game's assets\n");
+    return 1;
+  }
+  if (level < 1) {
+    std::fprintf(stderr, "tidepath: --autoplay wants a level number from 1\n");
+    return 2;
+  }
+  if (!options.headless) {
+#ifdef TIDEPATH_HAS_SDL
+    return RunWindowed(options, level, root);
+#else
+    std::fprintf(stderr, "tidepath: this build has no window support; add --headless\n");
+    return 3;
+#endif
+  }
+  Run run;
+  run.assetsRoot = root;
+  run.level = level;
+  run.mode = ModeFromOption(options.mode);
+  run.seed = options.seed.value_or(1);
+  run.dataDir = options.dataDir;
+  run.onLine = PrintLine;
+  return RunHeadless(run).completed ? 0 : 1;
+}
+
+}  // namespace tp

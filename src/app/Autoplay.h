@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "session/GamePlay.h"
+
+namespace tp {
+
+struct CliOptions;
+struct InputState;
+class DemoSolution;
+class Engine;
+
+// How an autoplay ended.
+struct AutoplayReport {
+  bool completed = false;
+  std::string failCause;  // "breath", "shark", "time limit", or what stopped the run
+  int stars = 0;
+  int coins = 0;  // paid by the level-complete screen
+  std::vector<std::string> lines;  // one per game event, as printed
+  uint64_t stateHash = 0;  // character, marker and creature positions, coins, flags
+};
+
+// Plays a level's demo solution on a running main scene: presses start, feeds the strokes
+// (path mode) or the tap and stick input (joystick modes) to the game as input, and reports
+// every game event. The same driver runs headless and in a window; it touches nothing but
+// the input and the level number to load.
+class Autoplay {
+ public:
+  Autoplay(Engine& engine, int level);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // Changes the spawned level's demo solution before it is played (a deliberately bad path).
+  std::function<void(DemoSolution&)> editSolution;
+  // Called with each event line as it happens.
+  std::function<void(const std::string&)> onLine;
+
+  // Looks at the frame that has just run; false once the run is over.
+  bool Observe();
+  bool Done() const { return phase_ == Phase::Done; }
+  const AutoplayReport& Report() const { return report_; }
+
+  // Hash of what a replay must reproduce.
+  static uint64_t HashState(Engine& engine);
+
+  // A whole headless run at full speed, in this process.
+  struct Run {
+    std::string assetsRoot;
+    int level = 1;
+    PlayMode mode = PlayMode::Path;
+    uint64_t seed = 1;
+    std::string dataDir;  // empty: a fresh temporary folder
+    std::function<void(DemoSolution&)> editSolution;
+    std::function<void(const std::string&)> onLine;
+  };
+  static AutoplayReport RunHeadless(const Run& run);
+
+  // `tidepath --autoplay LEVEL`: 0 only when the level was completed.
+  static int RunFromCommandLine(const CliOptions& options, int level);
+
+ private:
+  enum class Phase { Boot, Starting, Playing, Finishing, Paying, Done };
+  struct Sample {
+    Vec3 world;
+  };
+
+  void Inject(InputState& state);
+  void Line(const std::string& text);
+  void Finish(bool completed, const std::string& cause);
+  void WatchPlay();
+  void PlanStroke(size_t index);
+  bool FollowerIdle() const;
+  double PlayTime() const;
+
+  Engine& engine_;
+  int level_;
+  Phase phase_ = Phase::Boot;
+  AutoplayReport report_;
+  std::function<void(InputState&)> previousInput_;
+  DemoSolution* demo_ = nullptr;
+  std::string levelName_;
+  double bootAt_ = 0, playAt_ = -1, phaseAt_ = 0;
+  int coinsAtStart_ = 0;
+  // Path strokes.
+  size_t nextStroke_ = 0;
+  std::vector<Vec3> samples_;
+  size_t sampleAt_ = 0;
+  bool fingerDown_ = false, liftNext_ = false;
+  // Joystick.
+  bool tapped_ = false;
+  double tapAt_ = -1;
+  // Watched state.
+  int lastStars_ = 0;
+  bool wasCaught_ = false;
+  std::vector<Handle<SceneObject>> bubbles_;
+  std::vector<bool> inBubble_;
+};
+
+}  // namespace tp

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tp {
+
+struct CliOptions;
+class SceneObject;
+
+// The three template variants of a level, as the session picks them.
+enum class LevelVariant { Path, JoyStick, JoyStickInWater };
+
+// Checks the shipped content against what the game code looks up by name: every level
+// template (named children, components, contact names, layers, demo solution) and the main
+// scene (session references, camera entries, screens). Every error found is reported, each
+// naming the file and the object inside it; nothing is fixed and nothing is woken.
+class Validate {
+ public:
+  // The variant a template path stands for ("_JoyStick", "_JoyStick_InWater" or none).
+  static LevelVariant VariantOf(std::string_view templatePath);
+  // Asset path of level n's template in a variant ("LevelPrefab/Level_3_JoyStick").
+  static std::string TemplatePath(int level, LevelVariant variant);
+
+  // One level template, by asset path without extension. Empty: it keeps the contract.
+  static std::vector<std::string> LevelTemplate(std::string_view path);
+  // The contract checks on an already built (not woken) template tree.
+  static std::vector<std::string> LevelTree(const SceneObject& root, std::string_view path, LevelVariant variant);
+  // The main scene; `totalLevels` receives the profile's level count (10 when the scene has
+  // no profile to say otherwise).
+  static std::vector<std::string> MainScene(std::string_view path, int* totalLevels = nullptr);
+  // Everything under the current asset root: "Scenes/Main", every file in LevelPrefab/ and
+  // all three variants of every level the profile counts.
+  static std::vector<std::string> All();
+
+  // `tidepath --validate`: prints each error and a summary; 0 only when nothing was found.
+  static int Run(const CliOptions& options);
+};
+
+}  // namespace tp
