@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/Log.h"
+
 namespace tp {
 
 namespace {
@@ -61,8 +63,11 @@ Status WriteFileAtomic(const std::string& path, std::string_view bytes) {
     int rc = ops.fsync(dfd);
     int err = errno;
     ops.close(dfd);
+    // The new file is in place and is what every reader sees now; calling the write failed
+    // would make the caller keep its old state in memory while the disk holds the new one.
     if (rc != 0)
-      return Error{"saved " + path + " but could not flush its folder: " + std::string(std::strerror(err))};
+      Log::Error("saved " + path + " but could not flush its folder (" + std::string(std::strerror(err)) +
+                 "); a power loss now may bring back the previous file");
   }
   return {};
 }
