@@ -79,13 +79,16 @@ TEST(Cli, PercentilesUseNearestRank) {
 }
 
 TEST(Cli, WithoutADisplayOneLineSaysHowToRunHeadless) {
-  test::TempDir dir;
-  auto r = test::RunTidepath("--data-dir '" + dir.Path() + "'", "", "DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER");
-  EXPECT_NE(r.exitCode, 0);
-  ASSERT_FALSE(r.output.empty());
-  EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;  // exactly one line
-  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("tidepath --headless"), std::string::npos) << r.output;
+  // No display variable at all, and one naming a display nobody serves.
+  for (const char* env : {"", "DISPLAY=:54321"}) {
+    test::TempDir dir;
+    auto r = test::RunTidepath("--data-dir '" + dir.Path() + "'", env, "DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER");
+    EXPECT_NE(r.exitCode, 0) << env;
+    ASSERT_FALSE(r.output.empty()) << env;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << env << ": " << r.output;  // exactly one line
+    EXPECT_NE(r.output.find("display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("tidepath --headless"), std::string::npos) << r.output;
+  }
 }
 
 TEST(Cli, HeadlessRunsTheStartSceneWithoutADisplay) {

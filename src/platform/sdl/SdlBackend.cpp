@@ -56,6 +56,9 @@ std::string SdlBackend::NoDisplayReason() {
 Status SdlBackend::Open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a touch screen here
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // With only an X display, go straight to it: a failed Wayland probe prints its own noise.
+  if (!EnvSet("SDL_VIDEODRIVER") && !EnvSet("WAYLAND_DISPLAY") && EnvSet("DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     // Controllers are optional; retry with video alone.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -63,6 +66,12 @@ Status SdlBackend::Open() {
                    "); run without a window with `tidepath --headless ...`"};
   }
   sdlStarted_ = true;
+  // SDL falls back to drawing off screen when no display answers; a player would then see
+  // nothing, so unless that driver was asked for, it counts as no display.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !EnvSet("SDL_VIDEODRIVER"))
+    return Error{"tidepath: no display answered (DISPLAY=" + std::string(EnvSet("DISPLAY") ? std::getenv("DISPLAY") : "") +
+                 "); run without a window with `tidepath --headless ...`, or under `xvfb-run -a tidepath ...`"};
   if (Status s = window_.Open(options_.window); !s) return Error{"tidepath: " + s.ErrorMessage()};
   SDL_DisableScreenSaver();  // keep the screen awake while playing
 
