@@ -158,6 +158,13 @@ TEST(SdlInput, OnScreenStickSteersFromWhereTheTouchBegan) {
   EXPECT_NEAR(s.vertical, 1.0f, 1e-3f);
   s = f.Next({Finger(SDL_FINGERUP, 1, 0.5f, 0.2f)});
   EXPECT_FLOAT_EQ(s.vertical, 0.0f);
+
+  // A touch that starts on a button presses the button, it does not steer.
+  f.input.stickBlockedAt = [](Vec2 p) { return p.x < 100; };
+  f.Next({Finger(SDL_FINGERDOWN, 2, 0.25f, 0.5f)});
+  s = f.Next({Finger(SDL_FINGERMOTION, 2, 0.9f, 0.5f)});
+  EXPECT_FLOAT_EQ(s.horizontal, 0.0f);
+  EXPECT_FALSE(f.input.StickState().held);
 }
 
 TEST(SdlInput, TextBackAndSubmit) {

@@ -282,7 +282,8 @@ const GlMesh& GlRenderer::Shape(MeshShape shape) const {
 }
 
 void GlRenderer::DrawStick(int width, int height) {
-  if (!stick_) return;
+  // A floating stick: it shows under the thumb only while one steers.
+  if (!stick_ || !stick_->held) return;
   const SdlInput::Stick& s = *stick_;
   sprite_.Use();
   sprite_.Set("uViewProj", glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
@@ -293,7 +294,7 @@ void GlRenderer::DrawStick(int width, int height) {
   auto disc = [&](Vec2 c, float r, Vec4 color) {
     batch_.AddQuad({{c.x - r, c.y - r, 0}, {c.x + r, c.y - r, 0}, {c.x + r, c.y + r, 0}, {c.x - r, c.y + r, 0}}, color);
   };
-  float alpha = s.held ? 1.0f : 0.45f;
+  float alpha = 1.0f;
   disc(s.center, s.radius, {1, 1, 1, 0.25f * alpha});
   disc(s.center, s.radius * 0.8f, {0.1f, 0.2f, 0.3f, 0.25f * alpha});
   disc(s.knob, s.radius * 0.42f, {1, 1, 1, 0.7f * alpha});

@@ -11,6 +11,7 @@
 #include "platform/sdl/DesktopDevices.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/GlScreenCapture.h"
+#include "platform/ui/UiEvents.h"
 
 namespace tp {
 
@@ -108,6 +109,7 @@ Status SdlBackend::Open() {
   }
 
   input_.SetStickEnabled(options_.joystickStick);
+  input_.stickBlockedAt = [](Vec2 p) { return UiEvents::Raycast(p) != nullptr; };
   UpdateSizes();
   engine_.Systems().collectInput = [this](InputState& s) { input_.Collect(s); };
   engine_.Systems().render.push_back([this] {

@@ -42,7 +42,7 @@ void SdlInput::Down(int id, Vec2 p) {
   f.position = p;
   f.start = p;
   fingers_[id] = f;
-  if (stickEnabled_ && stickFinger_ < 0) stickFinger_ = id;
+  if (stickEnabled_ && stickFinger_ < 0 && !(stickBlockedAt && stickBlockedAt(p))) stickFinger_ = id;
 }
 
 void SdlInput::Move(int id, Vec2 p) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +32,8 @@ class SdlInput {
   void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
   // In joystick mode a held touch also drives a floating on-screen stick.
   void SetStickEnabled(bool enabled) { stickEnabled_ = enabled; }
+  // Touches that begin where this says true (over a button, say) never drive the stick.
+  std::function<bool(Vec2)> stickBlockedAt;
 
   void HandleEvent(const SDL_Event& event);
   // Ends every touch (focus loss: the finger-up will never arrive).
