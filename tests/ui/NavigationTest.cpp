@@ -2,6 +2,7 @@
 #include "UiWorld.h"
 
 #include "platform/render/Sprite.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tp {
 namespace {
@@ -181,6 +182,24 @@ TEST_F(Navigation, StoreFromSettingsClosesSettings) {
   Click("Canvas/Screens/StoreScreen/Header/Button_Close");
   EXPECT_FALSE(Shown("StoreScreen"));
   EXPECT_TRUE(Shown("StartScreen"));
+}
+
+}  // namespace
+}  // namespace tp
+
+namespace tp {
+namespace {
+
+TEST_F(Navigation, JoystickPadShowsOnlyInJoystickModeAndFollowsTheAxes) {
+  Screen("GamePlayScreen")->SetActive(true);
+  SceneObject* pad = Find("Canvas/Screens/GamePlayScreen/JoyStick/Pad");
+  platform.Step();
+  EXPECT_FALSE(pad->ActiveSelf());
+  game->IsUseJoyStick = true;
+  platform.SetAxes(1, -0.5f);
+  platform.StepFrames(2);
+  EXPECT_TRUE(pad->ActiveSelf());
+  EXPECT_EQ(Get<RectTransform>("Canvas/Screens/GamePlayScreen/JoyStick/Pad/Knob").GetAnchoredPosition(), Vec2(70, -35));
 }
 
 }  // namespace
