@@ -32,7 +32,9 @@ TEST_F(Counters, SpendingRollsTheCoinsDownInAboutASecondAdditionsJump) {
     const int now = Shown();
     EXPECT_LE(now, last);
     EXPECT_GE(now, 700);
-    if (std::abs(engine.GameTime() - t0 - 0.5) < 0.5 / 60) EXPECT_NEAR(now, 850, 10);
+    if (std::abs(engine.GameTime() - t0 - 0.5) < 0.5 / 60) {
+      EXPECT_NEAR(now, 850, 10);
+    }
     if (now == 700 && reached < 0) reached = engine.GameTime() - t0;
     last = now;
   }

@@ -118,7 +118,9 @@ TEST_F(Flyers, OutlineFadesWithTheTextAndIsRestoredOnTheNextShowing) {
     TimeUntilOff(f);
     f.GetSceneObject().SetActive(true);
     EXPECT_FLOAT_EQ(text->color.a, 1.0f);
-    if (outline) EXPECT_EQ(outline->effectColor, (Color{0.4f, 0.2f, 0, 1}));
+    if (outline) {
+      EXPECT_EQ(outline->effectColor, (Color{0.4f, 0.2f, 0, 1}));
+    }
     engine.DestroyAllImmediate();
     outline = nullptr;
   }
