@@ -41,6 +41,8 @@ SdlBackend::~SdlBackend() {
     if (d.files == files_.get()) d.files = nullptr;
     if (d.clock == clock_.get()) d.clock = nullptr;
   }
+  desktop_.reset();  // audio and controllers close while SDL still runs
+  input_.CloseController();
   renderer_.reset();  // GL objects go before their context
   window_.Close();
   if (sdlStarted_) SDL_Quit();

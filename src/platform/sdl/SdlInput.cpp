@@ -14,8 +14,11 @@ Vec2 ClampLength(Vec2 v) {
 }
 }  // namespace
 
-SdlInput::~SdlInput() {
+SdlInput::~SdlInput() { CloseController(); }
+
+void SdlInput::CloseController() {
   if (controller_) SDL_GameControllerClose(controller_);
+  controller_ = nullptr;
 }
 
 void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {

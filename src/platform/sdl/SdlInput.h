@@ -36,6 +36,8 @@ class SdlInput {
   std::function<bool(Vec2)> stickBlockedAt;
 
   void HandleEvent(const SDL_Event& event);
+  // Lets go of the game controller (before SDL shuts down).
+  void CloseController();
   // Ends every touch (focus loss: the finger-up will never arrive).
   void CancelAll();
   // This frame's touches and axes; touches that ended are reported once, then dropped.
