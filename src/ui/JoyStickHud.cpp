@@ -8,7 +8,9 @@ namespace tp {
 
 void JoyStickHud::Update() {
   GamePlay* game = GamePlay::Instance();
-  const bool joystick = game && game->IsUseJoyStick;
+  // While a finger steers, the backend draws its stick under the thumb; the pad is the
+  // resting picture (and follows keys or a controller).
+  const bool joystick = game && game->IsUseJoyStick && Input::TouchCount() == 0;
   SceneObject* pad = Pad.Get();
   if (pad && pad->ActiveSelf() != joystick) pad->SetActive(joystick);
   if (!joystick) return;

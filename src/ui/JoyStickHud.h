@@ -5,8 +5,8 @@ namespace tp {
 
 class RectTransform;
 
-// The in-level joystick picture: shown only in joystick mode, its knob following the
-// "Horizontal" / "Vertical" axes.
+// The in-level joystick picture: shown in joystick mode while no finger is down, its knob
+// following the "Horizontal" / "Vertical" axes.
 class JoyStickHud : public Component {
  public:
   Handle<SceneObject> Pad;      // base and knob; hidden in path mode

@@ -200,6 +200,9 @@ TEST_F(Navigation, JoystickPadShowsOnlyInJoystickModeAndFollowsTheAxes) {
   platform.StepFrames(2);
   EXPECT_TRUE(pad->ActiveSelf());
   EXPECT_EQ(Get<RectTransform>("Canvas/Screens/GamePlayScreen/JoyStick/Pad/Knob").GetAnchoredPosition(), Vec2(70, -35));
+  platform.TouchDown(0, {300, 300});  // a finger steers: the backend's stick takes over
+  platform.StepFrames(2);
+  EXPECT_FALSE(pad->ActiveSelf());
 }
 
 }  // namespace
