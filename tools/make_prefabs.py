@@ -485,15 +485,16 @@ def tentacle_ring(count, radius, height, tilt, color, tip, segments, length, wid
     return out
 
 
-def eye(name, pos, size, iris=None):
-    kids = [shape("Pupil", "sphere", "#111111", [-0.3, 0, 0], [0.55, 0.6, 0.6])]
+def eye(name, pos, size, iris=None, look=-1):
+    """A white eyeball whose pupil looks along local x (-1: towards the camera)."""
+    kids = [shape("Pupil", "sphere", "#111111", [0.3 * look, 0, 0], [0.55, 0.6, 0.6])]
     if iris:
-        kids.insert(0, shape("Iris", "sphere", iris, [-0.2, 0, 0], [0.75, 0.8, 0.8]))
+        kids.insert(0, shape("Iris", "sphere", iris, [0.2 * look, 0, 0], [0.75, 0.8, 0.8]))
     return node(name, pos, None, [size, size, size], [mesh("sphere", "#ffffff")], kids)
 
 
 def kraken():
-    purple, light, tip = "#7b2cbf", "#9d4edd", "#c77dff"
+    purple, light, tip = "#8f3ae0", "#a95cf0", "#dcaaff"
     mantle = node("Mantle", [0, 0.55, 0], None, None, None, [
         shape("Head", "sphere", purple, [0, 0.1, 0], [0.95, 1.15, 0.95]),
         shape("Crest", "cone", light, [0, 0.72, 0], [0.5, 0.4, 0.5]),
@@ -513,7 +514,7 @@ def kraken():
 
 
 def octopus():
-    red, light, tip = "#e63950", "#ff6b81", "#ffb3c1"
+    red, light, tip = "#ff3355", "#ff5c7a", "#ffb3c1"
     mantle = node("Mantle", [0, 0.5, 0], None, None, None, [
         shape("Head", "sphere", red, [0, 0.12, 0.05], [0.8, 0.95, 0.85]),
         shape("Spot_1", "sphere", "#b5172f", [-0.33, 0.35, 0.15], [0.1, 0.1, 0.08]),
@@ -535,7 +536,7 @@ def octopus():
 
 
 def puffer():
-    yellow, belly, spike = "#f4a81d", "#ffe08a", "#b85c1b"
+    yellow, belly, spike = "#ffc21a", "#fff0a8", "#e0701a"
     spikes = []
     n = 0
     for ring, (lat, count) in enumerate([(-50, 5), (-15, 8), (20, 8), (55, 5), (85, 1)]):
@@ -546,24 +547,24 @@ def puffer():
             if d[2] > 0.8:
                 continue  # keep the face clear
             n += 1
-            spikes.append(shape("Spike_%d" % n, "cone", spike, [0.4 * c for c in d], [0.07, 0.17, 0.07], pointing(d)))
+            spikes.append(shape("Spike_%d" % n, "cone", spike, [0.5 * c for c in d], [0.08, 0.2, 0.08], pointing(d)))
     body = node("Body", [0, 0, 0], None, None, None, [
-        shape("Ball", "sphere", yellow, [0, 0, 0], [0.82, 0.78, 0.86]),
+        shape("Ball", "sphere", yellow, [0, 0, 0], [0.95, 0.9, 1.0]),
         shape("Belly", "sphere", belly, [0, -0.14, 0.05], [0.66, 0.5, 0.72]),
-        eye("EyeL", [-0.26, 0.13, 0.26], 0.2),
-        eye("EyeR", [0.26, 0.13, 0.26], 0.2),
-        shape("Lips", "sphere", "#e85d04", [0, -0.05, 0.42], [0.14, 0.1, 0.08]),
-        node("FinL", [-0.38, -0.02, 0.05], [0, 0, 0], None, None,
+        eye("EyeL", [-0.32, 0.15, 0.3], 0.22),
+        eye("EyeR", [0.32, 0.15, 0.3], 0.22, look=1),
+        shape("Lips", "sphere", "#e85d04", [0, -0.06, 0.5], [0.16, 0.11, 0.09]),
+        node("FinL", [-0.47, -0.02, 0.05], [0, 0, 0], None, None,
              [shape("Skin", "cone", "#f7b538", [-0.08, 0, 0], [0.05, 0.2, 0.16], [0, 0, 90])]),
-        node("FinR", [0.38, -0.02, 0.05], [0, 0, 0], None, None,
+        node("FinR", [0.47, -0.02, 0.05], [0, 0, 0], None, None,
              [shape("Skin", "cone", "#f7b538", [0.08, 0, 0], [0.05, 0.2, 0.16], [0, 0, -90])]),
-        node("TailFin", [0, 0, -0.42], None, None, None,
+        node("TailFin", [0, 0, -0.5], None, None, None,
              [shape("Skin", "cone", "#f7b538", [0, 0, -0.1], [0.05, 0.26, 0.22], [-90, 0, 0])]),
     ] + spikes)
     comps = [
         comp("AnimalsAnimationEvents", Speed=0.9),
         comp("Animator", controller="Animations/PufferFish"),
-        comp("SphereCollider", isTrigger=True, radius=0.45),
+        comp("SphereCollider", isTrigger=True, radius=0.5),
     ]
     return node("Puffe_1", [0, 0, 0], None, None, comps, [body], layer="Animals")
 
@@ -635,19 +636,19 @@ def creature_clips():
 # ---------------------------------------------------------------- props
 
 def star():
-    gold, deep = "#ffd23f", "#f4a259"
+    gold, deep = "#ffe14d", "#ffb347"
     points = []
     for k in range(5):
         a = math.radians(72 * k)
         d = (0.0, math.cos(a), math.sin(a))
-        points.append(shape("Point_%d" % (k + 1), "cone", gold, [0, 0.17 * d[1], 0.17 * d[2]], [0.08, 0.3, 0.2],
+        points.append(shape("Point_%d" % (k + 1), "cone", gold, [0, 0.24 * d[1], 0.24 * d[2]], [0.1, 0.42, 0.28],
                             pointing(d)))
     visual = node("Visual", [0, 0, 0], None, None, [comp("Rotate3DObject", Speed=70, isClockWise=True)],
-                  [shape("Core", "sphere", gold, [0, 0, 0], [0.12, 0.26, 0.26]),
-                   shape("Shine", "sphere", "#fff3b0", [-0.05, 0.05, 0.04], [0.05, 0.08, 0.08])] + points)
-    pickup = node("StarParent", [0, 0, 0], None, None, [comp("SphereCollider", isTrigger=True, radius=0.32)], [visual])
+                  [shape("Core", "sphere", gold, [0, 0, 0], [0.16, 0.36, 0.36]),
+                   shape("Shine", "sphere", "#fff8d0", [-0.07, 0.07, 0.05], [0.06, 0.1, 0.1])] + points)
+    pickup = node("StarParent", [0, 0, 0], None, None, [comp("SphereCollider", isTrigger=True, radius=0.4)], [visual])
     glow = node("StarGlow", [0, 0, 0], None, None, [comp("Rotate")],
-                [shape("Halo", "sphere", "#ffe66d55", [0, 0, 0], [0.72, 0.72, 0.72]),
+                [shape("Halo", "sphere", "#fff3a033", [0, 0, 0], [0.8, 0.8, 0.8]),
                  shape("Ring", "cylinder", deep + "88", [0, 0, 0], [0.02, 0.01, 0.02], [0, 0, 90])])
     burst = particles("StarParticle", active=False, duration=1.2, loop=False, rateOverTime=0,
                       bursts=[{"time": 0, "count": 40}], startLifetime=0.8, startSpeed=2.2, spreadAngle=180,
@@ -823,13 +824,13 @@ def path_line():
 
 
 def seabed():
-    rocks = [shape("Rock_%d" % (i + 1), "sphere", c, p, s) for i, (c, p, s) in enumerate([
-        ("#6c757d", [0.5, 0.2, 6], [2.2, 1.2, 2.0]), ("#868e96", [1, 0.1, -4], [1.6, 0.9, 1.8]),
-        ("#5c677d", [1.5, 0.3, 1], [2.6, 1.4, 2.2])])]
+    rocks = [shape("Rock_%d" % (i + 1), "sphere", c, p, sc) for i, (c, p, sc) in enumerate([
+        ("#9aa5b1", [1.5, 0.1, 4.5], [1.2, 0.7, 1.1]), ("#a3b1a0", [2, 0.05, -3.5], [0.9, 0.5, 1.0]),
+        ("#8d99ae", [2.5, 0.15, 0.5], [1.4, 0.8, 1.2])])]
     return node("Seabed", [-5, -10, 0], None, None, None, [
         node("Sand", [2, 0, 0], None, [2, 1, 8],
              [comp("MeshRenderer", shape="plane", color="#ffffff", mainTexture="Textures/Sand")]),
-        shape("SandFront", "box", "#d4b483", [0, -0.5, 0], [6, 1, 80]),
+        shape("SandFront", "box", "#e9d8a6", [0, -0.5, 0], [6, 1, 80]),
     ] + rocks)
 
 
