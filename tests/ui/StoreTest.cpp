@@ -73,7 +73,7 @@ TEST_F(Store, OpensOnTheDressTabWithTheEquippedItemInUse) {
   // Exactly one preview model: the equipped character in the equipped dress, not dancing.
   EXPECT_TRUE(Model(1)->ActiveSelf());
   for (int k = 2; k <= 4; ++k) EXPECT_FALSE(Model(k)->ActiveSelf());
-  EXPECT_EQ(DressTexture(1), "Sprites/Dress_1");
+  EXPECT_EQ(DressTexture(1), "Textures/Character_1_Dress_1");
   EXPECT_EQ(Dance(1), 0);
 }
 
@@ -84,13 +84,13 @@ TEST_F(Store, TryingOnADressShowsItAndItsPriceWithoutEquipping) {
   EXPECT_FALSE(RowPart("Dress", 1, "Image_Border"));
   EXPECT_TRUE(BuyShown());
   EXPECT_EQ(BuyPrice(), "200");
-  EXPECT_EQ(DressTexture(1), "Sprites/Dress_3");
+  EXPECT_EQ(DressTexture(1), "Textures/Character_1_Dress_3");
   EXPECT_EQ(profile->DressID, 1);
   EXPECT_EQ(Status("Dress", 1), "Item in Use");
   // Closing forgets the try-on.
   Click(std::string(kStore) + "/Header/Button_Close");
   Open();
-  EXPECT_EQ(DressTexture(1), "Sprites/Dress_1");
+  EXPECT_EQ(DressTexture(1), "Textures/Character_1_Dress_1");
 }
 
 TEST_F(Store, BuyingNeedsTheFullPriceAndEquipsAtOnce) {
@@ -141,7 +141,7 @@ TEST_F(Store, PreviewDancesOnTheAnimationTabUntilAnotherItemIsChosen) {
   Click(RowPath("Character", 2));
   EXPECT_TRUE(Model(2)->ActiveSelf());
   EXPECT_FALSE(Model(1)->ActiveSelf());
-  EXPECT_EQ(DressTexture(2), "Sprites/Dress_2");  // the last selected dress on the new model
+  EXPECT_EQ(DressTexture(2), "Textures/Character_2_Dress_2");  // the last selected dress on the new model
   EXPECT_EQ(profile->CharacterID, 1);
 }
 
