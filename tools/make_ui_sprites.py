@@ -312,21 +312,6 @@ def bubble_icon(name, size=96):
     c.save(name)
 
 
-def dress(name, base, stripe, pattern, size=64):
-    """A dress texture for the characters: a base colour with a simple pattern."""
-    c = Canvas(size, size)
-    c.fill(lambda x, y: -1, base)
-    if pattern == "stripes":
-        c.fill(lambda x, y: abs((y % 16) - 8) - 3, stripe)
-    elif pattern == "dots":
-        c.fill(lambda x, y: math.hypot((x % 16) - 8, (y % 16) - 8) - 4, stripe)
-    elif pattern == "checks":
-        c.fill(lambda x, y: -1 if (int(x // 16) + int(y // 16)) % 2 else 1, stripe)
-    elif pattern == "waves":
-        c.fill(lambda x, y: abs(((y + 4 * math.sin(x / 5)) % 20) - 10) - 3, stripe)
-    c.save(name)
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     rounded("Panel", 256, 256, 36, hexc("f4f7fb"), border=hexc("1b3a5c"), bw=6)
@@ -366,12 +351,6 @@ def main():
     emoji("EmojiHappy", True)
     emoji("EmojiSad", False)
     bubble_icon("BubbleIcon")
-    dress("Dress_1", hexc("3d8fd9"), hexc("ffffff"), "plain")
-    dress("Dress_2", hexc("f2706b"), hexc("ffd1cf"), "stripes")
-    dress("Dress_3", hexc("3fb26a"), hexc("1f6e3f"), "waves")
-    dress("Dress_4", hexc("f39a2b"), hexc("fff1c9"), "dots")
-    dress("Dress_5", hexc("eef3f7"), hexc("b9c6d3"), "checks")
-    dress("Dress_6", hexc("253a66"), hexc("f5c242"), "dots")
     return 0
 
 
