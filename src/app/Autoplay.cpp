@@ -230,7 +230,7 @@ void Autoplay::WatchPlay() {
       } else {
         report_.stars = g->CollectedStar;
         lastStars_ = g->CollectedStar;
-        Line(Format("treasure: %d star(s)", report_.stars));
+        Line(Format("treasure: %d star(s), breath %d", report_.stars, g->Health));
         phase_ = Phase::Finishing;
       }
       phaseAt_ = engine_.GameTime();
