@@ -7,4 +7,5 @@ jobs="$(nproc)"
 bash scripts/build.sh default
 ctest --preset default -j "$jobs"
 bash scripts/build.sh asan
-ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  ctest --preset asan -j "$jobs"

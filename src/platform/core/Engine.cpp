@@ -58,6 +58,9 @@ Engine::~Engine() {
   DestroyAllImmediate();
   staging_.reset();
   root_.reset();
+  // The worlds held by the frame passes outlive every object that reports to them, and
+  // still see this engine as current while they go.
+  systems_ = {};
   g_current = previous_;
 }
 
