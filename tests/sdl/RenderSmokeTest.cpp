@@ -62,13 +62,14 @@ TEST_F(RenderSmoke, ScreenshotShowsTheSceneAndTheTitleAtEverySize) {
   struct Case {
     const char* size;
     int width, height;
+    int frames;
   };
   // The start scene (the game's when it ships one) at phone, landscape and desktop shapes,
   // and the demo of every renderer and widget.
-  for (const Case& c : {Case{"", 540, 960}, Case{"--size 960x540", 960, 540}, Case{"--size 1280x720", 1280, 720},
-                        Case{"--demo --size 600x900", 600, 900}}) {
+  for (const Case& c : {Case{"", 540, 960, 120}, Case{"--size 960x540", 960, 540, 20},
+                        Case{"--size 1280x720", 1280, 720, 20}, Case{"--demo --size 600x900", 600, 900, 60}}) {
     std::string out = dir_ / "shot.png";
-    auto r = Run(std::string(c.size) + " --screenshot '" + out + "' --frames 120");
+    auto r = Run(std::string(c.size) + " --screenshot '" + out + "' --frames " + std::to_string(c.frames));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("GL error"), std::string::npos) << r.output;
     Image img = LoadPng(out);

@@ -46,9 +46,9 @@ GlRenderer::~GlRenderer() {
 
 Status GlRenderer::Init(bool gles) {
   gles_ = gles;
-  if (Status s = mesh_.Compile("mesh", glsl::kMeshVertex, WithSea(glsl::kMeshFragment), gles); !s) return s;
+  if (Status s = mesh_.Compile("mesh", WithSea(glsl::kMeshVertex), glsl::kMeshFragment, gles); !s) return s;
   if (Status s = flat_.Compile("flat", glsl::kFlatVertex, glsl::kFlatFragment, gles); !s) return s;
-  if (Status s = sprite_.Compile("sprite", glsl::kSpriteVertex, WithSea(glsl::kSpriteFragment), gles); !s) return s;
+  if (Status s = sprite_.Compile("sprite", WithSea(glsl::kSpriteVertex), glsl::kSpriteFragment, gles); !s) return s;
   const uint8_t white[4] = {255, 255, 255, 255};
   white_.Upload(white, 1, 1, false);
   auto add = [&](MeshShape s, MeshData d) { shapes_[static_cast<int>(s)] = std::make_unique<GlMesh>(d); };
@@ -96,19 +96,28 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   for (const CameraView& view : CollectCameras(engine, width, height)) {
     ++stats_.cameras;
     BeginCamera(view);
-    if (view.clearColor) DrawBackdrop(view, false);
-    Check("backdrop");
+    const bool sea = view.clearColor && view.sea && sea_.enabled;
+    if (view.clearColor && !sea) {
+      glClearColor(view.background.x, view.background.y, view.background.z, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);  // content mixes windings; two-sided lighting handles the back
-    DrawMeshes(engine, view);
+    DrawMeshes(engine, view, false);
     Check("meshes");
     DrawSkinned(engine, view);
     Check("skinned");
+    // The sky and sea go behind what is drawn, after it: covered pixels fail the depth test
+    // and cost nothing.
+    if (sea) DrawBackdrop(view, false);
+    Check("backdrop");
+    DrawMeshes(engine, view, true);
+    Check("see-through meshes");
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (view.clearColor && sea_.enabled) DrawBackdrop(view, true);
+    if (sea) DrawBackdrop(view, true);
     Check("water");
     glDepthMask(GL_FALSE);
     DrawParticles(engine, view);
@@ -142,16 +151,9 @@ void GlRenderer::SetSeaUniforms(GlShader& s, const CameraView& v, bool sea) {
   s.Set("uShallow", sea_.shallow);
   s.Set("uDeep", sea_.deep);
   s.Set("uCameraPos", v.position);
-  s.Set("uTime", time_);
 }
 
 void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
-  if (!overlay && !sea_.enabled) {
-    // No sea: the camera's own background colour.
-    glClearColor(v.background.x, v.background.y, v.background.z, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return;
-  }
   // The backdrop is where each pixel's ray is `bandDistance` along: sky above the waving
   // waterline, sea below, darker with depth. Colours are worked out here per vertex of a
   // grid bent to follow the waterline, so the GPU only interpolates them.
@@ -197,7 +199,9 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
     }
   }
   auto nxOf = [](int c) { return -1 + 2.0f * static_cast<float>(c) / kColumns; };
-  auto vertex = [&](float nx, float ny, Vec4 color) { return SpriteVertex{{nx, ny, 0}, {0, 0}, color}; };
+  // At the far plane: behind everything, and the depth test hides it where meshes are.
+  const float z = overlay ? 0.0f : 0.99999f;
+  auto vertex = [&](float nx, float ny, Vec4 color) { return SpriteVertex{{nx, ny, z}, {0, 0}, color}; };
   if (!overlay) {
     // Two bands of rows per column: waterline to the top (sky) and the bottom to the waterline (sea).
     for (int band = 0; band < 2; ++band) {
@@ -245,7 +249,7 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
   }
   flat_.Use();
   flat_.Set("uViewProj", Mat4(1));
-  glDisable(GL_DEPTH_TEST);
+  if (overlay) glDisable(GL_DEPTH_TEST);  // the crest lies over everything it crosses
   glDepthMask(GL_FALSE);
   batch_.Flush();
   glDepthMask(GL_TRUE);

@@ -47,6 +47,7 @@ struct CameraView {
   Vec4 background{0, 0, 0, 1};
   uint32_t cullingMask = 0xFFFFFFFFu;
   float depth = 0;
+  bool sea = true;  // the main camera shows the sea behind the scene; others their colour
 };
 
 // Draws what the scene's render and UI components describe: every camera in depth order
@@ -79,7 +80,7 @@ class GlRenderer {
   void BeginCamera(const CameraView& view);
   void DrawBackdrop(const CameraView& view, bool overlay);
   void SetSeaUniforms(GlShader& shader, const CameraView& view, bool sea);
-  void DrawMeshes(Engine& engine, const CameraView& view);     // GlRendererScene.cpp
+  void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
   void DrawSkinned(Engine& engine, const CameraView& view);    // GlRendererScene.cpp
   void DrawParticles(Engine& engine, const CameraView& view);  // GlRendererEffects.cpp
   void DrawLines(Engine& engine, const CameraView& view);      // GlRendererEffects.cpp

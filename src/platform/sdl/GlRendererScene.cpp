@@ -1,4 +1,5 @@
 // Cameras, lit meshes and skinned characters.
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
@@ -32,6 +33,7 @@ std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, in
     v.background = {c->backgroundColor.r, c->backgroundColor.g, c->backgroundColor.b, 1};
     v.cullingMask = c->cullingMask.value;
     v.depth = c->depth;
+    v.sea = c == Camera::Main();
     out.push_back(v);
   }
   if (out.empty()) {
@@ -58,29 +60,40 @@ namespace {
 Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
-void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view) {
+void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough) {
   (void)engine;
   mesh_.Use();
   SetSeaUniforms(mesh_, view, true);
   mesh_.Set("uViewProj", view.viewProjection);
   mesh_.Set("uLightDir", glm::normalize(Vec3{0.35f, -1.0f, -0.45f}));
-  mesh_.Set("uUnlit", 0.0f);
   mesh_.Set("uTex", 0);
-  // Opaque first, then see-through meshes over them without writing depth.
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    for (Renderer* r : RenderWorld::Get().Renderers()) {
-      if (r->Kind() != RenderKind::Mesh || !Visible(r->GetSceneObject(), view)) continue;
-      const Material& m = r->DrawMaterial();
-      if ((m.color.a < 0.999f) != (pass == 1)) continue;
-      auto* mr = static_cast<MeshRenderer*>(r);
-      DrawMesh(Shape(mr->shape), mr->ModelMatrix(), ToVec4(m.color), TextureFor(m.mainTexture));
-      if (pass == 0) ++stats_.meshes;
-    }
+  struct Item {
+    MeshRenderer* renderer;
+    Mat4 model;
+    float depth;
+  };
+  std::vector<Item> items;
+  for (Renderer* r : RenderWorld::Get().Renderers()) {
+    if (r->Kind() != RenderKind::Mesh || !Visible(r->GetSceneObject(), view)) continue;
+    auto* mr = static_cast<MeshRenderer*>(r);
+    Mat4 model = mr->ModelMatrix();
+    float depth = glm::dot(Vec3(model[3]) - view.position, view.forward);
+    if ((r->DrawMaterial().color.a < 0.999f) == seeThrough) items.push_back({mr, model, depth});
+  }
+  if (!seeThrough) {
+    // Near to far, so hidden fragments fail the depth test before they are shaded.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  } else {
+    // See-through meshes far to near over the rest, without writing depth.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  for (const Item& i : items) {
+    const Material& m = i.renderer->DrawMaterial();
+    DrawMesh(Shape(i.renderer->shape), i.model, ToVec4(m.color), TextureFor(m.mainTexture));
+    ++stats_.meshes;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

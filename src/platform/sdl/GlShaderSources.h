@@ -4,6 +4,7 @@
 namespace tp::glsl {
 
 // Lit meshes: one sun, sky/ground ambient, and the sea's tint for anything under the surface.
+// The tint is worked out per vertex: software rasterisers pay for every fragment instruction.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -12,14 +13,15 @@ uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uUvRect;
-out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vSea;
+SEA_FUNCTIONS
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
   vNormal = normalize((uNormalMatrix * vec4(aNormal, 0.0)).xyz);
   vUv = uUvRect.xy + aUv * uUvRect.zw;
+  vSea = SeaTint(world.xyz);
   gl_Position = uViewProj * world;
 }
 )";
@@ -30,33 +32,25 @@ uniform float uSea;
 uniform vec3 uShallow;
 uniform vec3 uDeep;
 uniform vec3 uCameraPos;
-uniform float uTime;
-// Colour of sea water this far below the surface.
-vec3 SeaColor(float depth) {
-  return mix(uShallow, uDeep, clamp(depth / 18.0, 0.0, 1.0));
-}
-// Under the surface, things fade into the water with depth and distance.
-vec3 UnderWater(vec3 color, vec3 world) {
+// Under the surface, things fade into the water with depth and distance: the water's colour
+// there (rgb) and how much of it covers the surface (a).
+vec4 SeaTint(vec3 world) {
   float depth = uWaterY - world.y;
-  if (uSea < 0.5 || depth <= 0.0) return color;
+  if (uSea < 0.5) return vec4(0.0);
   float dist = length(world - uCameraPos);
-  float fog = clamp(0.12 + depth * 0.035 + dist * 0.012, 0.0, 0.85);
-  // Light bands from the surface (caustics), faint and slow.
-  float caustic = 0.06 * sin(world.z * 2.1 + uTime * 1.3) * sin(world.x * 1.7 + world.y * 0.9 - uTime);
-  return mix(color * (1.0 + caustic), SeaColor(depth), fog);
+  float fog = depth <= 0.0 ? 0.0 : clamp(0.12 + depth * 0.035 + dist * 0.012, 0.0, 0.85);
+  return vec4(mix(uShallow, uDeep, clamp(depth / 18.0, 0.0, 1.0)), fog);
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vSea;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
-uniform float uUnlit;
 out vec4 fragColor;
-SEA_FUNCTIONS
 void main() {
   vec4 base = uColor * texture(uTex, vUv);
   vec3 n = normalize(vNormal);
@@ -64,8 +58,7 @@ void main() {
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = mix(vec3(0.32, 0.34, 0.40), vec3(0.55, 0.62, 0.70), n.y * 0.5 + 0.5);
   vec3 lit = base.rgb * (ambient + 0.75 * diffuse);
-  lit = mix(lit, base.rgb, uUnlit);
-  fragColor = vec4(UnderWater(lit, vWorld), base.a);
+  fragColor = vec4(mix(lit, vSea.rgb, vSea.a), base.a);
 }
 )";
 
@@ -99,11 +92,12 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out vec4 vSea;
+SEA_FUNCTIONS
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vWorld = aPos;
+  vSea = SeaTint(aPos);
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -111,11 +105,10 @@ void main() {
 inline constexpr const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in vec4 vSea;
 uniform sampler2D uTex;
 uniform float uRound;
 out vec4 fragColor;
-SEA_FUNCTIONS
 void main() {
   vec4 c = vColor * texture(uTex, vUv);
   // Round soft sprites for particles without a texture.
@@ -124,7 +117,7 @@ void main() {
     c.a *= smoothstep(1.0, 0.6, d);
   }
   if (c.a <= 0.002) discard;
-  fragColor = vec4(UnderWater(c.rgb, vWorld), c.a);
+  fragColor = vec4(mix(c.rgb, vSea.rgb, vSea.a), c.a);
 }
 )";
 
