@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/Autoplay.h"
+#include "app/Validate.h"
 #include "platform/core/Random.h"
 
 namespace tp {
@@ -27,6 +29,19 @@ std::vector<CliAction>& CliActions() {
   // Asked in order; the first that wants the run gets it. New ways of running (autoplay a
   // level, validate the content) go above "headless" and "play", with their options.
   static std::vector<CliAction> actions = {
+      {"validate",
+       [](CLI::App& app, CliOptions& o) {
+         app.add_flag("--validate", o.validate, "Check every level template and the main scene, list every error");
+         app.add_option("--assets", o.assetsDir, "Assets folder to check or play instead of the shipped one");
+       },
+       [](const CliOptions& o) { return o.validate; }, [](const CliOptions& o) { return Validate::Run(o); }},
+      {"autoplay",
+       [](CLI::App& app, CliOptions& o) {
+         app.add_option("--autoplay", o.autoplay, "Play LEVEL's demo solution, one line per game event")
+             ->check(CLI::PositiveNumber);
+       },
+       [](const CliOptions& o) { return o.autoplay > 0; },
+       [](const CliOptions& o) { return Autoplay::RunFromCommandLine(o, o.autoplay); }},
       {"headless", nullptr, [](const CliOptions& o) { return o.headless; },
        [](const CliOptions& o) { return App(o).RunHeadless(); }},
       {"play", nullptr, [](const CliOptions&) { return true; },

@@ -22,6 +22,9 @@ struct CliOptions {
   int frames = 0;          // frames to run before exiting (0: until closed)
   int benchFrames = 0;     // frames to time and report as percentiles
   bool demo = false;       // the renderer demo instead of the main scene
+  int autoplay = 0;        // play this level's demo solution (0: no autoplay)
+  bool validate = false;   // check the level templates and the main scene
+  std::string assetsDir;   // assets folder to use instead of the shipped one
   int width = 0;           // window size; 0 picks the default for the run
   int height = 0;
 };
