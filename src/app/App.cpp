@@ -121,8 +121,9 @@ int App::RunWindowed() {
     if (static_cast<int>(times.size()) > warmup) times.erase(times.begin(), times.begin() + warmup);
     std::printf("%s\n", FormatPercentiles(times).c_str());
     const GlRenderer::Stats& st = backend.Renderer().LastStats();
-    std::printf("last frame drew: %d cameras, %d meshes, %d skinned, %d particle effects, %d lines, %d images, %d texts\n",
-                st.cameras, st.meshes, st.skinned, st.particles, st.lines, st.images, st.texts);
+    std::printf(
+        "last frame drew: %d cameras, %d meshes, %d skinned, %d particle effects, %d lines, %d images, %d texts\n",
+        st.cameras, st.meshes, st.skinned, st.particles, st.lines, st.images, st.texts);
   } else {
     backend.Run(frames);
   }

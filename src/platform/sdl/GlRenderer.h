@@ -81,10 +81,10 @@ class GlRenderer {
   void DrawBackdrop(const CameraView& view, bool overlay);
   void SetSeaUniforms(GlShader& shader, const CameraView& view, bool sea);
   void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
-  void DrawSkinned(Engine& engine, const CameraView& view);    // GlRendererScene.cpp
-  void DrawParticles(Engine& engine, const CameraView& view);  // GlRendererEffects.cpp
-  void DrawLines(Engine& engine, const CameraView& view);      // GlRendererEffects.cpp
-  void DrawUi(Engine& engine, int width, int height);          // GlRendererUi.cpp
+  void DrawSkinned(Engine& engine, const CameraView& view);                  // GlRendererScene.cpp
+  void DrawParticles(Engine& engine, const CameraView& view);                // GlRendererEffects.cpp
+  void DrawLines(Engine& engine, const CameraView& view);                    // GlRendererEffects.cpp
+  void DrawUi(Engine& engine, int width, int height);                        // GlRendererUi.cpp
   void DrawStick(int width, int height);
   // UI pieces (GlRendererUi.cpp). `tint` is the widget state's colour (pressed, disabled).
   void DrawUiObject(SceneObject& o, Vec4 tint);
