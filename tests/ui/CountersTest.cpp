@@ -1,5 +1,5 @@
 // The coin, level and power counters.
-#include "UiWorld.h"
+#include "MainSceneFixture.h"
 
 #include "ui/CoinTextUpdater.h"
 #include "ui/PowerCountUpdater.h"
@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kCoins = "Canvas/Screens/StartScreen/CoinCounter/Text_Coins";
 constexpr const char* kLevel = "Canvas/Screens/StartScreen/LevelLabel";
 
-class Counters : public UiWorld {
+class Counters : public MainSceneFixture {
  protected:
   void SetUp() override { Load(); }
   int Shown() const { return std::stoi(TextOf(kCoins)); }

@@ -1,5 +1,5 @@
 // The text and image flyers: hold, rise, fade, switch off; restarts and the outline.
-#include "UiWorld.h"
+#include "MainSceneFixture.h"
 
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"

@@ -1,10 +1,10 @@
 // The main scene as shipped: it loads cleanly and starts on the start screen.
-#include "UiWorld.h"
+#include "MainSceneFixture.h"
 
 namespace tp {
 namespace {
 
-using MainScene = UiWorld;
+using MainScene = MainSceneFixture;
 
 TEST_F(MainScene, LoadsWithOnlyTheStartScreenShown) {
   ASSERT_TRUE(Prefabs::Validate("Scenes/Main").empty());

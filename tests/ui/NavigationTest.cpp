@@ -1,5 +1,5 @@
 // The start button's level start, the in-level buttons, the name field and the settings.
-#include "UiWorld.h"
+#include "MainSceneFixture.h"
 
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
@@ -7,7 +7,7 @@
 namespace tp {
 namespace {
 
-class Navigation : public UiWorld {
+class Navigation : public MainSceneFixture {
  protected:
   void SetUp() override { Load(); }
   // Leaves per-level state behind, as an earlier level would.

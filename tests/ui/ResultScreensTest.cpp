@@ -1,7 +1,7 @@
 // The level-complete and level-failed screens: award, stars, buttons, leaving.
 #include <set>
 
-#include "UiWorld.h"
+#include "MainSceneFixture.h"
 
 #include "platform/render/Animator.h"
 #include "ui/CoinCollectAnimation.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kComplete = "Canvas/Screens/LevelCompleteScreen";
 constexpr const char* kFailed = "Canvas/Screens/LevelFailedScreen";
 
-class ResultScreens : public UiWorld {
+class ResultScreens : public MainSceneFixture {
  protected:
   void SetUp() override { Load(); }
   // What GamePlay.LevelComplete / LevelFail do to the screens.

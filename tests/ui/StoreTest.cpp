@@ -1,5 +1,5 @@
 // The store: opening state, try-on, buying, the preview, powers, tabs and the coin-plus button.
-#include "UiWorld.h"
+#include "MainSceneFixture.h"
 
 #include "platform/render/Animator.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kStore = "Canvas/Screens/StoreScreen";
 
-class Store : public UiWorld {
+class Store : public MainSceneFixture {
  protected:
   void SetUp() override { Load(); }
   void Open() {

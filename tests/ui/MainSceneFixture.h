@@ -23,9 +23,9 @@
 namespace tp {
 
 // The real main scene on the headless backend, a fresh data folder per test.
-class UiWorld : public ::testing::Test {
+class MainSceneFixture : public ::testing::Test {
  protected:
-  UiWorld() : platform(engine) {
+  MainSceneFixture() : platform(engine) {
     engine.Assets().SetRoot(AssetsRoot());
     RegisterAllTypes();
     UserProfile::ResetClassMembers();
@@ -34,7 +34,7 @@ class UiWorld : public ::testing::Test {
       if (level == LogLevel::Error) errors.emplace_back(m);
     });
   }
-  ~UiWorld() override { Log::SetSink(previousSink_); }
+  ~MainSceneFixture() override { Log::SetSink(previousSink_); }
 
   // The shipped assets. Until they hold level templates, a view of them whose LevelPrefab is
   // the small fixture level, so a level can be started behind the screens.
