@@ -16,25 +16,46 @@ class MedianCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        medians_[r.run_name.str()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate) {
+        // By the name and arguments only ("BM_Foo/100"), whatever iteration settings it ran with.
+        const std::string key = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args) +
+                                "@" + r.aggregate_name;
+        real_[key] = r.GetAdjustedRealTime();
+        cpu_[key] = r.GetAdjustedCPUTime();
+        for (const auto& [counter, c] : r.counters) counters_[key + ":" + counter] = c.value;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   // Median real time of a benchmark by its name ("BM_Foo/100"), in its display unit.
-  double Median(const std::string& name) const {
-    auto it = medians_.find(name);
-    return it == medians_.end() ? NAN : it->second;
+  double Median(const std::string& name) const { return Find(real_, name + "@median"); }
+  // CPU time of the main thread, by aggregate ("median", or one a benchmark adds: "max").
+  double Cpu(const std::string& name, const std::string& aggregate = "median") const {
+    return Find(cpu_, name + "@" + aggregate);
+  }
+  double Counter(const std::string& name, const std::string& counter, const std::string& aggregate = "median") const {
+    return Find(counters_, name + "@" + aggregate + ":" + counter);
   }
 
  private:
-  std::map<std::string, double> medians_;
+  static double Find(const std::map<std::string, double>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? NAN : it->second;
+  }
+  std::map<std::string, double> real_, cpu_, counters_;
 };
+
+// The slowest repetition, for goals with a floor as well as a typical value.
+inline double MaxOf(const std::vector<double>& v) {
+  double m = v.empty() ? NAN : v[0];
+  for (double x : v) m = x > m ? x : m;
+  return m;
+}
 
 struct Goal {
   std::string what;
   double value;
   std::string goal;
-  bool met;
+  bool met;  // a NAN measurement (the benchmark did not run) never meets its goal
 };
 
 inline int Run(int argc, char** argv, const std::function<std::vector<Goal>(const MedianCollector&)>& goals) {
@@ -52,8 +73,11 @@ inline int Run(int argc, char** argv, const std::function<std::vector<Goal>(cons
   bool all = true;
   std::printf("\n%-62s %12s  %-14s %s\n", "goal", "measured", "target", "");
   for (const Goal& g : goals(collector)) {
-    std::printf("%-62s %12.3f  %-14s %s\n", g.what.c_str(), g.value, g.goal.c_str(), g.met ? "ok" : "MISSED");
-    all = all && g.met;
+    const bool met = g.met && !std::isnan(g.value);
+    std::printf("%-62s %12.3f  %-14s %s\n", g.what.c_str(), g.value, g.goal.c_str(), met ? "ok" : "MISSED");
+    // One machine-readable line per goal for scripts/bench.sh's table.
+    std::fprintf(stderr, "GOAL\t%s\t%.3f\t%s\t%s\n", g.what.c_str(), g.value, g.goal.c_str(), met ? "ok" : "MISSED");
+    all = all && met;
   }
   return all ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // The profile save (serialise, encipher, durable atomic write) beside the same durable
 // write of the same bytes; the profile load beside a plain read of the file.
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "BenchReport.h"
 #include "app/Registration.h"
@@ -51,6 +54,46 @@ void BM_DurableWriteSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_DurableWriteSameBytes)->Unit(benchmark::kMicrosecond);
 
+double MedianOf(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// The two side by side, one after the other in alternating order within every iteration:
+// the disk's flush time drifts by more than the whole serialise-and-encipher cost, so only
+// paired samples compare them fairly.
+void BM_SaveBesideDurableWrite(benchmark::State& state) {
+  ProfileRig rig;
+  auto doc = tp::UserProfile::ParseXML(tp::UserProfile::userDataXMLName, true, false);
+  std::string bytes = Cipher(tp::UserProfile::userDataXMLName, rig.platform);
+  std::string path = rig.platform.Files().PathOf("Plain.bin");
+  std::vector<double> save, write;
+  using Clock = std::chrono::steady_clock;
+  auto timed = [](auto&& f) {
+    auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  };
+  bool saveFirst = true;
+  for (auto _ : state) {
+    auto doSave = [&] { benchmark::DoNotOptimize(tp::UserProfile::SaveXML(*doc.Value(), tp::UserProfile::userDataXMLName, true)); };
+    auto doWrite = [&] { benchmark::DoNotOptimize(tp::WriteFileAtomic(path, bytes)); };
+    if (saveFirst) {
+      save.push_back(timed(doSave));
+      write.push_back(timed(doWrite));
+    } else {
+      write.push_back(timed(doWrite));
+      save.push_back(timed(doSave));
+    }
+    saveFirst = !saveFirst;
+  }
+  state.counters["save_us"] = MedianOf(save);
+  state.counters["write_us"] = MedianOf(write);
+  state.counters["ratio"] = MedianOf(save) / MedianOf(write);
+}
+BENCHMARK(BM_SaveBesideDurableWrite)->Unit(benchmark::kMicrosecond);
+
 void BM_ProfileLoad(benchmark::State& state) {
   ProfileRig rig;
   for (auto _ : state) {
@@ -73,10 +116,10 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   return tp::bench::Run(argc, argv, [](const tp::bench::MedianCollector& m) {
-    double save = m.Median("BM_ProfileSave") / m.Median("BM_DurableWriteSameBytes");
+    double save = m.Counter("BM_SaveBesideDurableWrite", "ratio");
     double load = m.Median("BM_ProfileLoad") / m.Median("BM_PlainRead");
     return std::vector<tp::bench::Goal>{
-        {"profile save / durable write of the same bytes", save, "<= 1.2x", save <= 1.2},
+        {"profile save / durable write of the same bytes (paired)", save, "<= 1.2x", save <= 1.2},
         {"profile load / plain read of the file", load, "<= 5x", load <= 5.0},
     };
   });

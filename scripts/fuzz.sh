@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
-bash scripts/build.sh fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target fuzz_all -j "$(nproc)"
 status=0
 for target in build/fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
