@@ -184,10 +184,10 @@ TEST_P(PhysicsBroadphase, GridFindsTheSamePairsAsAllPairs) {
   for (int i = 0; i < 400; ++i) {
     Vec3 p{-5 + pos(rng) * 0.1f, pos(rng), pos(rng)};
     Vec3 euler{angle(rng), angle(rng), angle(rng)};
-    ShapeSpec spec = i % 3 == 0   ? BoxSpec({size(rng), size(rng), size(rng)}, euler)
+    ShapeSpec shape = i % 3 == 0   ? BoxSpec({size(rng), size(rng), size(rng)}, euler)
                      : i % 3 == 1 ? SphereSpec(size(rng) * 0.5f)
                                   : CapsuleSpec(size(rng) * 0.3f, size(rng) * 2, euler, i % 2 ? 1 : 2);
-    Make("C" + std::to_string(i), spec, p, i % 4 != 0);
+    Make("C" + std::to_string(i), shape, p, i % 4 != 0);
   }
   Make("Surface", BoxSpec({0.2f, 30, 30}), {-5, 0, 0}, true);  // one collider larger than any cell
   auto keys = [&] {

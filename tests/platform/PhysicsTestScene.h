@@ -53,31 +53,31 @@ class PhysicsScene : public ::testing::Test {
   HeadlessPlatform platform{engine};
   std::vector<std::string> log;
 
-  SceneObject* Make(const std::string& name, const ShapeSpec& spec, Vec3 position, bool trigger,
+  SceneObject* Make(const std::string& name, const ShapeSpec& shape, Vec3 position, bool trigger,
                     SceneObject* parent = nullptr) {
     SceneObject* o = engine.CreateObject(name, parent);
     o->GetTransform().SetPosition(position);
-    o->GetTransform().SetLocalEulerAngles(spec.euler);
-    o->GetTransform().SetLocalScale(spec.scale);
+    o->GetTransform().SetLocalEulerAngles(shape.euler);
+    o->GetTransform().SetLocalScale(shape.scale);
     Collider* c = nullptr;
-    switch (spec.kind) {
+    switch (shape.kind) {
       case ShapeSpec::Box: {
         auto* b = o->AddComponent<BoxCollider>();
-        b->size = spec.size;
+        b->size = shape.size;
         c = b;
         break;
       }
       case ShapeSpec::Sphere: {
         auto* s = o->AddComponent<SphereCollider>();
-        s->radius = spec.radius;
+        s->radius = shape.radius;
         c = s;
         break;
       }
       case ShapeSpec::Capsule: {
         auto* k = o->AddComponent<CapsuleCollider>();
-        k->radius = spec.radius;
-        k->height = spec.height;
-        k->direction = spec.direction;
+        k->radius = shape.radius;
+        k->height = shape.height;
+        k->direction = shape.direction;
         c = k;
         break;
       }
