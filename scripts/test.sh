@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the normal and the sanitizer build, and runs every test.
+# Sets everything up, builds the normal and the sanitizer build, runs every test, then each fuzzer briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,3 +9,4 @@ ctest --preset default -j "$jobs"
 bash scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   ctest --preset asan -j "$jobs"
+FUZZ_SECONDS=20 bash scripts/fuzz.sh
