@@ -296,8 +296,10 @@ def sea_animals(level):
                 point = "%s_Point_%d" % (name, i + 1)
                 kids.append(node(point, P(*p)))
                 refs.append(ref("SeaAnimals/" + point))
+            # Each lap writes the creature itself over the first entry of its shuffled list, so a
+            # short list soon stands still; repeating the points keeps the patrol going.
             kids.append(inst(prefab, name, P(*pos), {"": {"components": {
-                "AnimalsAnimationEvents": {"WayPaths": refs, "Speed": speed}}}}))
+                "AnimalsAnimationEvents": {"WayPaths": refs * 4, "Speed": speed}}}}))
     for i, (p1, p2, speed) in enumerate(level.get("sharks", [])):
         a, b = "SharkPoint_%d_A" % (i + 1), "SharkPoint_%d_B" % (i + 1)
         kids.append(node(a, P(*p1)))
