@@ -61,6 +61,7 @@ Engine::~Engine() {
   // The worlds held by the frame passes outlive every object that reports to them, and
   // still see this engine as current while they go.
   systems_ = {};
+  worlds_.clear();
   g_current = previous_;
 }
 

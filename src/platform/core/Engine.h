@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -72,6 +74,16 @@ class Engine {
   AssetDatabase& Assets();
   void SetAssets(std::shared_ptr<AssetDatabase> assets);
 
+  // One world of each kind per engine (physics, rendering, UI), made by `make(engine)` on
+  // first use; `make` also hooks the world's passes into Systems(). Worlds are freed after
+  // every object and every pass, so a pass may hold a plain pointer to its world.
+  template <class W, class Make>
+  std::shared_ptr<W> World(Make&& make) {
+    std::shared_ptr<void>& slot = worlds_[std::type_index(typeid(W))];
+    if (!slot) slot = make(*this);
+    return std::static_pointer_cast<W>(slot);
+  }
+
   // Routines and delayed calls (used through Component).
   RoutineHandle StartRoutine(Component& owner, Routine routine);
   void StopRoutine(RoutineHandle handle);
@@ -106,6 +118,7 @@ class Engine {
   std::unique_ptr<SceneObject> root_;
   std::unique_ptr<SceneObject> staging_;
   std::shared_ptr<AssetDatabase> assets_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> worlds_;
   FrameSystems systems_;
   Devices devices_;
   InputState input_;

@@ -13,29 +13,12 @@
 
 namespace tp {
 
-namespace {
-struct Entry {
-  Engine* engine;
-  std::weak_ptr<PhysicsWorld> world;
-};
-// The frame hook owns the world, so it dies with its engine; this list only finds it.
-std::vector<Entry>& Worlds() {
-  static std::vector<Entry> worlds;
-  return worlds;
-}
-}  // namespace
-
 std::shared_ptr<PhysicsWorld> Physics::Shared() {
-  Engine& engine = Engine::Current();
-  auto& worlds = Worlds();
-  std::erase_if(worlds, [](const Entry& e) { return e.world.expired(); });
-  for (auto& e : worlds)
-    if (e.engine == &engine)
-      if (auto w = e.world.lock()) return w;
-  auto world = std::make_shared<PhysicsWorld>(engine);
-  engine.Systems().contacts.push_back([world] { world->RunContactPass(); });
-  worlds.push_back({&engine, world});
-  return world;
+  return Engine::Current().World<PhysicsWorld>([](Engine& engine) {
+    auto world = std::make_shared<PhysicsWorld>(engine);
+    engine.Systems().contacts.push_back([w = world.get()] { w->RunContactPass(); });
+    return world;
+  });
 }
 
 void Physics::RegisterTypes() {

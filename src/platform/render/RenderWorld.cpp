@@ -9,31 +9,13 @@
 #include "platform/render/Texture.h"
 
 namespace tp {
-namespace {
-struct Entry {
-  Engine* engine;
-  std::weak_ptr<RenderWorld> world;
-};
-// The frame hook owns the world, so it dies with its engine; this list only finds it.
-std::vector<Entry>& Worlds() {
-  static std::vector<Entry> worlds;
-  return worlds;
-}
-}  // namespace
-
 std::shared_ptr<RenderWorld> RenderWorld::Shared() {
-  Engine& engine = Engine::Current();
-  auto& worlds = Worlds();
-  std::erase_if(worlds, [](const Entry& e) { return e.world.expired(); });
-  for (auto& e : worlds)
-    if (e.engine == &engine)
-      if (auto w = e.world.lock()) return w;
-  auto world = std::make_shared<RenderWorld>(engine);
-  Engine* at = &engine;
-  engine.Systems().animation.push_back([world, at] { world->Animate(at->DeltaTime()); });
-  worlds.push_back({&engine, world});
-  InstallRenderAssetLoaders(engine.Assets());
-  return world;
+  return Engine::Current().World<RenderWorld>([](Engine& engine) {
+    auto world = std::make_shared<RenderWorld>(engine);
+    engine.Systems().animation.push_back([w = world.get(), at = &engine] { w->Animate(at->DeltaTime()); });
+    InstallRenderAssetLoaders(engine.Assets());
+    return world;
+  });
 }
 
 RenderWorld& RenderWorld::Get() { return *Shared(); }

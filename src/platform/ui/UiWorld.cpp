@@ -11,15 +11,6 @@
 
 namespace tp {
 namespace {
-struct Entry {
-  Engine* engine;
-  std::weak_ptr<UiWorld> world;
-};
-std::vector<Entry>& Worlds() {
-  static std::vector<Entry> worlds;
-  return worlds;
-}
-
 // Graphics below `o` in draw order: an object's own graphics, then its children in order.
 void Collect(SceneObject& o, const SceneObject& root, std::vector<Graphic*>& out) {
   if (!o.ActiveInHierarchy()) return;
@@ -31,17 +22,12 @@ void Collect(SceneObject& o, const SceneObject& root, std::vector<Graphic*>& out
 }  // namespace
 
 std::shared_ptr<UiWorld> UiWorld::Shared() {
-  Engine& engine = Engine::Current();
-  auto& worlds = Worlds();
-  std::erase_if(worlds, [](const Entry& e) { return e.world.expired(); });
-  for (auto& e : worlds)
-    if (e.engine == &engine)
-      if (auto w = e.world.lock()) return w;
-  auto world = std::make_shared<UiWorld>(engine);
-  // Runs with the contact passes: after input is collected, before Start and Update.
-  engine.Systems().contacts.push_back([world] { world->Process(); });
-  worlds.push_back({&engine, world});
-  return world;
+  return Engine::Current().World<UiWorld>([](Engine& engine) {
+    auto world = std::make_shared<UiWorld>(engine);
+    // Runs with the contact passes: after input is collected, before Start and Update.
+    engine.Systems().contacts.push_back([w = world.get()] { w->Process(); });
+    return world;
+  });
 }
 
 void UiWorld::Add(Canvas& c) {
