@@ -31,9 +31,9 @@ AFLOAT = (-0.1, 3.5)
 JUMP_SHORE = [(1.5, 3.35), (0.5, 3.15), (-0.9, 3.2)]
 JUMP_AFLOAT = [(-0.35, 3.45), (-0.6, 3.3), (-0.9, 3.2)]
 JUMP_IN = JUMP_SHORE[-1]  # both variants land here, so the route after it is the same
-BOAT = (0.0, -3.3)
-END_FINAL_1 = (0.35, -2.7)
-END_FINAL_2 = (0.95, -3.25)
+BOAT = (0.0, -2.9)
+END_FINAL_1 = (0.35, -2.3)
+END_FINAL_2 = (0.95, -2.85)
 WALL_Z = 4.5  # joystick walls left and right; the marker keeps 0.5 inside them
 WALL_TOP_Y = 0.0  # under the surface: the head never reaches the water line in joystick play
 WALL_BOTTOM_Y = -10.0
@@ -381,7 +381,7 @@ def template(n, level, variant):
         sea_animals(level),
     ]
     if variant != "inwater":
-        children.append(inst("Rock", "Shore", P(-0.25, 4.45, x=-4.6), scale=[2.2, 1.6, 1.6]))
+        children.append(inst("Rock", "Shore", P(-0.35, 4.2, x=-4.6), scale=[2.2, 1.6, 1.8]))
     for i, s in enumerate(level.get("stars", [])):
         children.append(inst("Star", "Star_%d" % (i + 1), P(*s)))
     for b in level.get("bubbles", []):

@@ -433,12 +433,33 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
     }
     Autoplay play(engine, level);
     play.onLine = PrintLine;
+    // --screenshot: the frame after --frames frames of the run, then stop; without --frames,
+    // the result screen at the end.
+    const bool shooting = !options.screenshot.empty();
+    bool capture = false, wrote = false;
+    if (shooting)
+      backend.beforePresent = [&] {
+        if (capture) wrote = backend.SaveFramePng(options.screenshot);
+      };
     bool open = true;
-    while (open && play.Observe()) open = backend.Frame();
-    if (!play.Done()) PrintLine("fail: the window was closed");
-    // A moment on the result screen before the window closes.
-    for (int i = 0; open && i < 90; ++i) open = backend.Frame();
+    int frame = 0;
+    while (open && !capture && play.Observe()) {
+      capture = shooting && options.frames > 0 && ++frame == options.frames;
+      open = backend.Frame();
+    }
+    if (!capture) {
+      if (!play.Done()) PrintLine("fail: the window was closed");
+      // A moment on the result screen before the window closes.
+      for (int i = 0; open && i < 90; ++i) {
+        capture = shooting && i == 89;
+        open = backend.Frame();
+      }
+    }
     exitCode = play.Report().completed ? 0 : 1;
+    if (shooting) {
+      if (!wrote) std::fprintf(stderr, "tidepath: could not write the screenshot %s\n", options.screenshot.c_str());
+      exitCode = wrote ? 0 : 1;
+    }
     engine.DestroyAllImmediate();
   }
   GamePlay::ModeOverride.reset();
