@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "ui/CoinCollectAnimation.h"
 #include "ui/CoinTextUpdater.h"
+#include "ui/FlyerEffect.h"
 #include "ui/GamePlayScreen.h"
 #include "ui/ImageFlyerEffect.h"
 #include "ui/JoyStickHud.h"
@@ -149,26 +150,24 @@ void RegisterHud() {
       .Method("StartAnimationProcess", &SlerpTest::StartAnimationProcess)
       .Method("startAnimation", &SlerpTest::startAnimation)
       .Register();
+  TypeBuilder<FlyerEffect>("FlyerEffect")
+      .Field("moveSpeed", &FlyerEffect::moveSpeed)
+      .Field("fadeSpeed", &FlyerEffect::fadeSpeed)
+      .Field("canMove", &FlyerEffect::canMove)
+      .Field("canFade", &FlyerEffect::canFade)
+      .Method("setCanFadeTrue", &FlyerEffect::setCanFadeTrue)
+      .Method("StartTextFlyer", &FlyerEffect::StartTextFlyer)
+      .Register();
   TypeBuilder<TextFlyerEffect>("TextFlyerEffect")
-      .Field("moveSpeed", &TextFlyerEffect::moveSpeed)
-      .Field("fadeSpeed", &TextFlyerEffect::fadeSpeed)
-      .Field("canMove", &TextFlyerEffect::canMove)
-      .Field("canFade", &TextFlyerEffect::canFade)
+      .Inherit<FlyerEffect>()
       .Field("myTextComponent", &TextFlyerEffect::myTextComponent)
       .Field("initialOutlineColor", &TextFlyerEffect::initialOutlineColor)
       .Field("myOutlineComponent", &TextFlyerEffect::myOutlineComponent)
       .Field("msg", &TextFlyerEffect::msg)
-      .Method("setCanFadeTrue", &TextFlyerEffect::setCanFadeTrue)
-      .Method("StartTextFlyer", &TextFlyerEffect::StartTextFlyer)
       .Register();
   TypeBuilder<ImageFlyerEffect>("ImageFlyerEffect")
-      .Field("moveSpeed", &ImageFlyerEffect::moveSpeed)
-      .Field("fadeSpeed", &ImageFlyerEffect::fadeSpeed)
-      .Field("canMove", &ImageFlyerEffect::canMove)
-      .Field("canFade", &ImageFlyerEffect::canFade)
+      .Inherit<FlyerEffect>()
       .Field("myImageComponent", &ImageFlyerEffect::myImageComponent)
-      .Method("setCanFadeTrue", &ImageFlyerEffect::setCanFadeTrue)
-      .Method("StartTextFlyer", &ImageFlyerEffect::StartTextFlyer)
       .Register();
 }
 
