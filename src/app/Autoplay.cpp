@@ -8,6 +8,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/Cli.h"
@@ -262,6 +265,16 @@ bool Autoplay::Observe() {
         Finish(false, "the main scene has no GamePlay or UserProfile");
         break;
       }
+      // A profile of its own (a fresh data folder) is brought up to the level, so the run sees
+      // what a player at that level sees: its level label and its analytics events.
+      if (advanceProfile && !advanced_) {
+        advanced_ = true;
+        for (int last = -1; UserProfile::UserCurrentLevel() < level_ && level_ <= p->TotalLevels &&
+                            UserProfile::UserCurrentLevel() != last;) {
+          last = UserProfile::UserCurrentLevel();
+          p->UpdateCurrentLevel();
+        }
+      }
       // Kept until the session spawns, whatever the profile loaded.
       p->ActualLevelToLoad = level_;
       if (now - bootAt_ < kBootSeconds) break;
@@ -371,6 +384,7 @@ AutoplayReport Autoplay::RunHeadless(const Run& run) {
       if (run.onLine) run.onLine(report.lines.back());
     } else {
       Autoplay play(engine, run.level);
+      play.advanceProfile = run.dataDir.empty();
       play.editSolution = run.editSolution;
       play.onLine = run.onLine;
       do platform.Step();
@@ -400,6 +414,19 @@ void PrintLine(const std::string& line) {
 }
 
 #ifdef TIDEPATH_HAS_SDL
+// A folder of its own under the system's temporary folder, removed afterwards.
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tidepath-autoplay-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 // In a window at the normal pace, one fixed step per frame so the run matches the headless one.
 int RunWindowed(const CliOptions& options, int level, const std::string& root) {
   if (std::string why = SdlBackend::NoDisplayReason(); !why.empty()) {
@@ -409,6 +436,11 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
   UserProfile::ResetClassMembers();
   GamePlay::ModeOverride = ModeFromOption(options.mode);
   int exitCode = 1;
+  TempFolder tempDir;
+  if (options.dataDir.empty() && tempDir.path.empty()) {
+    std::fprintf(stderr, "tidepath: cannot make a temporary data folder for the autoplay\n");
+    return 1;
+  }
   {
     Engine engine;
     SdlBackendOptions bo;
@@ -417,7 +449,8 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
     bo.window.height = options.height > 0 ? options.height : 960;
     bo.fixedStep = 1.0f / 60.0f;
     bo.pauseOnFocusLoss = false;
-    bo.dataDir = options.dataDir;
+    // Never the player's own progress: an autoplay pays the level's coins.
+    bo.dataDir = options.dataDir.empty() ? tempDir.path : options.dataDir;
     bo.joystickStick = options.mode != "path";
     SdlBackend backend(engine, bo);
     if (Status s = backend.Open(); !s) {
@@ -433,6 +466,7 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
     }
     Autoplay play(engine, level);
     play.onLine = PrintLine;
+    play.advanceProfile = options.dataDir.empty();
     // --screenshot: the frame after --frames frames of the run, then stop; without --frames,
     // the result screen at the end.
     const bool shooting = !options.screenshot.empty();

@@ -37,6 +37,8 @@ class Autoplay {
 
   // Changes the spawned level's demo solution before it is played (a deliberately bad path).
   std::function<void(DemoSolution&)> editSolution;
+  // The profile is the run's own (a fresh data folder): bring it up to the level first.
+  bool advanceProfile = false;
   // Called with each event line as it happens.
   std::function<void(const std::string&)> onLine;
 
@@ -92,6 +94,7 @@ class Autoplay {
   size_t sampleAt_ = 0;
   bool fingerDown_ = false, liftNext_ = false;
   // Joystick.
+  bool advanced_ = false;
   bool tapped_ = false;
   double tapAt_ = -1;
   // Watched state.
