@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/device/AudioClip.h"
@@ -14,12 +17,33 @@ namespace tp {
 namespace {
 constexpr int kChannels = 32;
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+#ifdef __linux__
+void NoAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine without sound libasound prints its own error lines on stderr before our one
+// clear line. SDL loads the same library later, so its handler is set here first; the
+// library stays loaded so the handler stays valid.
+void QuietAlsa() {
+#ifdef __linux__
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&NoAlsaErrors);
+#endif
+}
 }  // namespace
 
 SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open(int frequency) {
   if (open_) return true;
+  QuietAlsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silently");
