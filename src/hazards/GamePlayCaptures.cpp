@@ -83,44 +83,24 @@ Routine GamePlay::MovePlayerTowardsDown() {
 }
 
 Routine GamePlay::MovePlayerTowardsUp(std::string objectName) {
-  co_await NextFrame{};
-  Handle<Transform> marker = LevelChildTransform(currentLevelObject, "JoyStickCube");
-  const std::string liftPath = "SeaAnimals/" + objectName + "UpPosition";
-  Transform* lift = LevelChildTransform(currentLevelObject, liftPath);
-  if (!marker || !lift) {
-    MissingObject(!marker ? "JoyStickCube" : liftPath);
-    ChangeAnimationToSwim();
-    co_return;
-  }
-  CaptureRider rider(!IsUseJoyStick, MyPlayer.Get(), script_Ref.Get(), *marker);
-  const Vec3 start = marker->Position();
-  const Vec3 end = lift->Position();
-  hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 9);
-  float t = 0;
-  for (;;) {
-    if (!marker) co_return;
-    rider.Place(*marker, math::Lerp(start, end, t));
-    co_await NextFrame{};
-    t += Time::DeltaTime();
-    if (t >= 1.0f) {
-      Invoke("ChangeAnimationToSwim", 1.0f);
-      rider.Release(*this);
-      co_return;
-    }
-  }
+  return CarryPlayerTo("SeaAnimals/" + objectName + "UpPosition", 1.0f, 1.0f);
 }
 
 Routine GamePlay::MovePlayerTowardsLeftRight(std::string objectName, std::string leftRight) {
-  co_await NextFrame{};
-  Handle<Transform> marker = LevelChildTransform(currentLevelObject, "JoyStickCube");
   // Puffers fall into two groups: a "1" anywhere in the name, or anything else.
   const bool firstGroup = objectName.find('1') != std::string::npos;
   const bool leftToRight = leftRight == "LeftToRight";
-  const std::string targetPath = std::string("SeaAnimals/") + (leftToRight ? "PuffeLeftPos_" : "PuffeRightPos_") +
-                                 (firstGroup ? "1" : "2");
-  Transform* landing = LevelChildTransform(currentLevelObject, targetPath);
+  return CarryPlayerTo(std::string("SeaAnimals/") + (leftToRight ? "PuffeLeftPos_" : "PuffeRightPos_") +
+                           (firstGroup ? "1" : "2"),
+                       2.0f, 0.5f);
+}
+
+Routine GamePlay::CarryPlayerTo(std::string landingPath, float speed, float swimDelay) {
+  co_await NextFrame{};
+  Handle<Transform> marker = LevelChildTransform(currentLevelObject, "JoyStickCube");
+  Transform* landing = LevelChildTransform(currentLevelObject, landingPath);
   if (!marker || !landing) {
-    MissingObject(!marker ? "JoyStickCube" : targetPath);
+    MissingObject(!marker ? "JoyStickCube" : landingPath);
     ChangeAnimationToSwim();
     co_return;
   }
@@ -133,9 +113,9 @@ Routine GamePlay::MovePlayerTowardsLeftRight(std::string objectName, std::string
     if (!marker) co_return;
     rider.Place(*marker, math::Lerp(start, end, t));
     co_await NextFrame{};
-    t += 2.0f * Time::DeltaTime();
+    t += speed * Time::DeltaTime();
     if (t >= 1.0f) {
-      Invoke("ChangeAnimationToSwim", 0.5f);
+      Invoke("ChangeAnimationToSwim", swimDelay);
       rider.Release(*this);
       co_return;
     }

@@ -212,6 +212,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   Routine MovePlayerTowardsUp(std::string objectName);
   Routine MovePlayerTowardsLeftRight(std::string objectName, std::string leftRight);
   Routine MovePlayerTowardsOctopus(std::string objectName);
+  // Kraken and puffer: carry the caught player to the level's `landingPath` in 1/speed seconds.
+  Routine CarryPlayerTo(std::string landingPath, float speed, float swimDelay);
   void ChangeAnimationToSwim();
   void FalseCaughtByOctopus();
 
