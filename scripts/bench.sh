@@ -20,8 +20,11 @@ for program in "$dir"/bench/bench_*; do
   [[ "$name" =~ ${BENCH_FILTER:-.} ]] || continue
   echo "== $name"
   log="$(mktemp)"
-  "$program" --benchmark_color=false 2>"$log" | grep -v '^BM_' || true
-  rc=${PIPESTATUS[0]}
+  out="$(mktemp)"
+  "$program" 2>"$log" >"$out"
+  rc=$?
+  cat "$out"
+  rm -f "$out"
   grep '^GOAL' "$log" | sed "s/^GOAL\t/$name\t/" >>"$table"
   grep '^SKIP' "$log" | sed "s/^SKIP\t/$name\t/" >>"$table"
   [ "$rc" -eq 0 ] || status=1
