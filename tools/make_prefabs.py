@@ -830,7 +830,8 @@ def seabed():
     return node("Seabed", [-5, -10, 0], None, None, None, [
         node("Sand", [2, 0, 0], None, [2, 1, 8],
              [comp("MeshRenderer", shape="plane", color="#ffffff", mainTexture="Textures/Sand")]),
-        shape("SandFront", "box", "#e9d8a6", [0, -0.5, 0], [6, 1, 80]),
+        # Its top sits a little below the sand plane: two faces at one height flicker in stripes.
+        shape("SandFront", "box", "#e9d8a6", [0, -0.55, 0], [6, 1, 80]),
     ] + rocks)
 
 
