@@ -39,9 +39,10 @@ void SettingScreen::OnVibrateButtonPressed() {
 
 void SettingScreen::OnStoreButtonPressed() {
   PlayButtonSound();
+  // Closed first: the store puts away whatever is open beneath it and brings it back after.
+  GetSceneObject().SetActive(false);
   if (ScreenContainer* screens = ScreenContainer::Instance())
     if (SceneObject* store = screens->StoreScreen.Get()) store->SetActive(true);
-  GetSceneObject().SetActive(false);
 }
 
 void SettingScreen::OnCloseButtonPressed() {

@@ -36,6 +36,7 @@ class StoreScreen : public Component {
   Handle<SceneObject> NotEnoughCoinPopup;
 
   void OnEnable() override;
+  void OnDisable() override;
 
   void OnTabChangeButtonPressed(int tabID);
   void OnDressButtonPressed(int id);
@@ -85,6 +86,7 @@ class StoreScreen : public Component {
   int IDToBuy = 0;
   int LastSelectedDress = 0;
   int LastSelectedChar = 0;
+  std::vector<Handle<SceneObject>> hiddenBehind_;  // screens put away while the store shows
 };
 
 }  // namespace tp
