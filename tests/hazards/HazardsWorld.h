@@ -1,43 +1,27 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <string>
-#include <vector>
 
-#include "app/Registration.h"
 #include "hazards/AnimalsAnimationEvents.h"
 #include "hazards/HazardsRender.h"
 #include "platform/assets/Prefab.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "profile/UserProfile.h"
 #include "session/GamePlay.h"
 #include "session/WayPointManager.h"
+#include "support/GameSceneTest.h"
 
 namespace tp {
 
 // A scene with the session, profile, audio, HUD bars and screens, and the fixture level
 // spawned behind the start screen.
-class HazardsWorld : public ::testing::Test {
+class HazardsWorld : public GameSceneTest {
  protected:
-  HazardsWorld() : platform(engine) {
+  HazardsWorld() : GameSceneTest(11, 20.0) {
     engine.Assets().SetRoot(std::string(TIDEPATH_TEST_FIXTURES) + "/hazards");
-    RegisterAllTypes();
-    UserProfile::ResetClassMembers();
-    Random::Seed(11);
-    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view m) {
-      if (level == LogLevel::Error) errors.emplace_back(m);
-    });
   }
-  ~HazardsWorld() override {
-    GamePlay::ModeOverride.reset();
-    Log::SetSink(previousSink_);
-  }
+  ~HazardsWorld() override { GamePlay::ModeOverride.reset(); }
 
   void Load(PlayMode mode = PlayMode::Path) {
     GamePlay::ModeOverride = mode;
@@ -84,13 +68,6 @@ class HazardsWorld : public ::testing::Test {
   Slider& Bar(const char* name) const { return *SceneFind(std::string("Hud/") + name)->GetComponent<Slider>(); }
   bool ScreenActive(const char* name) const { return SceneFind(std::string("Screens/") + name)->ActiveSelf(); }
   size_t Count(const std::string& prefix) const { return platform.Calls().With(prefix).size(); }
-  // Runs frames until `done` holds (at most `limit` seconds); returns the game time then.
-  template <class F>
-  double RunUntil(F done, double limit = 20.0) {
-    const double end = engine.GameTime() + limit;
-    while (!done() && engine.GameTime() < end) platform.Step();
-    return engine.GameTime();
-  }
   // Puts the character (and so its head and body volumes) at a world position.
   void PutCharacter(const Vec3& p) {
     Holder().SetPosition(p);
@@ -116,16 +93,10 @@ class HazardsWorld : public ::testing::Test {
     return moved;
   }
 
-  Engine engine;
-  mutable HeadlessPlatform platform;
   SceneObject* scene = nullptr;
   SceneObject* level = nullptr;
   GamePlay* game = nullptr;
   UserProfile* profile = nullptr;
-  std::vector<std::string> errors;
-
- private:
-  Log::Sink previousSink_;
 };
 
 }  // namespace tp

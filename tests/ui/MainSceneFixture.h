@@ -1,16 +1,8 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "app/Registration.h"
 #include "platform/assets/Prefab.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -18,23 +10,15 @@
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"
 #include "session/GamePlay.h"
+#include "support/GameSceneTest.h"
 #include "ui/ScreenContainer.h"
 
 namespace tp {
 
 // The real main scene on the headless backend, a fresh data folder per test.
-class MainSceneFixture : public ::testing::Test {
+class MainSceneFixture : public GameSceneTest {
  protected:
-  MainSceneFixture() : platform(engine) {
-    engine.Assets().SetRoot(AssetsRoot());
-    RegisterAllTypes();
-    UserProfile::ResetClassMembers();
-    Random::Seed(5);
-    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view m) {
-      if (level == LogLevel::Error) errors.emplace_back(m);
-    });
-  }
-  ~MainSceneFixture() override { Log::SetSink(previousSink_); }
+  MainSceneFixture() : GameSceneTest(5, 10.0) { engine.Assets().SetRoot(AssetsRoot()); }
 
   // The shipped assets. Until they hold level templates, a view of them whose LevelPrefab is
   // the small fixture level, so a level can be started behind the screens.
@@ -81,23 +65,11 @@ class MainSceneFixture : public ::testing::Test {
   void Click(const std::string& path) { Get<Button>(path).Press(); }
   size_t Count(const std::string& prefix) const { return platform.Calls().Count(prefix); }
   size_t ButtonSounds() const { return Count("audio.oneshot Sounds/ButtonPress"); }
-  template <class F>
-  double RunUntil(F done, double limit = 10.0) {
-    const double end = engine.GameTime() + limit;
-    while (!done() && engine.GameTime() < end) platform.Step();
-    return engine.GameTime();
-  }
 
-  Engine engine;
-  mutable HeadlessPlatform platform;
   SceneObject* scene = nullptr;
   UserProfile* profile = nullptr;
   ScreenContainer* screens = nullptr;
   GamePlay* game = nullptr;
-  std::vector<std::string> errors;
-
- private:
-  Log::Sink previousSink_;
 };
 
 }  // namespace tp
