@@ -1,7 +1,6 @@
 #include "platform/sdl/GlScreenCapture.h"
 
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,21 +34,8 @@ RgbaImage GlScreenCapture::ReadScreenPixels(int x, int y, int width, int height)
   return img;
 }
 
-std::string GlScreenCapture::Png(const RgbaImage& image) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
-    return {};
-  std::string out;
-  auto sink = [](void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-  };
-  if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 4, image.pixels.data(), image.width * 4))
-    return {};
-  return out;
-}
-
 bool GlScreenCapture::WritePngFile(const RgbaImage& image, const std::string& path) {
-  std::string png = Png(image);
+  std::string png = EncodePng(image);
   if (png.empty()) return false;
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(png.data(), static_cast<std::streamsize>(png.size()));
@@ -61,7 +47,7 @@ void GlScreenCapture::AfterDraw() {
   if (pending_.empty()) return;
   std::vector<std::string> names;
   names.swap(pending_);
-  std::string png = Png(ReadFrame());
+  std::string png = EncodePng(ReadFrame());
   for (const std::string& name : names) {
     if (png.empty()) {
       Log::Warning("screenshot " + name + ": nothing was drawn to capture");

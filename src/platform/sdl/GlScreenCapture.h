@@ -28,7 +28,6 @@ class GlScreenCapture : public IScreenCapture {
   RgbaImage ReadFrame() { return ReadScreenPixels(0, 0, width_, height_); }
   // Writes `image` as a PNG at a plain file path (the --screenshot option).
   static bool WritePngFile(const RgbaImage& image, const std::string& path);
-  static std::string Png(const RgbaImage& image);
 
  private:
   IDataFolder* files_;
