@@ -30,6 +30,7 @@
 #include "ui/LevelCompleteScreen.h"
 #include "ui/ScreenContainer.h"
 #ifdef TIDEPATH_HAS_SDL
+#include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 
@@ -464,6 +465,8 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
       std::fprintf(stderr, "tidepath: %s\n", scene.ErrorMessage().c_str());
       return 1;
     }
+    // The drawn sea keeps to the level's water surface, as in play.
+    backend.Renderer().Sea().surfaceObject = "SurfaceCollider";
     Autoplay play(engine, level);
     play.onLine = PrintLine;
     play.advanceProfile = options.dataDir.empty();
