@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Writes the dress textures of the four characters (assets/Textures/Character_<c>_Dress_<d>.png)
-and a few prop textures. Standard library only: a small zlib/struct PNG writer.
+and a few prop textures. Standard library only (PNGs through tools/pngwrite.py).
 
 Run from the repository root: python3 tools/make_textures.py
 """
 import math
 import os
-import struct
-import zlib
+
+import pngwrite
 
 SIZE = 64
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Textures")
@@ -15,22 +15,8 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "
 
 def write_png(path, width, height, pixel):
     """pixel(x, y) -> (r, g, b, a); rows from the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)  # filter: none
-        for x in range(width):
-            raw.extend(bytes(max(0, min(255, int(c))) for c in pixel(x, y)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    rows = ([tuple(max(0, min(255, int(c))) for c in pixel(x, y)) for x in range(width)] for y in range(height))
+    pngwrite.write_png(path, width, height, rows)
 
 
 def hex_rgb(h):

@@ -2,35 +2,15 @@
 """Draws the interface sprites (panels, buttons, icons) into assets/Sprites as PNG files.
 
 Only the standard library: shapes are signed distance functions, anti-aliased by their
-distance, and written with zlib + struct. Run from anywhere; the output is deterministic.
+distance, and written by tools/pngwrite.py. Run from anywhere; the output is deterministic.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from pngwrite import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites")
-
-
-def write_png(path, w, h, pixels):
-    """pixels: list of rows, each a list of (r, g, b, a) tuples of 0..255."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 # --- signed distances (negative inside), in pixel units -------------------------------
