@@ -680,8 +680,10 @@ def bubble_sphere():
 def water_surface():
     return node("SurfaceCollider", [-5, 0, 0], None, None,
                 [comp("BoxCollider", isTrigger=True, size=[3, 0.1, 80])],
-                [shape("WaterLine", "box", "#d9f6ffe6", [0, 0, 0], [6, 0.06, 80]),
-                 shape("Foam", "box", "#ffffffb3", [-0.2, 0.05, 0], [5, 0.03, 80]),
+                # Thin across the view: seen from under the surface, a deep box is a wide white band
+                # that hides the boat and the shore.
+                [shape("WaterLine", "box", "#d9f6ffe6", [0, 0, 0], [1.0, 0.06, 80]),
+                 shape("Foam", "box", "#ffffffb3", [-0.1, 0.05, 0], [0.8, 0.03, 80]),
                  shape("WaterBody", "quad", "#1b6ca833", [2.5, -12, 0], [80, 24, 1], [0, 90, 0])],
                 layer="Water")
 
