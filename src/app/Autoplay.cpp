@@ -206,7 +206,10 @@ void Autoplay::WatchPlay() {
   for (size_t i = 0; i < bubbles_.size(); ++i) {
     SceneObject* b = bubbles_[i].Get();
     const bool inside = b && b->ChildCount() > 0 && b->GetChild(0)->ActiveSelf();
-    if (inside && !inBubble_[i]) Line(Format("bubble: %s, breath %d", b->Path().c_str(), g->Health));
+    if (inside && !inBubble_[i]) {
+      const Vec3 at = b->GetTransform().Position();
+      Line(Format("bubble: %s at (%.1f, %.1f), breath %d", b->Name().c_str(), at.y, at.z, g->Health));
+    }
     inBubble_[i] = inside;
   }
   if (g->IsCaughtbyAnyAnimal && !wasCaught_) {
@@ -486,9 +489,11 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
     }
     if (!capture) {
       if (!play.Done()) PrintLine("fail: the window was closed");
-      // A moment on the result screen before the window closes.
-      for (int i = 0; open && i < 90; ++i) {
-        capture = shooting && i == 89;
+      // A moment on the result screen before the window closes; a screenshot waits for its
+      // buttons, which come after 3 s.
+      const int linger = shooting ? 210 : 90;
+      for (int i = 0; open && i < linger; ++i) {
+        capture = shooting && i + 1 == linger;
         open = backend.Frame();
       }
     }
