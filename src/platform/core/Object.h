@@ -27,16 +27,31 @@ class Object {
 class ObjectRegistry {
  public:
   // Returns the live object in slot `index` with generation `generation`, or null.
-  static Object* Lookup(uint32_t index, uint32_t generation);
-  static size_t LiveCount();
+  static Object* Lookup(uint32_t index, uint32_t generation) {
+    return IsAlive(index, generation) ? slots_[index].object : nullptr;
+  }
+  // Whether the object a handle was taken from still lives: one array read, no cast.
+  static bool IsAlive(uint32_t index, uint32_t generation) {
+    return index != 0 && index < slots_.size() && slots_[index].generation == generation;
+  }
+  static size_t LiveCount() { return live_; }
 
  private:
   friend class Object;
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
   static void Register(Object* object, uint32_t& slot, uint32_t& generation);
   static void Unregister(uint32_t slot);
+  static inline std::vector<Slot> slots_{1};  // slot 0 is never used: a zero handle is empty
+  static inline std::vector<uint32_t> free_;
+  static inline size_t live_ = 0;
 };
 
-// A generation-checked reference. Reads as empty once its object is destroyed.
+// A generation-checked reference. Reads as empty once its object is destroyed. It keeps
+// the pointer it was made from and hands it out only while the object's slot still has
+// the same generation, so reading one costs an array lookup, not a cast.
 template <class T>
 class Handle {
  public:
@@ -44,6 +59,7 @@ class Handle {
   Handle(std::nullptr_t) {}
   Handle(const T* object) {  // NOLINT: implicit on purpose, like assigning a reference
     if (object) {
+      object_ = const_cast<T*>(object);
       index_ = object->SlotIndex();
       generation_ = object->Generation();
     }
@@ -51,26 +67,22 @@ class Handle {
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
   Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
-  T* Get() const {
-    if (index_ == 0) return nullptr;
-    Object* o = ObjectRegistry::Lookup(index_, generation_);
-    if constexpr (std::is_same_v<T, Object>) {
-      return o;
-    } else {
-      return o ? dynamic_cast<T*>(o) : nullptr;
-    }
-  }
+  T* Get() const { return ObjectRegistry::IsAlive(index_, generation_) ? object_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsSet() const { return index_ != 0; }
-  void Reset() { index_ = generation_ = 0; }
+  void Reset() {
+    object_ = nullptr;
+    index_ = generation_ = 0;
+  }
 
   friend bool operator==(const Handle& a, const Handle& b) {
     return a.index_ == b.index_ && a.generation_ == b.generation_;
   }
 
  private:
+  T* object_ = nullptr;
   uint32_t index_ = 0;
   uint32_t generation_ = 0;
 };
