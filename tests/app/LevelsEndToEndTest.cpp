@@ -1,35 +1,15 @@
 // Every shipped level is played through its demo solution, headless, in every mode.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/DemoSolution.h"
+#include "support/ProgramRun.h"
 
 namespace tp {
 namespace {
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-ProgramRun RunTidepath(const std::string& args) {
-  ProgramRun run;
-  const std::string command = std::string("\"") + TIDEPATH_BINARY + "\" " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf{};
-  size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
@@ -126,14 +106,14 @@ TEST(Replay, SameSeedGivesTheSameFinalState) {
 }
 
 TEST(AutoplayProgram, PrintsTheEventsAndExitsZeroOnCompletion) {
-  ProgramRun run = RunTidepath("--headless --autoplay 1 --seed 3");
+  test::ProgramResult run = test::RunTidepath("--headless --autoplay 1 --seed 3");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   for (const char* part : {"level start: Level_1 (path)", "star: 1", "treasure: 2 star(s)", "complete: Level_1, 2 star(s), 50 coins"})
     EXPECT_NE(run.output.find(part), std::string::npos) << part << " in\n" << run.output;
 }
 
 TEST(AutoplayProgram, LevelWithoutATemplateFailsWithAMessage) {
-  ProgramRun run = RunTidepath("--headless --autoplay 11 --mode joystick");
+  test::ProgramResult run = test::RunTidepath("--headless --autoplay 11 --mode joystick");
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("LevelPrefab/Level_11_JoyStick was not spawned"), std::string::npos) << run.output;
 }

@@ -1,10 +1,7 @@
 // The content validator: the shipped assets pass, and each broken contract is named.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +15,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/ProgramRun.h"
 
 namespace tp {
 namespace {
@@ -25,35 +23,17 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-ProgramRun RunTidepath(const std::string& args) {
-  ProgramRun run;
-  const std::string command = std::string("\"") + TIDEPATH_BINARY + "\" " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf{};
-  size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 const std::string kFixture = std::string(TIDEPATH_TEST_FIXTURES) + "/app";
 
 TEST(ValidateProgram, ShippedAssetsKeepTheContract) {
-  ProgramRun run = RunTidepath("--validate");
+  test::ProgramResult run = test::RunTidepath("--validate");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("keep the contract"), std::string::npos) << run.output;
 }
 
 TEST(ValidateProgram, TemplateWithoutEndPointFailsNamingFileAndChild) {
   // The fixture's path template lacks "EndPoint"; everything else in it is sound.
-  ProgramRun run = RunTidepath("--validate --assets \"" + kFixture + "\"");
+  test::ProgramResult run = test::RunTidepath("--validate --assets \"" + kFixture + "\"");
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("LevelPrefab/Level_1: missing the child \"EndPoint\" directly under the root"),
             std::string::npos)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "app/App.h"
 #include "app/Cli.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "XvfbDisplay.h"
 #include "app/App.h"
 #include "app/Registration.h"

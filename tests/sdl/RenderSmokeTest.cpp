@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "XvfbDisplay.h"
 
 namespace tp {
