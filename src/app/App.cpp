@@ -11,12 +11,36 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/ui/UiEvents.h"
 #include "session/GamePlay.h"
+#include "ui/ScreenContainer.h"
+#include "ui/StoreScreen.h"
 #ifdef TIDEPATH_HAS_SDL
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 
 namespace tp {
+
+namespace {
+// Developer shortcut: a screen the player reaches by buttons, opened directly for a look.
+void OpenScreen(const std::string& name) {
+  ScreenContainer* sc = ScreenContainer::Instance();
+  if (!sc) return;
+  if (name == "settings") {
+    sc->ManageSettingScreen(true);
+  } else if (name == "level-failed") {
+    if (SceneObject* s = sc->StartScreen.Get()) s->SetActive(false);
+    if (SceneObject* s = sc->LevelFailedScreen.Get()) s->SetActive(true);
+  } else {
+    sc->ManageStoreScreen(true);
+    SceneObject* s = sc->StoreScreen.Get();
+    StoreScreen* store = s ? s->GetComponent<StoreScreen>() : nullptr;
+    if (!store) return;
+    if (name == "store-animations") store->OnTabChangeButtonPressed(StoreScreen::Animation);
+    if (name == "store-characters") store->OnTabChangeButtonPressed(StoreScreen::Character);
+    if (name == "store-powers") store->OnTabChangeButtonPressed(StoreScreen::Power);
+  }
+}
+}  // namespace
 
 bool App::Prepare(Engine& engine) {
   std::string root = FindAssetsRoot();
@@ -106,14 +130,15 @@ int App::RunWindowed() {
 
   int frames = options_.frames;
   if (!options_.screenshot.empty() && frames <= 0) frames = 1;
-  bool wrote = false, tried = false;
-  if (!options_.screenshot.empty()) {
-    backend.beforePresent = [&] {
-      if (static_cast<int>(engine.FrameCount()) < frames || tried) return;
-      tried = true;
-      wrote = backend.SaveFramePng(options_.screenshot);
-    };
-  }
+  bool wrote = false, tried = false, opened = options_.openScreen.empty();
+  backend.beforePresent = [&] {
+    // After the first frame, once every screen has started.
+    if (!opened) OpenScreen(options_.openScreen);
+    opened = true;
+    if (options_.screenshot.empty() || static_cast<int>(engine.FrameCount()) < frames || tried) return;
+    tried = true;
+    wrote = backend.SaveFramePng(options_.screenshot);
+  };
   if (bench) {
     const int warmup = 10;  // shader compiles and first uploads are not steady state
     backend.Run(warmup + options_.benchFrames);

@@ -61,12 +61,17 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   auto* seedOpt = app.add_option("--seed", seed, "Seed for the random generator, to repeat a run exactly");
   app.add_flag("--headless", o.headless, "Run without a window (fixed time step)");
   app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0 instead of desktop OpenGL 3.3");
-  app.add_option("--screenshot", o.screenshot, "After --frames frames, write the last frame to this PNG file");
+  app.add_option("--screenshot", o.screenshot,
+                 "After --frames frames, write the last frame to this PNG file (--autoplay without --frames: the "
+                 "result screen)");
   app.add_option("--frames", o.frames, "Frames to run, then exit (0: until the window is closed)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--bench-frames", o.benchFrames, "Time this many frames and print frame-time percentiles")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--demo", o.demo, "Show the demo of every renderer and widget instead of the game");
+  app.add_option("--open-screen", o.openScreen, "Developer option: open this screen at start (for screenshots)")
+      ->check(CLI::IsMember({"store", "store-animations", "store-characters", "store-powers", "settings",
+                             "level-failed"}));
   std::string size;
   app.add_option("--size", size, "Window size in points, WIDTHxHEIGHT (default 540x960; 1280x720 for --bench-frames)");
   for (CliAction& a : CliActions())
