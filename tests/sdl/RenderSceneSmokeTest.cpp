@@ -13,6 +13,7 @@
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiEvents.h"
 
 namespace tp {
 namespace {
@@ -109,6 +110,18 @@ TEST_P(RenderSceneSmoke, BackgroundAndForegroundPauseAndResumeTheGame) {
   SDL_PushEvent(&e);
   EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
   EXPECT_FALSE(engine_.Paused());
+}
+
+TEST_P(RenderSceneSmoke, TextInputIsOnOnlyWhileAFieldHasTheFocus) {
+  auto* field = engine_.Root().FindDeep("NameField")->GetComponent<InputField>();
+  backend_->Run(1);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  UiEvents::Focus(field);
+  backend_->Run(1);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  UiEvents::ClearFocus(field);
+  backend_->Run(1);
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndGles, RenderSceneSmoke, ::testing::Values(false, true),

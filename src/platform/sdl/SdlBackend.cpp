@@ -200,6 +200,9 @@ bool SdlBackend::Frame() {
   lastCounter_ = start;
   if (options_.fixedStep > 0) dt = options_.fixedStep;
 
+  // Text input (and any on-screen keyboard) only while a field has the focus.
+  const bool typing = UiEvents::Focused() != nullptr;
+  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   if (input_.QuitRequested()) closing_ = true;
