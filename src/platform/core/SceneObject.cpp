@@ -83,6 +83,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (!owned) return;
   parent_ = parent;
   parent->children_.push_back(std::move(owned));
+  transform_.MarkDirty();
   if (worldPositionStays) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);

@@ -28,31 +28,51 @@ Mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
+void Transform::MarkDirty() {
+  if (dirty_) return;  // the subtree is dirty already
+  dirty_ = true;
+  for (auto& child : owner_->Children()) child->GetTransform().MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!dirty_) return;
+  if (Transform* p = Parent()) {
+    world_ = p->LocalToWorld() * LocalMatrix();
+    worldRotation_ = glm::normalize(p->Rotation() * localRotation_);
+  } else {
+    world_ = LocalMatrix();
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+}
+
 Mat4 Transform::LocalToWorld() const {
-  Transform* p = Parent();
-  return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  UpdateWorld();
+  return world_;
 }
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 Vec3 Transform::Position() const {
-  Transform* p = Parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  if (!Parent()) return localPosition_;
+  UpdateWorld();
+  return Vec3(world_[3]);
 }
 
 void Transform::SetPosition(const Vec3& world) {
   Transform* p = Parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
-  Transform* p = Parent();
-  return p ? p->Rotation() * localRotation_ : localRotation_;
+  if (!Parent()) return localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
   Transform* p = Parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+  SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -68,9 +88,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   return Vec3(WorldToLocal() * Vec4(world, 1.0f));
 }
 
-void Transform::Rotate(const Vec3& eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
-}
+void Transform::Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(eulerDegrees)); }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
   Vec3 d = worldTarget - Position();

@@ -19,11 +19,20 @@ class Transform : public Object {
   const Vec3& LocalPosition() const { return localPosition_; }
   const Quat& LocalRotation() const { return localRotation_; }
   const Vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+  }
   Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = math::Euler(e); }
+  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::Euler(e)); }
 
   Vec3 Position() const;
   void SetPosition(const Vec3& world);
@@ -55,11 +64,21 @@ class Transform : public Object {
   Transform* Find(std::string_view path) const;
   void SetParent(Transform* parent, bool worldPositionStays = true);
 
+  // The world pose is cached and recomputed only after this transform or one of its
+  // ancestors changed; a change marks the whole subtree (the scene object calls this when
+  // it moves to another parent).
+  void MarkDirty();
+
  private:
+  void UpdateWorld() const;
+
   SceneObject* owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool dirty_ = true;  // when set, every descendant's is set too
 };
 
 }  // namespace tp
