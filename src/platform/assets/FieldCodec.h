@@ -171,19 +171,24 @@ struct FieldCodec<Handle<T>> {
   }
 };
 
-// Assets by path: "Sounds/ButtonPress".
+// Assets by path: "Sounds/ButtonPress". A function too, so specialised asset codecs can use it.
+template <class T>
+Status LoadAssetField(std::shared_ptr<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    out.reset();
+    return {};
+  }
+  if (!j.is_string()) return ctx.Fail("expected an asset path string or null");
+  auto r = ctx.Assets().template Get<T>(j.get<std::string>());
+  if (!r) return ctx.Fail(r.ErrorMessage());
+  out = r.Value();
+  return {};
+}
+
 template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static Status Load(std::shared_ptr<T>& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null()) {
-      out.reset();
-      return {};
-    }
-    if (!j.is_string()) return ctx.Fail("expected an asset path string or null");
-    auto r = ctx.Assets().template Get<T>(j.get<std::string>());
-    if (!r) return ctx.Fail(r.ErrorMessage());
-    out = r.Value();
-    return {};
+    return LoadAssetField(out, j, ctx);
   }
   static void Remap(std::shared_ptr<T>&, const RemapTable&) {}
 };

@@ -31,25 +31,9 @@ template <class T>
 struct RenderAssetCodec {
   static Status Load(std::shared_ptr<T>& out, const nlohmann::json& j, LoadContext& ctx) {
     InstallRenderAssetLoaders(ctx.Assets());
-    return FieldCodec<std::shared_ptr<T>, int>::Load(out, j, ctx);
+    return LoadAssetField(out, j, ctx);
   }
   static void Remap(std::shared_ptr<T>&, const RemapTable&) {}
-};
-
-// The generic asset codec, reachable under a second key so the specialisations can use it.
-template <class T>
-struct FieldCodec<std::shared_ptr<T>, int> {
-  static Status Load(std::shared_ptr<T>& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null()) {
-      out.reset();
-      return {};
-    }
-    if (!j.is_string()) return ctx.Fail("expected an asset path string or null");
-    auto r = ctx.Assets().template Get<T>(j.get<std::string>());
-    if (!r) return ctx.Fail(r.ErrorMessage());
-    out = r.Value();
-    return {};
-  }
 };
 
 template <>
