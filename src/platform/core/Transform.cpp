@@ -39,9 +39,11 @@ void Transform::UpdateWorld() const {
   if (Transform* p = Parent()) {
     world_ = p->LocalToWorld() * LocalMatrix();
     worldRotation_ = glm::normalize(p->Rotation() * localRotation_);
+    worldScale_ = p->LossyScale() * localScale_;
   } else {
     world_ = LocalMatrix();
     worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
   dirty_ = false;
 }
@@ -76,8 +78,9 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 Vec3 Transform::LossyScale() const {
-  Transform* p = Parent();
-  return p ? p->LossyScale() * localScale_ : localScale_;
+  if (!Parent()) return localScale_;
+  UpdateWorld();
+  return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -78,6 +78,7 @@ class Transform : public Object {
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
   mutable bool dirty_ = true;  // when set, every descendant's is set too
 };
 

@@ -50,11 +50,13 @@ enum class Kind { Enter, Stay, Exit };
 void Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& other) {
   Collider* s = self.Get();
   if (!s) return;
-  // Handlers may add, remove or deactivate anything: walk a snapshot by handle.
-  std::vector<Handle<Component>> targets;
-  targets.reserve(s->GetSceneObject().Components().size());
+  // Handlers may add, remove or deactivate anything: walk a snapshot by handle. Its storage
+  // is reused (contacts are delivered one at a time), so a pass allocates nothing.
+  static std::vector<Handle<Component>> targets;
+  targets.clear();
   for (auto& c : s->GetSceneObject().Components()) targets.emplace_back(c.get());
-  for (auto& h : targets) {
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Handle<Component> h = targets[i];
     Collider* me = self.Get();
     Collider* them = other.Get();
     if (!me || !them || !InPass(*me) || !InPass(*them)) return;
