@@ -117,16 +117,27 @@ struct NextStart {
   std::string notice;
   std::vector<std::string> tempsAfter;
 };
-NextStart StartAgain(const std::string& dir) {
+// A start of the game on the data folder `dir`: the profile loads from what is there.
+struct ProfileStart {
+  static HeadlessOptions In(const std::string& dir) {
+    HeadlessOptions o;
+    o.dataDir = dir;
+    return o;
+  }
+  explicit ProfileStart(const std::string& dir) : hp(e, In(dir)) {
+    e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+    UserProfile::ResetClassMembers();
+    profile = e.CreateObject("UserProfile")->AddComponent<UserProfile>();
+  }
   Engine e;
-  HeadlessOptions o;
-  o.dataDir = dir;
-  HeadlessPlatform hp(e, o);
-  e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
-  UserProfile::ResetClassMembers();
-  auto* p = e.CreateObject("UserProfile")->AddComponent<UserProfile>();
-  NextStart r{UserProfile::CoinBalance(), p->TakeStartupNotice(), TempFiles(dir)};
-  e.DestroyAllImmediate();
+  HeadlessPlatform hp;
+  UserProfile* profile = nullptr;
+};
+
+NextStart StartAgain(const std::string& dir) {
+  ProfileStart start(dir);
+  NextStart r{UserProfile::CoinBalance(), start.profile->TakeStartupNotice(), TempFiles(dir)};
+  start.e.DestroyAllImmediate();
   return r;
 }
 
@@ -240,13 +251,7 @@ TEST_F(SaveFaults, KilledWhileSavingTheNextStartLoadsOldOrNewAndCleansUp) {
     if (child == 0) {
       ::close(ready[0]);
       Log::SetSink([](LogLevel, std::string_view) {});
-      Engine e;
-      HeadlessOptions o;
-      o.dataDir = dir;
-      HeadlessPlatform hp(e, o);
-      e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
-      UserProfile::ResetClassMembers();
-      e.CreateObject("UserProfile")->AddComponent<UserProfile>();
+      ProfileStart started(dir);
       char go = 1;
       if (::write(ready[1], &go, 1) != 1) ::_exit(1);  // started: kills land in the saving loop
       for (int i = 0; i < 100000; ++i) UserProfile::AddCoins(1);
