@@ -87,6 +87,8 @@ class PhysicsWorld {
   std::vector<CellEntry> cells_;
   std::vector<uint32_t> large_;
   std::vector<float> extents_;
+  std::vector<uint32_t> order_;                 // sweep order of the proxies (few colliders)
+  std::vector<Contact> exits_, enters_, stays_;  // this pass's deliveries, kept for their storage
 };
 
 }  // namespace tp

@@ -1,5 +1,6 @@
 // The trigger contact pass: broadphase, exact tests, and delivery of enter / stay / exit.
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
@@ -112,8 +113,28 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
     FindPairsGrid(pairs);
     return;
   }
-  for (uint32_t i = 0; i < n; ++i)
-    for (uint32_t j = i + 1; j < n; ++j) TryPair(i, j, pairs);
+  // Few colliders: sort and sweep along the axis they spread most on, so pairs that are
+  // apart along it are never looked at.
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const Proxy& p : proxies_) {
+    lo = glm::min(lo, p.bounds.min);
+    hi = glm::max(hi, p.bounds.max);
+  }
+  Vec3 spread = hi - lo;
+  int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+  order_.resize(n);
+  for (uint32_t i = 0; i < n; ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(),
+            [&](uint32_t a, uint32_t b) { return proxies_[a].bounds.min[axis] < proxies_[b].bounds.min[axis]; });
+  for (uint32_t a = 0; a < n; ++a) {
+    const uint32_t i = order_[a];
+    const float end = proxies_[i].bounds.max[axis];
+    for (uint32_t b = a + 1; b < n; ++b) {
+      const uint32_t j = order_[b];
+      if (proxies_[j].bounds.min[axis] > end) break;
+      TryPair(std::min(i, j), std::max(i, j), pairs);
+    }
+  }
 }
 
 // A uniform grid sized from the typical collider: each collider goes into the cells its
@@ -197,7 +218,12 @@ void PhysicsWorld::RunContactPass() {
   std::sort(current_.begin(), current_.end(), KeyLess);
 
   // Merge last pass's pairs with this pass's: both sorted by key.
-  std::vector<Contact> exits, enters, stays;
+  std::vector<Contact>& exits = exits_;
+  std::vector<Contact>& enters = enters_;
+  std::vector<Contact>& stays = stays_;
+  exits.clear();
+  enters.clear();
+  stays.clear();
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < current_.size()) {
     if (j == current_.size() || (i < contacts_.size() && KeyLess(contacts_[i], current_[j]))) {
