@@ -233,10 +233,9 @@ def lock(name, size=96):
     c.save(name)
 
 
-def border(name, size=128):
-    c = Canvas(size, size)
-    s = size / 2
-    c.fill(lambda x, y: abs(sd_round_box(x, y, s, s, s - 4, s - 4, 20)) - 4, GOLD)
+def border(name, w=128, h=128):
+    c = Canvas(w, h)
+    c.fill(lambda x, y: abs(sd_round_box(x, y, w / 2, h / 2, w / 2 - 4, h / 2 - 4, 20)) - 4, GOLD)
     c.save(name)
 
 
@@ -297,6 +296,8 @@ def main():
     rounded("Panel", 256, 256, 36, hexc("f4f7fb"), border=hexc("1b3a5c"), bw=6)
     rounded("PanelDark", 256, 256, 36, hexc("1b3a5c", 0.92), shadow=False)
     rounded("Row", 256, 128, 24, hexc("ffffff"), border=hexc("c9d6e3"), bw=4, shadow=False)
+    # In the shape of the power rows (660 x 108): a square picture stretched that far has fat ends.
+    rounded("RowWide", 640, 104, 24, hexc("ffffff"), border=hexc("c9d6e3"), bw=4, shadow=False)
     rounded("ButtonGreen", 256, 112, 44, hexc("3fb26a"), border=hexc("23804a"), bw=6)
     rounded("ButtonBlue", 256, 112, 44, hexc("3d8fd9"), border=hexc("25659f"), bw=6)
     rounded("ButtonOrange", 256, 112, 44, hexc("f39a2b"), border=hexc("b96a10"), bw=6)
@@ -327,6 +328,7 @@ def main():
     circle_button("Store", hexc("f39a2b"), cart_icon)
     lock("Lock")
     border("Border")
+    border("BorderWide", 640, 112)
     joystick("JoystickBase", "JoystickKnob")
     emoji("EmojiHappy", True)
     emoji("EmojiSad", False)
