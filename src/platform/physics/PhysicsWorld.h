@@ -28,7 +28,7 @@ class PhysicsWorld {
     Handle<Collider> a, b;
   };
 
-  explicit PhysicsWorld(Engine& engine) : engine_(&engine) {}
+  explicit PhysicsWorld(Engine& engine);
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -46,6 +46,12 @@ class PhysicsWorld {
   void RunContactPass();
   const std::vector<Contact>& Contacts() const { return contacts_; }
   void SetBroadphase(Broadphase b) { broadphase_ = b; }
+
+  // Which layers make contacts with which. Every pair of layers does, except the drawing
+  // surface's layer "ColliderCube": it is there to be ray cast, and as a trigger covering
+  // the whole level it would otherwise touch everything in it every frame.
+  void SetLayerContacts(int layerA, int layerB, bool contact);
+  bool LayerContacts(int layerA, int layerB) const { return (contactMask_[layerA & 31] >> (layerB & 31)) & 1u; }
   Broadphase GetBroadphase() const { return broadphase_; }
 
   // The nearest collider on one of the mask's layers that the ray enters within
@@ -67,6 +73,7 @@ class PhysicsWorld {
     WorldShape shape;
     Aabb bounds;
     bool trigger;
+    int layer;
   };
   void FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
   void FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
@@ -87,6 +94,7 @@ class PhysicsWorld {
   std::vector<CellEntry> cells_;
   std::vector<uint32_t> large_;
   std::vector<float> extents_;
+  uint32_t contactMask_[32];
   std::vector<uint32_t> order_;                 // sweep order of the proxies (few colliders)
   std::vector<Contact> exits_, enters_, stays_;  // this pass's deliveries, kept for their storage
 };

@@ -3,6 +3,7 @@
 #include <limits>
 #include <cmath>
 
+#include "platform/core/Layers.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -89,6 +90,7 @@ void PhysicsWorld::TryPair(uint32_t i, uint32_t j, std::vector<std::pair<uint32_
   const Proxy& p = proxies_[i];
   const Proxy& q = proxies_[j];
   if (!p.trigger && !q.trigger) return;  // solid against solid reports nothing
+  if (!LayerContacts(p.layer, q.layer)) return;
   if (!p.bounds.Overlaps(q.bounds)) return;
   if (Related(&p.collider->GetSceneObject(), &q.collider->GetSceneObject())) return;
   if (geom::Overlap(p.shape, q.shape)) pairs.emplace_back(i, j);
@@ -199,12 +201,28 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
   }
 }
 
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
+  for (uint32_t& row : contactMask_) row = ~0u;
+  for (int layer = 0; layer < 32; ++layer) SetLayerContacts(Layers::ColliderCube, layer, false);
+}
+
+void PhysicsWorld::SetLayerContacts(int layerA, int layerB, bool contact) {
+  uint32_t a = static_cast<uint32_t>(layerA & 31), b = static_cast<uint32_t>(layerB & 31);
+  if (contact) {
+    contactMask_[a] |= 1u << b;
+    contactMask_[b] |= 1u << a;
+  } else {
+    contactMask_[a] &= ~(1u << b);
+    contactMask_[b] &= ~(1u << a);
+  }
+}
+
 void PhysicsWorld::RunContactPass() {
   proxies_.clear();
   for (Collider* c : colliders_) {
     if (!InPass(*c)) continue;
     WorldShape s = c->ComputeShape();
-    proxies_.push_back({c, s, s.Bounds(), c->isTrigger});
+    proxies_.push_back({c, s, s.Bounds(), c->isTrigger, c->GetSceneObject().Layer()});
   }
   FindPairs(pairs_);
 
