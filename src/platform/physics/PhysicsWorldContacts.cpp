@@ -124,10 +124,20 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
   }
   Vec3 spread = hi - lo;
   int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-  order_.resize(n);
-  for (uint32_t i = 0; i < n; ++i) order_[i] = i;
-  std::sort(order_.begin(), order_.end(),
-            [&](uint32_t a, uint32_t b) { return proxies_[a].bounds.min[axis] < proxies_[b].bounds.min[axis]; });
+  // Last pass's order is nearly right (things move a little per frame): an insertion sort
+  // from it costs about one look per collider.
+  if (order_.size() != n || axis != sweepAxis_) {
+    order_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) order_[i] = i;
+    sweepAxis_ = axis;
+  }
+  for (uint32_t a = 1; a < n; ++a) {
+    const uint32_t moving = order_[a];
+    const float key = proxies_[moving].bounds.min[axis];
+    uint32_t b = a;
+    for (; b > 0 && proxies_[order_[b - 1]].bounds.min[axis] > key; --b) order_[b] = order_[b - 1];
+    order_[b] = moving;
+  }
   for (uint32_t a = 0; a < n; ++a) {
     const uint32_t i = order_[a];
     const float end = proxies_[i].bounds.max[axis];
