@@ -49,35 +49,37 @@ uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
 
 enum class Kind { Enter, Stay, Exit };
 
-void Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& other) {
-  Collider* s = self.Get();
-  if (!s) return;
+// Calls the handlers on `self`'s object. Both colliders are in the pass on entry; only a
+// handler can change that, so they are looked at again after each call. False when a
+// handler took either out.
+bool Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& other) {
+  Collider* me = self.Get();
+  Collider* them = other.Get();
   // Handlers may add, remove or deactivate anything: walk a snapshot by handle. Its storage
   // is reused (contacts are delivered one at a time), so a pass allocates nothing.
   static std::vector<Handle<Component>> targets;
   targets.clear();
-  for (auto& c : s->GetSceneObject().Components()) targets.emplace_back(c.get());
+  for (auto& c : me->GetSceneObject().Components()) targets.emplace_back(c.get());
   for (size_t i = 0; i < targets.size(); ++i) {
-    const Handle<Component> h = targets[i];
-    Collider* me = self.Get();
-    Collider* them = other.Get();
-    if (!me || !them || !InPass(*me) || !InPass(*them)) return;
-    Component* target = h.Get();
+    Component* target = targets[i].Get();
     if (!target) continue;
     switch (kind) {
       case Kind::Enter: target->OnTriggerEnter(*them); break;
       case Kind::Stay: target->OnTriggerStay(*them); break;
       case Kind::Exit: target->OnTriggerExit(*them); break;
     }
+    me = self.Get();
+    them = other.Get();
+    if (!me || !them || !InPass(*me) || !InPass(*them)) return false;
   }
+  return true;
 }
 
 void Deliver(Kind kind, const PhysicsWorld::Contact& c) {
   Collider* a = c.a.Get();
   Collider* b = c.b.Get();
   if (!a || !b || !InPass(*a) || !InPass(*b)) return;
-  Notify(kind, c.a, c.b);
-  Notify(kind, c.b, c.a);
+  if (Notify(kind, c.a, c.b)) Notify(kind, c.b, c.a);
 }
 
 bool KeyLess(const PhysicsWorld::Contact& x, const PhysicsWorld::Contact& y) {
