@@ -92,6 +92,8 @@ void GlSpriteBatch::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++drawCalls_;
+  triangles_ += vertices_.size() / 3;
   glBindVertexArray(0);
   vertices_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -19,6 +20,7 @@ class GlMesh {
 
   void Upload(const MeshData& data);
   void Draw() const;
+  GLsizei Triangles() const { return count_ / 3; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
@@ -48,9 +50,13 @@ class GlSpriteBatch {
   void Clear() { vertices_.clear(); }
   // Uploads and draws what was added, then clears.
   void Flush();
+  // Draw calls and triangles since the batch was made (the renderer's frame statistics).
+  uint64_t DrawCalls() const { return drawCalls_; }
+  uint64_t TrianglesDrawn() const { return triangles_; }
 
  private:
   std::vector<SpriteVertex> vertices_;
+  uint64_t drawCalls_ = 0, triangles_ = 0;
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
 };

@@ -78,6 +78,7 @@ void GlRenderer::Check(const char* pass) {
 void GlRenderer::Draw(Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   stats_ = {};
+  const uint64_t batchDraws = batch_.DrawCalls(), batchTriangles = batch_.TrianglesDrawn();
   time_ = static_cast<float>(engine.GameTime());
   if (!sea_.surfaceObject.empty()) {
     // Levels come and go; look again now and then while there is none.
@@ -136,6 +137,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   DrawStick(width, height);
   Check("stick");
   text_.EndFrame();
+  stats_.draws += static_cast<int>(batch_.DrawCalls() - batchDraws);
+  stats_.triangles += static_cast<int64_t>(batch_.TrianglesDrawn() - batchTriangles);
 }
 
 void GlRenderer::BeginCamera(const CameraView& v) {
@@ -264,6 +267,8 @@ void GlRenderer::DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& col
   mesh_.Set("uUvRect", uvRect);
   (texture ? texture : &white_)->Bind(0);
   mesh.Draw();
+  ++stats_.draws;
+  stats_.triangles += mesh.Triangles();
 }
 
 const GlTexture* GlRenderer::TextureFor(const std::shared_ptr<Texture>& t) {
