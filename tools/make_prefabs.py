@@ -817,7 +817,9 @@ def joystick_cube():
 def character_parent():
     return node("CharacterParent", [-5, 1, 8], None, None,
                 [comp("FollowMovingObject", movingSpeed=6, RotationDamping=4, stopDistanceBuffer=0.05)],
-                [{"prefab": "Prefabs/Character", "name": "Player", "transform": {"position": [0, 0, 0]}}])
+                # A little larger than life, so the swimmer reads beside the creatures at phone size.
+                [{"prefab": "Prefabs/Character", "name": "Player",
+                  "transform": {"position": [0, 0, 0], "scale": [1.3, 1.3, 1.3]}}])
 
 
 def path_line():
