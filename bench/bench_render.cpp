@@ -329,8 +329,25 @@ void BM_SyntheticFrame(benchmark::State& state) {
   }
 }
 
+// Clear and swap only: the floor the display path sets under any frame.
+void BM_ClearFrame(benchmark::State& state) {
+  SDL_Window* window = g_world->backend->Window().Handle();
+  for (auto _ : state) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    glViewport(0, 0, kWidth, kHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.1f, 0.3f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    glFinish();
+  }
+}
+
 BENCHMARK(BM_LevelFrame)->Iterations(kFramesPerRepetition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyntheticFrame)->Iterations(kFramesPerRepetition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearFrame)->Iterations(kFramesPerRepetition)->Unit(benchmark::kMillisecond);
 
 const char* kRatioGoal = "level frame / synthetic frame, same draws and triangles, 1280x720";
 const char* kFpsGoal = "level frames per second (median), 1280x720";
@@ -365,6 +382,8 @@ int main(int argc, char** argv) {
         {kRatioGoal, ratio, "<= 1.5x", ratio <= 1.5},
         {kFpsGoal, fps, applies ? ">= 60" : ">= 60 (8+ cores)", !applies || fps >= 60},
         {"synthetic frames per second (median, for reference)", 1000.0 / synthetic, "(info)", true},
+        {"clear-and-swap frames per second (median, for reference)", 1000.0 / m.Median("BM_ClearFrame"), "(info)",
+         true},
         {"draw calls in the counted level frame (for reference)", static_cast<double>(world.draws), "(info)", true},
         {"triangles in the counted level frame (for reference)", static_cast<double>(world.triangles), "(info)", true},
         {"cores (the fps goal applies on 8 or more)", static_cast<double>(cores), "(info)", true},

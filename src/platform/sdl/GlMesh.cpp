@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <glm/geometric.hpp>
 
 namespace tp {
 
@@ -35,6 +36,8 @@ void GlMesh::Upload(const MeshData& data) {
                         reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
   count_ = static_cast<GLsizei>(data.indices.size());
+  radius_ = 0;
+  for (const MeshVertex& v : data.vertices) radius_ = std::max(radius_, glm::length(v.position));
 }
 
 void GlMesh::Draw() const {

@@ -21,10 +21,13 @@ class GlMesh {
   void Upload(const MeshData& data);
   void Draw() const;
   GLsizei Triangles() const { return count_ / 3; }
+  // Distance of the farthest vertex from the mesh's origin (culling bounds).
+  float Radius() const { return radius_; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
+  float radius_ = 0;
 };
 
 // Vertices of sprites, particles, ribbons and UI: position (0), uv (1), colour (2).

@@ -59,6 +59,13 @@ Status GlRenderer::Init(bool gles) {
   add(MeshShape::Cone, GlShapes::Cone());
   add(MeshShape::Plane, GlShapes::Plane());
   add(MeshShape::Quad, GlShapes::Quad());
+  auto coarse = [&](int level, MeshShape s, MeshData d) {
+    coarseShapes_[level][static_cast<int>(s)] = std::make_unique<GlMesh>(d);
+  };
+  coarse(0, MeshShape::Sphere, GlShapes::Sphere(12, 8));
+  coarse(0, MeshShape::Capsule, GlShapes::Capsule(12, 8));
+  coarse(1, MeshShape::Sphere, GlShapes::Sphere(8, 6));
+  coarse(1, MeshShape::Capsule, GlShapes::Capsule(8, 6));
   Check("init");
   ready_ = true;
   return {};

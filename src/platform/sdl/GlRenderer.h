@@ -48,6 +48,7 @@ struct CameraView {
   uint32_t cullingMask = 0xFFFFFFFFu;
   float depth = 0;
   bool sea = true;  // the main camera shows the sea behind the scene; others their colour
+  Vec4 planes[6];   // view frustum, normals inwards (xyz unit length, w offset)
 };
 
 // Draws what the scene's render and UI components describe: every camera in depth order
@@ -97,6 +98,9 @@ class GlRenderer {
                 const Vec4& uvRect = {0, 0, 1, 1});
   void Check(const char* pass);
   bool Visible(const SceneObject& o, const CameraView& view) const;
+  // The shape's mesh to draw with `model` in this view: coarser when it covers few pixels,
+  // none when it lies wholly outside the view.
+  const GlMesh* MeshInView(MeshShape shape, const Mat4& model, const CameraView& view) const;
 
   // Textures made from image assets, uploaded once per asset (and dropped with it).
   const GlTexture* TextureFor(const std::shared_ptr<Texture>& texture);
@@ -106,6 +110,8 @@ class GlRenderer {
   bool ready_ = false;
   GlShader mesh_, flat_, sprite_;
   std::map<int, std::unique_ptr<GlMesh>> shapes_;
+  // Coarser spheres and capsules for small ones on screen: [0] medium, [1] small.
+  std::map<int, std::unique_ptr<GlMesh>> coarseShapes_[2];
   GlSpriteBatch batch_;
   GlTexture white_;
   GlText text_;

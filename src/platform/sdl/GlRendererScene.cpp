@@ -11,6 +11,40 @@
 
 namespace tp {
 
+namespace {
+// The six clip planes of a view-projection (left, right, bottom, top, near, far).
+void FrustumPlanes(CameraView& v) {
+  const Mat4 t = glm::transpose(v.viewProjection);
+  for (int i = 0; i < 3; ++i) {
+    v.planes[2 * i] = t[3] + t[i];
+    v.planes[2 * i + 1] = t[3] - t[i];
+  }
+  for (Vec4& p : v.planes) {
+    const float len = glm::length(Vec3(p));
+    if (len > 1e-12f) p /= len;
+  }
+}
+}  // namespace
+
+const GlMesh* GlRenderer::MeshInView(MeshShape shape, const Mat4& model, const CameraView& view) const {
+  const GlMesh& full = Shape(shape);
+  // A bounding sphere: the mesh's radius under the largest scale of the model matrix.
+  const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  const float radius = full.Radius() * scale;
+  const Vec3 centre(model[3]);
+  // Off-screen meshes would cost a software rasteriser their whole vertex work for nothing.
+  for (const Vec4& p : view.planes)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return nullptr;
+  // Its radius in pixels; the coarse versions keep the outline within about half a pixel.
+  const float w = (view.viewProjection * Vec4(centre, 1)).w;
+  if (w <= 1e-4f) return &full;
+  const float pixels = radius * view.projection[1][1] * 0.5f * static_cast<float>(view.height) / w;
+  const int level = pixels < 6 ? 1 : pixels < 14 ? 0 : -1;
+  if (level < 0) return &full;
+  auto it = coarseShapes_[level].find(static_cast<int>(shape));
+  return it != coarseShapes_[level].end() ? it->second.get() : &full;
+}
+
 std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, int height) {
   std::vector<CameraView> out;
   (void)engine;
@@ -34,6 +68,7 @@ std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, in
     v.cullingMask = c->cullingMask.value;
     v.depth = c->depth;
     v.sea = c == Camera::Main();
+    FrustumPlanes(v);
     out.push_back(v);
   }
   if (out.empty()) {
@@ -47,6 +82,7 @@ std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, in
     v.viewProjection = v.projection * v.view;
     v.width = width;
     v.height = height;
+    FrustumPlanes(v);
     out.push_back(v);
   }
   return out;
@@ -69,6 +105,7 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   mesh_.Set("uTex", 0);
   struct Item {
     MeshRenderer* renderer;
+    const GlMesh* mesh;
     Mat4 model;
     float depth;
   };
@@ -76,9 +113,12 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   for (Renderer* r : RenderWorld::Get().Renderers()) {
     if (r->Kind() != RenderKind::Mesh || !Visible(r->GetSceneObject(), view)) continue;
     auto* mr = static_cast<MeshRenderer*>(r);
+    if ((r->DrawMaterial().color.a < 0.999f) != seeThrough) continue;
     Mat4 model = mr->ModelMatrix();
+    const GlMesh* mesh = MeshInView(mr->shape, model, view);
+    if (!mesh) continue;
     float depth = glm::dot(Vec3(model[3]) - view.position, view.forward);
-    if ((r->DrawMaterial().color.a < 0.999f) == seeThrough) items.push_back({mr, model, depth});
+    items.push_back({mr, mesh, model, depth});
   }
   if (!seeThrough) {
     // Near to far, so hidden fragments fail the depth test before they are shaded.
@@ -92,7 +132,7 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   }
   for (const Item& i : items) {
     const Material& m = i.renderer->DrawMaterial();
-    DrawMesh(Shape(i.renderer->shape), i.model, ToVec4(m.color), TextureFor(m.mainTexture));
+    DrawMesh(*i.mesh, i.model, ToVec4(m.color), TextureFor(m.mainTexture));
     ++stats_.meshes;
   }
   glDepthMask(GL_TRUE);
@@ -108,8 +148,10 @@ void GlRenderer::DrawSkinned(Engine& engine, const CameraView& view) {
     const Material& m = sr->DrawMaterial();
     // The dress texture wraps each part of the body.
     const GlTexture* dress = TextureFor(m.mainTexture);
-    for (const SkinnedMeshRenderer::Part& part : sr->parts)
-      DrawMesh(Shape(part.shape), sr->PartMatrix(part), ToVec4(m.color), dress);
+    for (const SkinnedMeshRenderer::Part& part : sr->parts) {
+      const Mat4 model = sr->PartMatrix(part);
+      if (const GlMesh* mesh = MeshInView(part.shape, model, view)) DrawMesh(*mesh, model, ToVec4(m.color), dress);
+    }
     ++stats_.skinned;
   }
 }
