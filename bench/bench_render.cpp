@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kLevel = 8;  // a shark, a kraken and an octopus on screen
+constexpr int kLevel = 8;  // a shark and a kraken on screen
 constexpr int kFramesPerRepetition = 120;
 
 // ---- raw GL draw counting, to check the renderer's own statistics -------------------------
