@@ -24,6 +24,13 @@ class Object {
   uint32_t generation_ = 0;
 };
 
+// One entry of the registry: the live object in it, and the generation that handles taken
+// from that object carry.
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+
 class ObjectRegistry {
  public:
   // Returns the live object in slot `index` with generation `generation`, or null.
@@ -38,13 +45,10 @@ class ObjectRegistry {
 
  private:
   friend class Object;
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-  };
   static void Register(Object* object, uint32_t& slot, uint32_t& generation);
   static void Unregister(uint32_t slot);
-  static inline std::vector<Slot> slots_{1};  // slot 0 is never used: a zero handle is empty
+  // Slot 0 is never used: a zero handle is empty.
+  static inline std::vector<ObjectSlot> slots_ = std::vector<ObjectSlot>(1);
   static inline std::vector<uint32_t> free_;
   static inline size_t live_ = 0;
 };
