@@ -336,8 +336,8 @@ def demo_solution(level, variant):
     return {"type": "DemoSolution", "fields": fields}
 
 
-def decoration(spec):
-    prefab, y, z = spec.split(":")
+def decoration(entry):
+    prefab, y, z = entry.split(":")
     return inst(prefab, None, P(float(y), float(z), x=-4.4))
 
 
