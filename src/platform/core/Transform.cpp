@@ -45,6 +45,7 @@ void Transform::UpdateWorld() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
+  inverseStale_ = true;
   dirty_ = false;
 }
 
@@ -53,7 +54,14 @@ Mat4 Transform::LocalToWorld() const {
   return world_;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+  UpdateWorld();
+  if (inverseStale_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseStale_ = false;
+  }
+  return worldInverse_;
+}
 
 Vec3 Transform::Position() const {
   if (!Parent()) return localPosition_;

@@ -79,6 +79,8 @@ class Transform : public Object {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
+  mutable Mat4 worldInverse_{1.0f};
+  mutable bool inverseStale_ = true;  // worldInverse_ lags world_
   mutable bool dirty_ = true;  // when set, every descendant's is set too
 };
 
