@@ -18,8 +18,8 @@ class MedianCollector : public benchmark::ConsoleReporter {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Aggregate) {
         // By the name and arguments only ("BM_Foo/100"), whatever iteration settings it ran with.
-        const std::string key = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args) +
-                                "@" + r.aggregate_name;
+        const std::string key =
+            r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args) + "@" + r.aggregate_name;
         real_[key] = r.GetAdjustedRealTime();
         cpu_[key] = r.GetAdjustedCPUTime();
         for (const auto& [counter, c] : r.counters) counters_[key + ":" + counter] = c.value;

@@ -33,8 +33,14 @@ class Scene {
       o->GetTransform().SetEulerAngles({0, 0, angle(rng)});
       tp::Collider* c;
       switch (i % 3) {
-        case 0: c = o->AddComponent<tp::SphereCollider>(); static_cast<tp::SphereCollider*>(c)->radius = size(rng) * 0.6f; break;
-        case 1: c = o->AddComponent<tp::BoxCollider>(); static_cast<tp::BoxCollider*>(c)->size = {1, size(rng), size(rng)}; break;
+        case 0:
+          c = o->AddComponent<tp::SphereCollider>();
+          static_cast<tp::SphereCollider*>(c)->radius = size(rng) * 0.6f;
+          break;
+        case 1:
+          c = o->AddComponent<tp::BoxCollider>();
+          static_cast<tp::BoxCollider*>(c)->size = {1, size(rng), size(rng)};
+          break;
         default: {
           auto* k = o->AddComponent<tp::CapsuleCollider>();
           k->radius = size(rng) * 0.4f;

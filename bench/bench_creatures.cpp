@@ -13,7 +13,9 @@
 
 namespace {
 
-tp::Vec3 Spot(int i, float z) { return {-5.0f, -2.0f - static_cast<float>(i % 97) * 0.1f, z + static_cast<float>(i % 13)}; }
+tp::Vec3 Spot(int i, float z) {
+  return {-5.0f, -2.0f - static_cast<float>(i % 97) * 0.1f, z + static_cast<float>(i % 13)};
+}
 
 void BM_Patrol(benchmark::State& state) {
   tp::Engine engine;

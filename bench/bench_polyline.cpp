@@ -44,8 +44,8 @@ void BM_PathPoint(benchmark::State& state) {
     }
     state.PauseTiming();
     const tp::LineRenderer* line = game.MyLineRenderer.Get();
-    if (static_cast<int>(game.ListOfLinePoints.size()) != already + kBatch ||
-        !line || line->PositionCount() != already + kBatch)
+    if (static_cast<int>(game.ListOfLinePoints.size()) != already + kBatch || !line ||
+        line->PositionCount() != already + kBatch)
       state.SkipWithError("the finger moves did not each add one point to the path and the line");
     level.reset();
     state.ResumeTiming();

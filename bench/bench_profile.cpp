@@ -77,7 +77,9 @@ void BM_SaveBesideDurableWrite(benchmark::State& state) {
   };
   bool saveFirst = true;
   for (auto _ : state) {
-    auto doSave = [&] { benchmark::DoNotOptimize(tp::UserProfile::SaveXML(*doc.Value(), tp::UserProfile::userDataXMLName, true)); };
+    auto doSave = [&] {
+      benchmark::DoNotOptimize(tp::UserProfile::SaveXML(*doc.Value(), tp::UserProfile::userDataXMLName, true));
+    };
     auto doWrite = [&] { benchmark::DoNotOptimize(tp::WriteFileAtomic(path, bytes)); };
     if (saveFirst) {
       save.push_back(timed(doSave));

@@ -178,7 +178,8 @@ class SyntheticScene {
     return s;
   }
   static GLuint Link(std::string& problem) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, problem), fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragment, problem) : 0;
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, problem),
+           fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragment, problem) : 0;
     if (!fs) return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);

@@ -44,9 +44,15 @@ class StateWorker : public tp::Component {
  public:
   void Update() override {
     switch (state) {
-      case 0: value += 1; break;
-      case 1: value *= 2; break;
-      default: value -= 3; break;
+      case 0:
+        value += 1;
+        break;
+      case 1:
+        value *= 2;
+        break;
+      default:
+        value -= 3;
+        break;
     }
     state = (state + 1) % 3;
   }

@@ -40,9 +40,7 @@ void BM_ReferenceLevel(benchmark::State& state) {
   }
   state.counters["in_play"] = episodes > 0 ? inPlay / (episodes * kFrames) : 0;
 }
-BENCHMARK(BM_ReferenceLevel)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("max", tp::bench::MaxOf);
+BENCHMARK(BM_ReferenceLevel)->Unit(benchmark::kMillisecond)->ComputeStatistics("max", tp::bench::MaxOf);
 
 }  // namespace
 

@@ -38,11 +38,11 @@ namespace tp {
 
 namespace {
 
-constexpr int kFinger = 7;             // a finger id no mouse or real touch uses
+constexpr int kFinger = 7;              // a finger id no mouse or real touch uses
 constexpr float kSampleSpacing = 0.2f;  // world units per frame of drawing; above the 0.1 threshold
-constexpr double kBootSeconds = 0.3;   // the session spawns 0.1 s after it wakes
-constexpr double kStartLimit = 15;     // loading cover and the longest camera intro fit well inside
-constexpr double kPayLimit = 6;        // the level-complete screen's coins land within this
+constexpr double kBootSeconds = 0.3;    // the session spawns 0.1 s after it wakes
+constexpr double kStartLimit = 15;      // loading cover and the longest camera intro fit well inside
+constexpr double kPayLimit = 6;         // the level-complete screen's coins land within this
 
 bool ScreenShown(Handle<SceneObject> ScreenContainer::*screen) {
   ScreenContainer* sc = ScreenContainer::Instance();

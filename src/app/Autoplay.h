@@ -19,9 +19,9 @@ struct AutoplayReport {
   bool completed = false;
   std::string failCause;  // "breath", "shark", "time limit", or what stopped the run
   int stars = 0;
-  int coins = 0;  // paid by the level-complete screen
+  int coins = 0;                   // paid by the level-complete screen
   std::vector<std::string> lines;  // one per game event, as printed
-  uint64_t stateHash = 0;  // character, marker and creature positions, coins, flags
+  uint64_t stateHash = 0;          // character, marker and creature positions, coins, flags
 };
 
 // Plays a level's demo solution on a running main scene: presses start, feeds the strokes

@@ -13,8 +13,8 @@ namespace tp {
 
 // Everything the command line can ask for. Defaults give a window in path mode.
 struct CliOptions {
-  std::string mode;  // path | joystick | joystick-inwater; empty: as the scene sets it
-  std::string dataDir;        // empty: the desktop's per-user folder
+  std::string mode;     // path | joystick | joystick-inwater; empty: as the scene sets it
+  std::string dataDir;  // empty: the desktop's per-user folder
   std::optional<uint64_t> seed;
   bool headless = false;
   bool gles = false;

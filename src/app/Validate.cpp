@@ -41,9 +41,9 @@ namespace tp {
 namespace {
 
 // Direct children of a level's root that the session and the captures look up by name.
-constexpr const char* kRequiredChildren[] = {
-    "BoundryCubes", "JoyStickCube",    "CharacterParent", "FirstJumpPath",  "WaterSplash",  "EndPoint",
-    "EndPointFinal_1", "EndPointFinal_2", "ConfettiBlast", "Chest", "SmokeParticles", "SeaAnimals"};
+constexpr const char* kRequiredChildren[] = {"BoundryCubes",  "JoyStickCube", "CharacterParent", "FirstJumpPath",
+                                             "WaterSplash",   "EndPoint",     "EndPointFinal_1", "EndPointFinal_2",
+                                             "ConfettiBlast", "Chest",        "SmokeParticles",  "SeaAnimals"};
 
 // Most pickups a level may hold: the star bar has three icons and the treasure earns one.
 constexpr int kMaxStarPickups = 2;
@@ -190,7 +190,8 @@ void CheckCreatures(Checker& c, const SceneObject& root) {
       if (isPuffe) (n.find('1') != std::string::npos ? puffer1 : puffer2) = true;
     }
   });
-  if (drawing == 0) c.Fail("no drawing surface: an object \"ColliderCube\" with a collider on the layer \"ColliderCube\"");
+  if (drawing == 0)
+    c.Fail("no drawing surface: an object \"ColliderCube\" with a collider on the layer \"ColliderCube\"");
   if (surfaces == 0) c.Fail("no water surface: an object \"SurfaceCollider\" with a trigger collider");
   if (treasure == 0) c.Fail("no treasure: an object \"ChestBase\" or \"ChestTop\" with a trigger collider");
   if (stars > kMaxStarPickups)
@@ -366,9 +367,12 @@ std::vector<std::string> Validate::MainScene(std::string_view path, int* totalLe
   if (containers.empty()) c.Fail("no ScreenContainer in the scene");
   for (ScreenContainer* s : containers) {
     const std::pair<const char*, const Handle<SceneObject>*> screens[] = {
-        {"StartScreen", &s->StartScreen},         {"LevelCompleteScreen", &s->LevelCompleteScreen},
-        {"LevelFailedScreen", &s->LevelFailedScreen}, {"LoadingScreen", &s->LoadingScreen},
-        {"GamePlayScreen", &s->GamePlayScreen},   {"StoreScreen", &s->StoreScreen},
+        {"StartScreen", &s->StartScreen},
+        {"LevelCompleteScreen", &s->LevelCompleteScreen},
+        {"LevelFailedScreen", &s->LevelFailedScreen},
+        {"LoadingScreen", &s->LoadingScreen},
+        {"GamePlayScreen", &s->GamePlayScreen},
+        {"StoreScreen", &s->StoreScreen},
         {"SettingScreen", &s->SettingScreen}};
     for (auto& [name, h] : screens)
       if (!Inside(*h, root)) c.Fail(&s->GetSceneObject(), std::string("ScreenContainer.") + name + " is not set");

@@ -62,7 +62,8 @@ void GamePlay::EnableFlyerText(std::string /*text*/) {
   // Without praise texts there is nothing to say: the flyer stays hidden.
   if (!flyer || ListOfPositiveText.empty()) return;
   const int pick = Random::Range(0, static_cast<int>(ListOfPositiveText.size()));
-  if (auto* effect = flyer->GetComponent<TextFlyerEffect>()) effect->msg = ListOfPositiveText[static_cast<size_t>(pick)];
+  if (auto* effect = flyer->GetComponent<TextFlyerEffect>())
+    effect->msg = ListOfPositiveText[static_cast<size_t>(pick)];
   flyer->SetActive(true);
 }
 

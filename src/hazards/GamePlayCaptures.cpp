@@ -90,9 +90,9 @@ Routine GamePlay::MovePlayerTowardsLeftRight(std::string objectName, std::string
   // Puffers fall into two groups: a "1" anywhere in the name, or anything else.
   const bool firstGroup = objectName.find('1') != std::string::npos;
   const bool leftToRight = leftRight == "LeftToRight";
-  return CarryPlayerTo(std::string("SeaAnimals/") + (leftToRight ? "PuffeLeftPos_" : "PuffeRightPos_") +
-                           (firstGroup ? "1" : "2"),
-                       2.0f, 0.5f);
+  return CarryPlayerTo(
+      std::string("SeaAnimals/") + (leftToRight ? "PuffeLeftPos_" : "PuffeRightPos_") + (firstGroup ? "1" : "2"), 2.0f,
+      0.5f);
 }
 
 Routine GamePlay::CarryPlayerTo(std::string landingPath, float speed, float swimDelay) {

@@ -53,8 +53,7 @@ Status CheckNumber(const pugi::xml_node& node, const char* attribute) {
   pugi::xml_attribute a = node.attribute(attribute);
   if (!a) return Error{std::string("<") + node.name() + "> has no \"" + attribute + "\""};
   if (!ParseDecimal(a.value()))
-    return Error{std::string("<") + node.name() + " " + attribute + "=\"" + a.value() +
-                 "\"> is not a decimal integer"};
+    return Error{std::string("<") + node.name() + " " + attribute + "=\"" + a.value() + "\"> is not a decimal integer"};
   return {};
 }
 
@@ -63,8 +62,8 @@ Status CheckNumber(const pugi::xml_node& node, const char* attribute) {
 Status ValidateUserDocument(const pugi::xml_document& doc) {
   pugi::xml_node root = doc.document_element();
   if (!root) return Error{"there is no root element"};
-  for (const char* name : {"CoinValue", "UserLevel", "PlayerNetID", "PlayerDressID", "DanceAnimationID",
-                           "PlayerCharacterID"}) {
+  for (const char* name :
+       {"CoinValue", "UserLevel", "PlayerNetID", "PlayerDressID", "DanceAnimationID", "PlayerCharacterID"}) {
     if (pugi::xml_node n = root.child(name))
       if (Status s = CheckNumber(n, "value"); !s) return s;
   }
@@ -81,13 +80,14 @@ Status ValidateLevelDocument(const pugi::xml_document& doc) {
     for (const char* a : {"LevelNo", "ObjectCount"})
       if (Status s = CheckNumber(level, a); !s) return s;
     pugi::xml_attribute types = level.attribute("ObjectType");
-    if (!types) return Error{"<level LevelNo=\"" + std::string(level.attribute("LevelNo").value()) +
-                             "\"> has no \"ObjectType\""};
+    if (!types)
+      return Error{"<level LevelNo=\"" + std::string(level.attribute("LevelNo").value()) + "\"> has no \"ObjectType\""};
     std::string_view list = types.value();
     size_t start = 0;
     while (true) {
       size_t comma = list.find(',', start);
-      std::string_view piece = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+      std::string_view piece =
+          list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
       if (!ParseDecimal(piece))
         return Error{"<level ObjectType=\"" + std::string(list) + "\"> holds \"" + std::string(piece) +
                      "\", which is not a decimal integer"};

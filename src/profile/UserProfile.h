@@ -31,7 +31,7 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
 
   // --- class-wide ---
   static inline Event<int, bool> OnCoinsUpdated;                // (currentBalance, isDeduct)
-  static inline Event<const std::string&> OnUserLevelUpdated;  // "Level" at start-up, "" on a change
+  static inline Event<const std::string&> OnUserLevelUpdated;   // "Level" at start-up, "" on a change
   static inline Event<const std::string&> OnPowerCountUpdated;  // "power"
 
   static int UserCurrentLevel() { return _UserCurrentLevel; }

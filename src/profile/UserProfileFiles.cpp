@@ -14,8 +14,8 @@ namespace {
 Result<UserProfile::XmlDocument> ParseText(const std::string& text, const std::string& what) {
   auto doc = std::make_unique<pugi::xml_document>();
   // Comments are kept too, so that nothing in a file is lost by the next save.
-  pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments,
-                                              pugi::encoding_utf8);
+  pugi::xml_parse_result r =
+      doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments, pugi::encoding_utf8);
   if (!r) return Error{what + " is not XML: " + r.description() + " at byte " + std::to_string(r.offset)};
   if (!doc->document_element()) return Error{what + " has no root element"};
   return doc;
@@ -32,7 +32,7 @@ bool UserProfile::FileExists(const std::string& path) const {
 }
 
 Result<UserProfile::XmlDocument> UserProfile::ParseXML(const std::string& fileName, bool isEncrypted,
-                                                        bool isFromResource) {
+                                                       bool isFromResource) {
   if (isFromResource) {
     if (!Engine::HasCurrent()) return Error{"no engine to load the template " + fileName + " from"};
     auto text = Engine::Current().Assets().LoadText(fileName);
@@ -67,7 +67,7 @@ Status UserProfile::SaveXML(const pugi::xml_document& xDoc, const std::string& f
 }
 
 UserProfile::XmlDocument UserProfile::CreateXMl(const pugi::xml_document*, const std::string& xmlName,
-                                                 const std::string& resourcePath) {
+                                                const std::string& resourcePath) {
   auto templ = ParseXML(resourcePath, false, true);
   if (!templ) {
     Log::Error(templ.ErrorMessage());

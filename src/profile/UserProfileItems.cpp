@@ -8,7 +8,9 @@ namespace tp {
 
 namespace {
 // Pieces of an owned-id list when split at every comma, empty ones included.
-size_t EntryCount(const std::string& list) { return static_cast<size_t>(std::count(list.begin(), list.end(), ',')) + 1; }
+size_t EntryCount(const std::string& list) {
+  return static_cast<size_t>(std::count(list.begin(), list.end(), ',')) + 1;
+}
 }  // namespace
 
 std::string UserProfile::OwnedIDs(const char* element, const char* ownedAttribute) const {
@@ -37,16 +39,15 @@ void UserProfile::UpdateItemID(const char* element, const char* ownedAttribute, 
 
 void UserProfile::UpdateDressID(int id) { UpdateItemID("PlayerDressID", "OwenedDresses", id, DressID); }
 void UserProfile::UpdateAnimationID(int id) { UpdateItemID("DanceAnimationID", "OwenedAnimations", id, AnimationID); }
-void UserProfile::UpdateCharacterID(int id) {
-  UpdateItemID("PlayerCharacterID", "OwenedCharacters", id, CharacterID);
-}
+void UserProfile::UpdateCharacterID(int id) { UpdateItemID("PlayerCharacterID", "OwenedCharacters", id, CharacterID); }
 void UserProfile::UpdateNetID(int id) { UpdateItemID("PlayerNetID", "OwenedNets", id, NetID); }
 
 bool UserProfile::CheckForAllDressPurchased() const {
   if (!xdoc_userData) return false;
   // A character id with no texture entry has no dresses to own all of.
   if (CharacterID < 1 || static_cast<size_t>(CharacterID) > CharacterTexturesList.size()) return false;
-  return EntryCount(GetOwenedDressIDs()) == CharacterTexturesList[static_cast<size_t>(CharacterID) - 1].TextureList.size();
+  return EntryCount(GetOwenedDressIDs()) ==
+         CharacterTexturesList[static_cast<size_t>(CharacterID) - 1].TextureList.size();
 }
 
 bool UserProfile::CheckForAllAnimationPurchased() const {

@@ -85,7 +85,8 @@ void LocalNotificationController::SetShopVideoNotification() {
   if (!d.notifications || !d.clock || !d.prefs) return;
   std::string stored = d.prefs->GetString("LastShopRewardRedeemed", d.clock->Now().ToString());
   if (!LocalDateTime::Parse(stored)) {
-    Log::Warning("LastShopRewardRedeemed holds \"" + stored + "\", which is not a date and time; shop notice not scheduled");
+    Log::Warning("LastShopRewardRedeemed holds \"" + stored +
+                 "\", which is not a date and time; shop notice not scheduled");
     return;
   }
   d.notifications->ScheduleOnce(4, int64_t{14400} * 1000,

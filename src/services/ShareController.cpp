@@ -37,7 +37,8 @@ Routine ShareController::delayedShare(std::string path, std::string text) {
   while (!D().files || !D().files->Exists(name)) co_await Seconds{0.05f};
   waitingShare_ = {};
   // The capture is shared together with the caller's text.
-  if (IShareSheet* share = D().share) share->Share(text, path, "", "This is Test Share Subject", "image/png", true, "Select sharing app");
+  if (IShareSheet* share = D().share)
+    share->Share(text, path, "", "This is Test Share Subject", "image/png", true, "Select sharing app");
 }
 
 void ShareController::GetScreenshotAndShare() { StartRoutine(GetScreenshot()); }
@@ -125,7 +126,8 @@ Routine ShareController::ShareToMail(std::string msg) {
   bridge->Call(intent, "putExtra", {std::string("EXTRA_SUBJECT"), std::string("FeedBack message")});
   bridge->Call(intent, "putExtra", {std::string("EXTRA_TEXT"), msg});
   bridge->Call(intent, "setPackage", {std::string(kMailPackage)});
-  BridgeValue chooser = bridge->CallStatic(kIntentClass, "createChooser", {intent, std::string("Share your high score")});
+  BridgeValue chooser =
+      bridge->CallStatic(kIntentClass, "createChooser", {intent, std::string("Share your high score")});
   BridgeObject activity = BridgeObj(bridge->GetStatic(kPlayerActivityClass, "currentActivity"));
   bridge->Call(activity, "startActivity", {chooser});
 }

@@ -52,8 +52,8 @@ void WayPointManager::MoveStep() {
     return;
   }
   Transform* jump = Pos_0.Get();
-  const bool toJumpIn = pathCounter == 1 && WayPaths.size() > 1 && jump &&
-                        glm::distance(WayPaths[1], jump->Position()) < kSamePoint;
+  const bool toJumpIn =
+      pathCounter == 1 && WayPaths.size() > 1 && jump && glm::distance(WayPaths[1], jump->Position()) < kSamePoint;
   Speed = toJumpIn ? kJumpInSpeed : kSwimSpeed;
   const float dt = Time::DeltaTime();
   self.SetPosition(math::MoveTowards(self.Position(), target, dt * Speed));

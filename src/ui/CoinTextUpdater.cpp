@@ -14,7 +14,9 @@ void CoinTextUpdater::OnEnable() {
   Invoke("UpdateCoin", 0.1f);
 }
 
-void CoinTextUpdater::OnDisable() { UserProfile::OnCoinsUpdated.Unsubscribe(this, &CoinTextUpdater::OnCoinsUpdatedEvent); }
+void CoinTextUpdater::OnDisable() {
+  UserProfile::OnCoinsUpdated.Unsubscribe(this, &CoinTextUpdater::OnCoinsUpdatedEvent);
+}
 
 void CoinTextUpdater::UpdateCoin() { OnCoinsUpdatedEvent(UserProfile::CoinBalance(), false); }
 

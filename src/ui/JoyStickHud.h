@@ -9,9 +9,9 @@ class RectTransform;
 // following the "Horizontal" / "Vertical" axes.
 class JoyStickHud : public Component {
  public:
-  Handle<SceneObject> Pad;      // base and knob; hidden in path mode
+  Handle<SceneObject> Pad;  // base and knob; hidden in path mode
   Handle<RectTransform> Knob;
-  float radius = 60;            // canvas units the knob travels at full tilt
+  float radius = 60;  // canvas units the knob travels at full tilt
 
   void Update() override;
 };

@@ -30,9 +30,12 @@ Autoplay::Run Shipped(int level, PlayMode mode, uint64_t seed = 1) {
 
 const char* ModeName(PlayMode m) {
   switch (m) {
-    case PlayMode::Path: return "Path";
-    case PlayMode::JoyStick: return "JoyStick";
-    case PlayMode::JoyStickInWater: return "JoyStickInWater";
+    case PlayMode::Path:
+      return "Path";
+    case PlayMode::JoyStick:
+      return "JoyStick";
+    case PlayMode::JoyStickInWater:
+      return "JoyStickInWater";
   }
   return "?";
 }
@@ -108,7 +111,8 @@ TEST(Replay, SameSeedGivesTheSameFinalState) {
 TEST(AutoplayProgram, PrintsTheEventsAndExitsZeroOnCompletion) {
   test::ProgramResult run = test::RunTidepath("--headless --autoplay 1 --seed 3");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* part : {"level start: Level_1 (path)", "star: 1", "treasure: 2 star(s)", "complete: Level_1, 2 star(s), 50 coins"})
+  for (const char* part :
+       {"level start: Level_1 (path)", "star: 1", "treasure: 2 star(s)", "complete: Level_1, 2 star(s), 50 coins"})
     EXPECT_NE(run.output.find(part), std::string::npos) << part << " in\n" << run.output;
 }
 

@@ -191,7 +191,8 @@ TEST_F(PrefabsContentTest, ContactNamesLayersAndChildOrder) {
   }
 
   // Effects and walls start hidden: the session shows them.
-  for (const char* p : {"Prefabs/WaterSplash", "Prefabs/ConfettiBlast", "Prefabs/SmokeParticles", "Prefabs/BoundryCubes"}) {
+  for (const char* p :
+       {"Prefabs/WaterSplash", "Prefabs/ConfettiBlast", "Prefabs/SmokeParticles", "Prefabs/BoundryCubes"}) {
     SceneObject* root = Build(p);
     ASSERT_NE(root, nullptr);
     EXPECT_FALSE(root->ActiveSelf()) << p;

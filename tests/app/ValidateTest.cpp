@@ -143,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "missing the child \"EndPoint\""},
         BreakCase{"NoLevelManager", kJoy, [](json& j) { RemoveComponent(j, "LevelManager"); },
                   "the root needs a LevelManager"},
-        BreakCase{"NoDemoSolution", kJoy, [](json& j) { RemoveComponent(j, "DemoSolution"); },
-                  "needs a DemoSolution"},
+        BreakCase{"NoDemoSolution", kJoy, [](json& j) { RemoveComponent(j, "DemoSolution"); }, "needs a DemoSolution"},
         BreakCase{"NoStickInput", kJoy,
                   [](json& j) { (*Component(j, "DemoSolution"))["fields"]["JoyStickInputs"] = json::array(); },
                   "JoyStickInputs is empty"},
@@ -164,10 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "3 star pickups"},
         BreakCase{"DrawingSurfaceOffItsLayer", kJoy, [](json& j) { (*FindNamed(j, "ColliderCube"))["layer"] = 0; },
                   "layer \"ColliderCube\""},
-        BreakCase{"NoJoystickMover", kJoy, [](json& j) { RemoveComponent(*FindNamed(j, "JoyStickCube"), "PlayerMovement"); },
+        BreakCase{"NoJoystickMover", kJoy,
+                  [](json& j) { RemoveComponent(*FindNamed(j, "JoyStickCube"), "PlayerMovement"); },
                   "needs a PlayerMovement"},
         BreakCase{"UnknownComponent", kJoy,
-                  [](json& j) { (*FindNamed(j, "Shark"))["components"].push_back({{"type", "SharkMovemnt"}}); },
+                  [](json& j) {
+                    (*FindNamed(j, "Shark"))["components"].push_back({{"type", "SharkMovemnt"}});
+                  },
                   "unknown component type \"SharkMovemnt\""},
         BreakCase{"NoCameraEntry", "Scenes/Main",
                   [](json& j) {

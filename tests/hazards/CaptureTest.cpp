@@ -94,8 +94,7 @@ TEST_F(CaptureTest, PufferContactAsksThePufferForItsDirection) {
   TouchWithHead("SeaAnimals/Puffe_1");
   platform.StepFrames(2);
   ASSERT_TRUE(game->IsCaughtbyAnyAnimal);
-  const Vec3 target =
-      Pos(direction == "LeftToRight" ? "SeaAnimals/PuffeLeftPos_1" : "SeaAnimals/PuffeRightPos_1");
+  const Vec3 target = Pos(direction == "LeftToRight" ? "SeaAnimals/PuffeLeftPos_1" : "SeaAnimals/PuffeRightPos_1");
   platform.RunSeconds(0.6);
   EXPECT_LT(glm::distance(Marker().Position(), target), 0.1f);
   // The puffer stands still until its attack animation reports the end.
@@ -128,8 +127,7 @@ TEST_F(CaptureTest, OctopusGrabsCarriesReleasesAndGuardsOneMoreSecond) {
     const Vec3 carriedFrom = holder.Position();
     platform.RunSeconds(1.0);
     EXPECT_GT(glm::distance(holder.Position(), carriedFrom), 0.1f);
-    if (m.mode == PlayMode::Path)
-      EXPECT_LT(glm::distance(Character().Position(), holder.Position()), 1e-4f);
+    if (m.mode == PlayMode::Path) EXPECT_LT(glm::distance(Character().Position(), holder.Position()), 1e-4f);
     const double released = RunUntil([&] { return holder.GetSceneObject().Parent() == level; }, 2.0);
     EXPECT_NEAR(released - grabbed, 2.0, 0.05);
     EXPECT_EQ(marker.GetSceneObject().Parent(), level);

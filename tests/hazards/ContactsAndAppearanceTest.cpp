@@ -232,10 +232,8 @@ TEST_F(AppearanceTest, EmojiPictureByType) {
     const char* type;
     std::vector<std::string> allowed;  // empty: the picture stays as it was
   };
-  const Case cases[] = {{"Happy", {"Sprites/Happy_1", "Sprites/Happy_2"}},
-                        {"Sad", {"Sprites/Sad_1"}},
-                        {"", {}},
-                        {"happy", {}}};
+  const Case cases[] = {
+      {"Happy", {"Sprites/Happy_1", "Sprites/Happy_2"}}, {"Sad", {"Sprites/Sad_1"}}, {"", {}}, {"happy", {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     flyer->SetActive(false);

@@ -45,7 +45,7 @@ struct EventCase {
 
 TEST_F(AnimatorTest, EventFiresOncePerPassThroughItsTime) {
   const EventCase cases[] = {
-      {"before its time", false, 1.0f / 60, 27, 0},       // 0.45 s
+      {"before its time", false, 1.0f / 60, 27, 0},  // 0.45 s
       {"one pass, small steps", false, 1.0f / 60, 120, 1},
       {"one frame jumps over it", false, 0.9f, 1, 1},
       {"step lands exactly on it", false, 0.25f, 4, 1},
@@ -56,9 +56,9 @@ TEST_F(AnimatorTest, EventFiresOncePerPassThroughItsTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Calls().clear();
-    auto ctrl = Controller(std::string(R"({"states": [{"value": 0, "clip": {"length": 1, "loop": )") +
-                           (c.loop ? "true" : "false") +
-                           R"(, "events": [{"time": 0.5, "function": "TakeInt", "int": 7}]}}]})");
+    auto ctrl =
+        Controller(std::string(R"({"states": [{"value": 0, "clip": {"length": 1, "loop": )") +
+                   (c.loop ? "true" : "false") + R"(, "events": [{"time": 0.5, "function": "TakeInt", "int": 7}]}}]})");
     Animator* a = MakeAnimated(ctrl);
     Run(c.step, c.frames);
     EXPECT_EQ(Calls(), std::vector<std::string>(static_cast<size_t>(c.expected), "TakeInt 7"));

@@ -162,11 +162,10 @@ TEST_F(Lifecycle, EulerAnglesRoundTripInTheDocumentedOrder) {
     Vec3 forward;  // where +z ends up
   };
   const Case cases[] = {
-      {{0, 90, 0}, {1, 0, 0}},    // yaw right: +z turns to +x
-      {{0, -90, 0}, {-1, 0, 0}},
-      {{90, 0, 0}, {0, -1, 0}},   // pitch down
-      {{0, 0, 90}, {0, 0, 1}},    // roll leaves forward alone
-      {{30, 45, 10}, {0, 0, 0}},  // only the round trip is checked
+      {{0, 90, 0}, {1, 0, 0}},                              // yaw right: +z turns to +x
+      {{0, -90, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},  // pitch down
+      {{0, 0, 90}, {0, 0, 1}},                              // roll leaves forward alone
+      {{30, 45, 10}, {0, 0, 0}},                            // only the round trip is checked
   };
   for (const Case& c : cases) {
     Quat q = math::Euler(c.euler);

@@ -77,8 +77,8 @@ TEST_F(Routines, SecondsResumeOnTheFirstFrameAtOrPastTheWait) {
   const Case cases[] = {
       {1.0f / 60, 1.0f, 60},  // exactly 60 steps, despite float sums
       {1.0f / 60, 0.5f, 30},
-      {0.1f, 0.25f, 3},        // 0.3 is the first frame past 0.25
-      {1.0f / 60, 0.0f, 1},    // zero still waits for the next frame
+      {0.1f, 0.25f, 3},      // 0.3 is the first frame past 0.25
+      {1.0f / 60, 0.0f, 1},  // zero still waits for the next frame
   };
   for (const Case& c : cases) {
     Engine e;

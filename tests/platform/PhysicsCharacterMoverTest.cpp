@@ -124,8 +124,8 @@ TEST_P(PhysicsMoverFree, MovesTheWholeDelta) {
   CharacterMover* m = MakeMover({0, 0, 0});
   m->collisionMask.value = Layers::Everything & ~(1u << Layers::ColliderCube);
   if (c.layer >= 0) {
-    SceneObject* o = Make("Obstacle", BoxSpec({1, 4, 1}), {0, 0, -1}, c.trigger,
-                          c.ownChild ? &m->GetSceneObject() : nullptr);
+    SceneObject* o =
+        Make("Obstacle", BoxSpec({1, 4, 1}), {0, 0, -1}, c.trigger, c.ownChild ? &m->GetSceneObject() : nullptr);
     o->SetLayer(c.layer);
   }
   // The joystick's "Horizontal" held at 1 for a second at speed 2: 2 units toward -z.

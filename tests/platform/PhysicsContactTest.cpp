@@ -24,8 +24,7 @@ const PairCase kPairs[] = {
     {"SphereScaled", SphereSpec(0.5f, {2, 1, 1}), SphereSpec(0.5f), {1.4f, 0, 0}, {1.2f, 1.2f, 0}},
     {"CapsuleSphere", CapsuleSpec(0.25f, 2), SphereSpec(0.25f), {0.4f, 0.9f, 0}, {0.45f, 1.1f, 0}},
     {"CapsuleBox", BoxSpec({1, 1, 1}), CapsuleSpec(0.25f, 2, {0, 0, 45}), {0.6f, 0.6f, 0}, {0.9f, 0.9f, 0}},
-    {"CapsuleCapsule", CapsuleSpec(0.25f, 2), CapsuleSpec(0.25f, 2, {0, 0, 45}), {0.65f, 0.65f, 0},
-     {0.75f, 0.75f, 0}},
+    {"CapsuleCapsule", CapsuleSpec(0.25f, 2), CapsuleSpec(0.25f, 2, {0, 0, 45}), {0.65f, 0.65f, 0}, {0.75f, 0.75f, 0}},
     {"CapsuleAlongZ", CapsuleSpec(0.25f, 3, {0, 0, 0}, 2), SphereSpec(0.25f), {0, 0, 1.6f}, {0.36f, 0.36f, 1.3f}},
     {"BoxBoxRotated", BoxSpec({1, 1, 1}), BoxSpec({1, 1, 1}, {0, 0, 45}), {1.2f, 0, 0}, {0.9f, 0.9f, 0}},
 };
@@ -185,8 +184,8 @@ TEST_P(PhysicsBroadphase, GridFindsTheSamePairsAsAllPairs) {
     Vec3 p{-5 + pos(rng) * 0.1f, pos(rng), pos(rng)};
     Vec3 euler{angle(rng), angle(rng), angle(rng)};
     ShapeSpec shape = i % 3 == 0   ? BoxSpec({size(rng), size(rng), size(rng)}, euler)
-                     : i % 3 == 1 ? SphereSpec(size(rng) * 0.5f)
-                                  : CapsuleSpec(size(rng) * 0.3f, size(rng) * 2, euler, i % 2 ? 1 : 2);
+                      : i % 3 == 1 ? SphereSpec(size(rng) * 0.5f)
+                                   : CapsuleSpec(size(rng) * 0.3f, size(rng) * 2, euler, i % 2 ? 1 : 2);
     Make("C" + std::to_string(i), shape, p, i % 4 != 0);
   }
   Make("Surface", BoxSpec({0.2f, 30, 30}), {-5, 0, 0}, true);  // one collider larger than any cell

@@ -22,7 +22,7 @@ TEST_F(RenderTest, PolylineKeepsItsPositionsAndIgnoresOutOfRangeWrites) {
   line->SetPositionCount(3);
   line->SetPosition(0, {-5, 1, 2});
   line->SetPosition(2, {-5, 3, 4});
-  line->SetPosition(3, {9, 9, 9});   // outside: reported, ignored
+  line->SetPosition(3, {9, 9, 9});  // outside: reported, ignored
   line->SetPosition(-1, {9, 9, 9});
   EXPECT_EQ(errors.size(), 2u);
   EXPECT_EQ(line->PositionCount(), 3);
@@ -90,8 +90,8 @@ TEST_F(RenderTest, OneShotEffectStopsAfterItsDurationAndLongFramesKeepBursts) {
 }
 
 TEST_F(RenderTest, TexturesLoadFromPngAndSpritesCutThem) {
-  const uint8_t pixels[2 * 3 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                     0, 0, 0, 255, 255, 255, 255, 128, 10, 20, 30, 40};
+  const uint8_t pixels[2 * 3 * 4] = {255, 0, 0, 255, 0,   255, 0,   255, 0,  0,  255, 255,
+                                     0,   0, 0, 255, 255, 255, 255, 128, 10, 20, 30,  40};
   std::filesystem::create_directories(root / "Textures");
   ASSERT_NE(stbi_write_png((root / "Textures/Dress_1.png").c_str(), 3, 2, 4, pixels, 3 * 4), 0);
   auto t = engine.Assets().Get<Texture>("Textures/Dress_1");
@@ -146,7 +146,8 @@ TEST_F(RenderTest, PrefabRenderersLoadShapesPartsAndReportBadValues) {
   EXPECT_EQ(o.Value()->Find("Ball")->GetComponent<MeshRenderer>()->shape, MeshShape::Cone);
   EXPECT_EQ(RenderWorld::Get().Renderers().size(), 2u);
 
-  Write("Prefabs/Bad.json", R"({"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"shape": "donut"}}]})");
+  Write("Prefabs/Bad.json",
+        R"({"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"shape": "donut"}}]})");
   auto errs = Prefabs::Validate("Prefabs/Bad");
   ASSERT_EQ(errs.size(), 1u);
   EXPECT_NE(errs[0].find("shape"), std::string::npos) << errs[0];

@@ -106,9 +106,9 @@ TEST_F(UiTest, HitTestingFindsTheTopmostActiveTarget) {
   };
   Vec2 centre{360, 640};
   using V = std::vector<std::string>;
-  EXPECT_EQ(names(centre), (V{"Front", "Inner", "Back"}));   // later sibling above the earlier one's child
+  EXPECT_EQ(names(centre), (V{"Front", "Inner", "Back"}));  // later sibling above the earlier one's child
   EXPECT_EQ(names({360 + 150, 640}), (V{"Back"}));
-  EXPECT_EQ(names({10, 10}), (V{"Box"}));                     // a higher canvas
+  EXPECT_EQ(names({10, 10}), (V{"Box"}));  // a higher canvas
   EXPECT_EQ(names({700, 10}), V{});
   front->GetSceneObject().SetActive(false);
   inner->GetComponent<Image>()->raycastTarget = false;
@@ -142,7 +142,7 @@ TEST_F(UiTest, PrefabButtonClickReachesTheBoundMethodWithItsArgument) {
           {"type": "RectTransform", "fields": {"sizeDelta": [100, 50], "anchoredPosition": [100, 0]}},
           {"type": "Image"},
           {"type": "Button", "fields": {"onClick": [{"target": {"ref": ""}, "component": "Receiver", )") +
-                                  c.binding + "}]}}]}]}");
+                              c.binding + "}]}}]}]}");
     auto screen = Prefabs::Instantiate(path, canvasObject);
     ASSERT_TRUE(screen) << screen.ErrorMessage();
     Calls().clear();
@@ -201,7 +201,8 @@ TEST_F(UiTest, BadButtonBindingsAreReportedAtLoad) {
     SCOPED_TRACE(c.binding);
     std::string path = "Prefabs/Bad" + std::to_string(i++);
     Write(path + ".json", std::string(R"({"name": "Bad", "components": [{"type": "Receiver"}, {"type": "Button",
-        "fields": {"onClick": [{"target": {"ref": ""}, )") + c.binding + "}]}}]}");
+        "fields": {"onClick": [{"target": {"ref": ""}, )") +
+                              c.binding + "}]}}]}");
     auto errs = Prefabs::Validate(path);
     ASSERT_EQ(errs.size(), 1u);
     EXPECT_NE(errs[0].find(c.says), std::string::npos) << errs[0];

@@ -62,7 +62,9 @@ TEST(DataEncryptor, Base64OfEveryCipherLengthDecodesToExactlyItsBytes) {
 TEST(DataEncryptor, TextThatIsNotBase64ComesBackUnchangedWithOneErrorLine) {
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"plain XML", "<UserData><CoinValue value=\"5\" /></UserData>"},
-      {"length not a multiple of 4", "QUJD" "QQ"},
+      {"length not a multiple of 4",
+       "QUJD"
+       "QQ"},
       {"misplaced =", "QU=D"},
       {"outside the alphabet", "QUJ-"},
   };
@@ -109,7 +111,10 @@ TEST(DataEncryptor, WhiteSpaceIsIgnoredAndInvalidUtf8BecomesReplacementCharacter
   std::string enc = DataEncryptor::Encrypt("hello, sea");
   std::string spaced = enc.substr(0, 8) + "\r\n " + enc.substr(8);
   EXPECT_EQ(DataEncryptor::Decrypt(spaced).Value(), "hello, sea");
-  EXPECT_EQ(DataEncryptor::DecryptBase64(DataEncryptor::EncryptBase64("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(DataEncryptor::DecryptBase64(DataEncryptor::EncryptBase64("a\xFF"
+                                                                      "b")),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(DataEncryptor::SanitizeUtf8("\xE2\x82"), "\xEF\xBF\xBD");
   EXPECT_EQ(DataEncryptor::SanitizeUtf8("ok \xE2\x82\xAC"), "ok \xE2\x82\xAC");
 }

@@ -77,8 +77,12 @@ struct EventLog {
 // A user data file in the shape of the shipped template, with the given values.
 inline std::string UserXml(int coins = 100, int level = 3, const std::string& extra = "") {
   return "<UserData>\n"
-         "  <CoinValue value=\"" + std::to_string(coins) + "\" />\n"
-         "  <UserLevel value=\"" + std::to_string(level) + "\" />\n"
+         "  <CoinValue value=\"" +
+         std::to_string(coins) +
+         "\" />\n"
+         "  <UserLevel value=\"" +
+         std::to_string(level) +
+         "\" />\n"
          "  <PlayerDressID value=\"2\" OwenedDresses=\"1,2\" />\n"
          "  <DanceAnimationID value=\"1\" OwenedAnimations=\"1,12\" />\n"
          "  <PlayerCharacterID value=\"1\" OwenedCharacters=\"1\" />\n"
@@ -145,7 +149,9 @@ class ProfileTest : public ::testing::Test {
     EXPECT_TRUE(doc.load_string(text.c_str())) << text;
     return doc;
   }
-  int StoredCoins() { return StoredDoc("UserData.xml").document_element().child("CoinValue").attribute("value").as_int(-9999); }
+  int StoredCoins() {
+    return StoredDoc("UserData.xml").document_element().child("CoinValue").attribute("value").as_int(-9999);
+  }
   std::string StoredAttribute(const char* element, const char* attribute) {
     return StoredDoc("UserData.xml").document_element().child(element).attribute(attribute).value();
   }

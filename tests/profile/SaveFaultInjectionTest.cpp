@@ -179,8 +179,7 @@ TEST_F(SaveFaults, EveryCallOfASaveFailedInTurnLeavesOneStateOnDiskInMemoryAndAt
   };
   for (size_t at = 0; at < calls.size(); ++at) {
     std::vector<Fault> faults = {{"EIO", Injector::Fault::Error, EIO}};
-    if (calls[at] == "write" || calls[at] == "open")
-      faults.push_back({"ENOSPC", Injector::Fault::Error, ENOSPC});
+    if (calls[at] == "write" || calls[at] == "open") faults.push_back({"ENOSPC", Injector::Fault::Error, ENOSPC});
     if (calls[at] == "write") faults.push_back({"no progress", Injector::Fault::ZeroWrite, 0});
     for (const Fault& f : faults) {
       SCOPED_TRACE("call " + std::to_string(at) + " (" + calls[at] + ") fails: " + f.name);

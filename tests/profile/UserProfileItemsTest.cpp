@@ -39,8 +39,8 @@ TEST_F(Items, UpdatingAnItemRecordsItAsOwnedEquipsItAndSaves) {
        [](UserProfile& p) { return p.GetOwenedAnimationIDs(); }, &UserProfile::AnimationID},
       {"an empty list becomes ,4", "PlayerCharacterID", "OwenedCharacters", "", 4, ",4", chara,
        [](UserProfile& p) { return p.GetOwenedCharacterIDs(); }, &UserProfile::CharacterID},
-      {"nets too", "PlayerNetID", "OwenedNets", "1", 5, "1,5", net,
-       [](UserProfile& p) { return p.GetOwenedNetIDs(); }, &UserProfile::NetID},
+      {"nets too", "PlayerNetID", "OwenedNets", "1", 5, "1,5", net, [](UserProfile& p) { return p.GetOwenedNetIDs(); },
+       &UserProfile::NetID},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +75,8 @@ TEST_F(Items, AllPurchasedChecksCountEveryPieceOfTheList) {
       {"PlayerDressID", "OwenedDresses", "1,2", dresses, false},
   };
   // Character 1 has three dresses, character 2 two.
-  profile->CharacterTexturesList = {{1, {"Textures/A1", "Textures/A2", "Textures/A3"}}, {2, {"Textures/B1", "Textures/B2"}}};
+  profile->CharacterTexturesList = {{1, {"Textures/A1", "Textures/A2", "Textures/A3"}},
+                                    {2, {"Textures/B1", "Textures/B2"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.attribute) + "=" + c.list);
     SetOwned(c.element, c.attribute, c.list);

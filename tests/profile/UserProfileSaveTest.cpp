@@ -65,9 +65,9 @@ TEST_F(Saving, AFailedWriteLeavesMemoryAndTheOldFileAndSaysSoOnce) {
     const char* name;
     FailingStep::Step step;
   };
-  const std::vector<Case> steps = {{"open", FailingStep::Open},   {"write", FailingStep::Write},
-                                   {"short write", FailingStep::ShortWrite}, {"fsync", FailingStep::Fsync},
-                                   {"close", FailingStep::Close}, {"rename", FailingStep::Rename}};
+  const std::vector<Case> steps = {
+      {"open", FailingStep::Open},   {"write", FailingStep::Write}, {"short write", FailingStep::ShortWrite},
+      {"fsync", FailingStep::Fsync}, {"close", FailingStep::Close}, {"rename", FailingStep::Rename}};
   struct Change {
     const char* name;
     std::function<void(UserProfile&)> op;

@@ -18,7 +18,7 @@ TEST_F(Startup, FirstStartCreatesBothFilesEncipheredFromTheTemplates) {
   EXPECT_EQ(std::string(user.document_element().child("UserLevel").attribute("value").value()), "1");
   EXPECT_EQ(StoredDoc("LevelData.xml").document_element().select_nodes("level").size(), 10u);
   ASSERT_TRUE(p.xdoc_userData && p.xdoc_LevelData);
-  EXPECT_EQ(StoredText("UserData.xml").find("<?xml"), std::string::npos);  // no declaration
+  EXPECT_EQ(StoredText("UserData.xml").find("<?xml"), std::string::npos);           // no declaration
   EXPECT_NE(StoredText("UserData.xml").find("\n  <CoinValue"), std::string::npos);  // indented
 
   EXPECT_EQ(UserProfile::UserCurrentLevel(), 1);
@@ -109,10 +109,10 @@ TEST_F(Startup, ADamagedFileIsMovedAsideAndTheLastGoodCopyOrTheTemplateTakesItsP
       {"Base64 that does not decipher", notDeciphering},
       {"neither Base64 nor XML", "this is not a save file"},
       {"enciphered text that is not XML", DataEncryptor::Encrypt("<UserData><CoinValue")},
-      {"a value that is not a decimal integer", DataEncryptor::Encrypt(UserXml(0, 1, "").replace(
-                                                    UserXml(0, 1, "").find("value=\"0\""), 9, "value=\"12abc\""))},
-      {"a power price that is not a number", DataEncryptor::Encrypt(UserXml(
-                                                 0, 1, "  <Power id=\"3\" value=\"1\" Desc=\"\" PowerValue=\"\" />\n"))},
+      {"a value that is not a decimal integer",
+       DataEncryptor::Encrypt(UserXml(0, 1, "").replace(UserXml(0, 1, "").find("value=\"0\""), 9, "value=\"12abc\""))},
+      {"a power price that is not a number",
+       DataEncryptor::Encrypt(UserXml(0, 1, "  <Power id=\"3\" value=\"1\" Desc=\"\" PowerValue=\"\" />\n"))},
   };
   for (bool withBackup : {true, false}) {
     for (const auto& [name, bytes] : damage) {
@@ -162,8 +162,7 @@ TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
         "<Levels><level LevelNo=\"1\" ObjectCount=\"3\" ObjectType=\"4,2,9\" />"
         "<World><level LevelNo=\"2\" ObjectCount=\"1\" ObjectType=\"7\" /></World></Levels>");
   UserProfile& p = Start();
-  EXPECT_EQ(UserProfile::PowerDetails(),
-            (std::vector<PowerData>{{1, 3, "Top", 10}, {2, 4, "Deep", 20}}));
+  EXPECT_EQ(UserProfile::PowerDetails(), (std::vector<PowerData>{{1, 3, "Top", 10}, {2, 4, "Deep", 20}}));
   ASSERT_EQ(UserProfile::LevelDetails().size(), 2u);
   EXPECT_EQ(UserProfile::LevelDetails()[0].List_LevelObjectID, (std::vector<int>{4, 2, 9}));
   EXPECT_EQ(UserProfile::LevelDetails()[1].LevelNumber, 2);

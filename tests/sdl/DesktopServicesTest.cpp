@@ -150,9 +150,9 @@ TEST(DesktopMail, XdgEmailStandsInForTheMailApp) {
     w.platform.StepFrames(2);
     EXPECT_EQ(log.Has(LogLevel::Error, "Gmail is not installed"), !installed);
     if (installed) {
-      EXPECT_EQ(fake.Args(), (std::vector<std::string>{"--utf8", "--subject", "FeedBack message", "--body",
-                                                       "Great game; $(rm -rf ~)",
-                                                       std::string(BuildSettings::SupportEmail())}));
+      EXPECT_EQ(fake.Args(),
+                (std::vector<std::string>{"--utf8", "--subject", "FeedBack message", "--body",
+                                          "Great game; $(rm -rf ~)", std::string(BuildSettings::SupportEmail())}));
     }
     w.engine.GetDevices().bridge = nullptr;
   }

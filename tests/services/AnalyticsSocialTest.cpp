@@ -46,7 +46,8 @@ TEST(Social, ActivationsAreReportedOnlyOnceTheClientIsReady) {
     std::vector<std::string> afterResume;  // and after a pause and resume
   };
   const Case cases[] = {
-      {"ready at once", true,
+      {"ready at once",
+       true,
        {"social.init", "social.ready", "social.activate"},
        {"social.init", "social.ready", "social.activate", "social.activate"}},
       {"still initialising", false, {"social.init"}, {"social.init"}},
@@ -63,7 +64,8 @@ TEST(Social, ActivationsAreReportedOnlyOnceTheClientIsReady) {
     if (!c.readyAtOnce) {
       // When it finishes later, that first activation is reported by the callback.
       w.platform.Recorded().social.CompleteInit();
-      EXPECT_EQ(w.Calls().With("social."), (std::vector<std::string>{"social.init", "social.ready", "social.activate"}));
+      EXPECT_EQ(w.Calls().With("social."),
+                (std::vector<std::string>{"social.init", "social.ready", "social.activate"}));
     }
   }
 }

@@ -78,11 +78,12 @@ TEST(AudioManagerSettings, MusicOffSilencesTheMusicPlayerAtOnce) {
 TEST(AudioManagerOperations, SoundsAndHapticsFollowTheSwitches) {
   struct Op {
     const char* method;
-    const char* sound;    // the one-shot line when music is on
-    const char* haptic;   // the haptics line when vibration is on, or null
+    const char* sound;   // the one-shot line when music is on
+    const char* haptic;  // the haptics line when vibration is on, or null
   };
   const Op ops[] = {
-      {"PlayButtonPressSound", "audio.oneshot Sounds/ButtonPress 1 AudioSource_SFX", "haptics.pattern 0,5,5,5 repeat=-1"},
+      {"PlayButtonPressSound", "audio.oneshot Sounds/ButtonPress 1 AudioSource_SFX",
+       "haptics.pattern 0,5,5,5 repeat=-1"},
       {"PlayCoinCollectSound", "audio.oneshot Sounds/CoinCollect 0.5 AudioSource_SFX", "haptics.vibrate 15"},
       {"PositiveSoundPlay", "audio.oneshot Sounds/Positive 1 AudioSource_SFX", nullptr},
       {"PlayLevelFailSound", "audio.oneshot Sounds/LevelFail 1 AudioSource_SFX", nullptr},
@@ -220,9 +221,9 @@ TEST(AudioClipFile, ShippedSoundsLoadWithTheirLengths) {
     const char* path;
     float minSeconds, maxSeconds;
   };
-  const Case cases[] = {{"Sounds/ButtonPress", 0.03f, 0.3f}, {"Sounds/CoinCollect", 0.1f, 0.6f},
-                        {"Sounds/DrumStart", 0.8f, 3.0f},    {"Sounds/DrumEnd", 0.5f, 3.0f},
-                        {"Sounds/LevelFail", 0.5f, 3.0f},    {"Sounds/Positive", 0.3f, 2.0f},
+  const Case cases[] = {{"Sounds/ButtonPress", 0.03f, 0.3f},    {"Sounds/CoinCollect", 0.1f, 0.6f},
+                        {"Sounds/DrumStart", 0.8f, 3.0f},       {"Sounds/DrumEnd", 0.5f, 3.0f},
+                        {"Sounds/LevelFail", 0.5f, 3.0f},       {"Sounds/Positive", 0.3f, 2.0f},
                         {"Sounds/BackgroundMusic", 8.0f, 16.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -7,7 +7,8 @@ namespace {
 constexpr int64_t kHourMs = 3600 * 1000;
 
 struct NotificationWorld : ServicesWorld {
-  explicit NotificationWorld(LocalDateTime now, std::vector<std::string> messages = {"Come back!", "The sea misses you"})
+  explicit NotificationWorld(LocalDateTime now,
+                             std::vector<std::string> messages = {"Come back!", "The sea misses you"})
       : ServicesWorld(HeadlessOptions{.now = now}) {
     SceneObject* o = engine.CreateObject("Notifications", &engine.Staging());
     controller = o->AddComponent<LocalNotificationController>();
@@ -106,9 +107,10 @@ TEST(ShopNotice, FiresFourHoursLaterUnlessTheStoredMomentIsDamaged) {
       EXPECT_TRUE(log.Has(LogLevel::Warning, "LastShopRewardRedeemed"));
       continue;
     }
-    EXPECT_EQ(w.Calls().Lines(), (std::vector<std::string>{
-                                     "notify.once 4 delay=14400000 color=255,68,68,255 channel=default "
-                                     "title=\"Tidepath\" msg=\"Free power available in shop screen. Collect it now!\""}));
+    EXPECT_EQ(
+        w.Calls().Lines(),
+        (std::vector<std::string>{"notify.once 4 delay=14400000 color=255,68,68,255 channel=default "
+                                  "title=\"Tidepath\" msg=\"Free power available in shop screen. Collect it now!\""}));
   }
 }
 

@@ -26,11 +26,11 @@ TEST(Screenshots, DatedScreenshotIsWrittenAndSharedWithTheStoreLink) {
   w.platform.StepFrames(2);
   const std::string name = "05-03-2021_14:07:09_screenshot.png";
   EXPECT_TRUE(IsPng(w.platform.Files().ReadAll(name)));
-  EXPECT_EQ(w.Calls().With("share"),
-            (std::vector<std::string>{"share text=\"" + std::string(BuildSettings::StoreUrl()) + "\" file=\"" +
-                                      w.Path(name) +
-                                      "\" link=\"\" subject=\"This is Test Share Subject\" mime=image/png "
-                                      "chooser=yes title=\"Select sharing app\""}));
+  EXPECT_EQ(
+      w.Calls().With("share"),
+      (std::vector<std::string>{"share text=\"" + std::string(BuildSettings::StoreUrl()) + "\" file=\"" + w.Path(name) +
+                                "\" link=\"\" subject=\"This is Test Share Subject\" mime=image/png "
+                                "chooser=yes title=\"Select sharing app\""}));
   EXPECT_EQ(w.Calls().Count("capture.read 0 0 720 1280"), 1u);
 }
 
@@ -120,12 +120,9 @@ TEST(MailShare, GoesToTheSupportAddressOnlyWhenTheMailAppIsInstalled) {
     EXPECT_EQ(calls[0], "bridge.new android.content.Intent()");
     EXPECT_EQ(calls[1], "bridge.static android.content.Intent.ACTION_SEND");
     const std::string expected[] = {
-        ".setAction(\"android.intent.action.SEND\")",
-        ".setType(\"text/plain\")",
-        ".putExtra(\"EXTRA_EMAIL\", " + email + ")",
-        ".putExtra(\"EXTRA_SUBJECT\", \"FeedBack message\")",
-        ".putExtra(\"EXTRA_TEXT\", \"Love it\")",
-        ".setPackage(\"com.google.android.gm\")",
+        ".setAction(\"android.intent.action.SEND\")", ".setType(\"text/plain\")",
+        ".putExtra(\"EXTRA_EMAIL\", " + email + ")",  ".putExtra(\"EXTRA_SUBJECT\", \"FeedBack message\")",
+        ".putExtra(\"EXTRA_TEXT\", \"Love it\")",     ".setPackage(\"com.google.android.gm\")",
     };
     for (size_t i = 0; i < 6; ++i) EXPECT_NE(calls.at(2 + i).find(expected[i]), std::string::npos) << calls.at(2 + i);
     EXPECT_NE(calls.at(8).find("createChooser("), std::string::npos);

@@ -30,8 +30,7 @@ TEST_P(CameraIntroTest, GlidesOutPausesAndBackBeforePlayStarts) {
   EXPECT_TRUE(GameCamera().GetComponent<CameraMovement>()->Enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CameraIntroTest,
-                         ::testing::Values(IntroCase{3, 1}, IntroCase{4, 2}, IntroCase{7, 3}));
+INSTANTIATE_TEST_SUITE_P(Levels, CameraIntroTest, ::testing::Values(IntroCase{3, 1}, IntroCase{4, 2}, IntroCase{7, 3}));
 
 TEST_F(SessionTest, WithoutAnIntroPlayStartsAtOnceFromTheStartPosition) {
   Boot(1);
@@ -57,8 +56,8 @@ TEST_P(FollowCameraTest, HeightFollowsInsideTheBandWithFixedXAndZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, FollowCameraTest,
-                         ::testing::Values(FollowCase{5, 2}, FollowCase{1, 2}, FollowCase{-2, -1},
-                                           FollowCase{-7, -6}, FollowCase{-20, -6}));
+                         ::testing::Values(FollowCase{5, 2}, FollowCase{1, 2}, FollowCase{-2, -1}, FollowCase{-7, -6},
+                                           FollowCase{-20, -6}));
 
 TEST_F(SessionTest, AFlashOnATransparentImageEndsTransparentAndHidden) {
   Boot(1);

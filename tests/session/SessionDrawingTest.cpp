@@ -41,8 +41,8 @@ TEST_P(ThresholdTest, ADragPointMustLieMoreThanATenthFromTheLastOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ThresholdTest,
-                         ::testing::Values(ThresholdCase{0.05f, 1}, ThresholdCase{0.1f, 1},
-                                           ThresholdCase{0.11f, 2}, ThresholdCase{1.0f, 2}));
+                         ::testing::Values(ThresholdCase{0.05f, 1}, ThresholdCase{0.1f, 1}, ThresholdCase{0.11f, 2},
+                                           ThresholdCase{1.0f, 2}));
 
 TEST_F(DrawingTest, EveryPointLiesOnTheDrawingPlane) {
   Down(0, Plane(0, 0));

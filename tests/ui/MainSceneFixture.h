@@ -29,7 +29,8 @@ class MainSceneFixture : public GameSceneTest {
     const fs::path view = fs::path(platform.DataDir()) / "assets_view";
     fs::create_directories(view);
     for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "LevelPrefab") fs::create_directory_symlink(entry.path(), view / entry.path().filename());
+      if (entry.path().filename() != "LevelPrefab")
+        fs::create_directory_symlink(entry.path(), view / entry.path().filename());
     fs::create_directory_symlink(fs::path(TIDEPATH_TEST_FIXTURES) / "ui" / "LevelPrefab", view / "LevelPrefab");
     return view.string();
   }

@@ -59,7 +59,7 @@ TEST_F(ResultScreens, AwardFollowsTheTemplateAndLandsCoinByCoin) {
     const int before = UserProfile::CoinBalance();
     Complete();
     EXPECT_EQ(TextOf(std::string(kComplete) + "/Award/Text_CoinCount"), c.shown);
-    platform.Step();  // the payout starts a frame later
+    platform.Step();                       // the payout starts a frame later
     platform.StepFrames(3 * c.coins + 2);  // 0.04 s apart: every third frame at 60 fps
     EXPECT_EQ(FlyingCoins(), c.coins);
     std::vector<int> steps = BalanceSteps(2.0);
@@ -127,8 +127,8 @@ TEST_F(ResultScreens, ButtonsAppearAfterTheirPauses) {
     const char* button;
     double after;
   };
-  for (Case c : {Case{kComplete, "Button_Next", 3.0}, Case{kComplete, "Button_Home", 3.0},
-                 Case{kFailed, "Button_Retry", 1.0}}) {
+  for (Case c :
+       {Case{kComplete, "Button_Next", 3.0}, Case{kComplete, "Button_Home", 3.0}, Case{kFailed, "Button_Retry", 1.0}}) {
     SCOPED_TRACE(c.button);
     const bool complete = std::string(c.screen) == kComplete;
     complete ? Complete() : Fail();

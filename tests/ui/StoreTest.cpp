@@ -182,8 +182,7 @@ TEST_F(Store, LockedPowersCannotBeBoughtUnlockedOnesRepeatedly) {
 TEST_F(Store, ReachingALevelUnlocksPowersForGood) {
   for (int i = 1; i < 4; ++i) profile->UpdateCurrentLevel();  // level 4
   PowerUnlockRule::Apply();
-  for (int id = 1; id <= 4; ++id)
-    EXPECT_EQ(profile->GetPowerUnlockStatus(id), id <= 2) << id;
+  for (int id = 1; id <= 4; ++id) EXPECT_EQ(profile->GetPowerUnlockStatus(id), id <= 2) << id;
   EXPECT_EQ(platform.Prefs().GetInt("Power_2_Unlocked", 0), 1);
   // Completing a level applies the rule too.
   for (int i = 0; i < 2; ++i) {

@@ -40,8 +40,8 @@ class AssetDatabase {
 
   template <class T>
   void RegisterLoader(Loader<T> loader) {
-    loaders_[std::type_index(typeid(T))] = [loader](AssetDatabase& db, const std::string& p)
-        -> Result<std::shared_ptr<Asset>> {
+    loaders_[std::type_index(typeid(T))] = [loader](AssetDatabase& db,
+                                                    const std::string& p) -> Result<std::shared_ptr<Asset>> {
       auto r = loader(db, p);
       if (!r) return Error{r.ErrorMessage()};
       return std::shared_ptr<Asset>(r.Value());
@@ -65,8 +65,7 @@ class AssetDatabase {
   Result<std::shared_ptr<Asset>> GetErased(std::type_index type, const std::string& path);
 
   std::string root_;
-  std::map<std::type_index, std::function<Result<std::shared_ptr<Asset>>(AssetDatabase&, const std::string&)>>
-      loaders_;
+  std::map<std::type_index, std::function<Result<std::shared_ptr<Asset>>(AssetDatabase&, const std::string&)>> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> prefabs_;
 };

@@ -199,11 +199,10 @@ class RecordBuilder {
  public:
   template <class F>
   RecordBuilder& Field(std::string name, F R::*member) {
-    fields_.push_back({std::move(name),
-                       [member](R& r, const nlohmann::json& j, LoadContext& ctx) {
-                         return FieldCodec<F>::Load(r.*member, j, ctx);
-                       },
-                       [member](R& r, const RemapTable& t) { FieldCodec<F>::Remap(r.*member, t); }});
+    fields_.push_back(
+        {std::move(name),
+         [member](R& r, const nlohmann::json& j, LoadContext& ctx) { return FieldCodec<F>::Load(r.*member, j, ctx); },
+         [member](R& r, const RemapTable& t) { FieldCodec<F>::Remap(r.*member, t); }});
     return *this;
   }
   struct Entry {

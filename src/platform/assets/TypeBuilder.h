@@ -93,15 +93,15 @@ class TypeBuilder {
   }
 
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
-    info_.methods.push_back({std::move(name), ArgKind::None,
-                             [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+    info_.methods.push_back(
+        {std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class A>
   TypeBuilder& Method(std::string name, void (T::*fn)(A)) {
     using Tr = detail::ArgTraits<A>;
-    info_.methods.push_back({std::move(name), Tr::kind,
-                             [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(Tr::From(a)); }});
+    info_.methods.push_back(
+        {std::move(name), Tr::kind, [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(Tr::From(a)); }});
     return *this;
   }
 

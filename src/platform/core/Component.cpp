@@ -24,11 +24,15 @@ const TypeInfo* Component::Type() const {
   return type_;
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Current().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return Engine::Current().StartRoutine(*this, std::move(routine));
+}
 void Component::StopRoutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
 void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(*this); }
 
-bool Component::Invoke(std::string_view method, float seconds) { return Engine::Current().Invoke(*this, method, seconds); }
+bool Component::Invoke(std::string_view method, float seconds) {
+  return Engine::Current().Invoke(*this, method, seconds);
+}
 void Component::CancelInvoke(std::string_view method) { Engine::Current().CancelInvoke(*this, method); }
 void Component::CancelInvoke() { Engine::Current().CancelInvoke(*this, {}); }
 bool Component::IsInvoking(std::string_view method) const { return Engine::Current().IsInvoking(*this, method); }

@@ -131,8 +131,7 @@ void Engine::RunDeactivation(SceneObject& o) {
 
 void Engine::EnableComponent(Component& c) {
   c.inUpdateList_ = true;
-  if (!updateList_.empty() && updateList_.back() && updateList_.back()->order_ > c.order_)
-    updateListDirty_ = true;
+  if (!updateList_.empty() && updateList_.back() && updateList_.back()->order_ > c.order_) updateListDirty_ = true;
   c.updateIndex_ = updateList_.size();
   updateList_.push_back(&c);
   if (!c.started_) startQueue_.push_back(&c);
@@ -242,7 +241,8 @@ bool Engine::Invoke(Component& target, std::string_view method, float seconds, M
 void Engine::CancelInvoke(const Component& target, std::string_view method) {
   Handle<Component> h(&target);
   auto before = invokes_.size();
-  std::erase_if(invokes_, [&](const InvokeEntry& e) { return e.target == h && (method.empty() || e.method == method); });
+  std::erase_if(invokes_,
+                [&](const InvokeEntry& e) { return e.target == h && (method.empty() || e.method == method); });
   if (invokes_.size() != before) std::make_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
 }
 

@@ -23,9 +23,9 @@ class AssetDatabase;
 // frame. Each is called at its place in Engine::Step.
 struct FrameSystems {
   std::function<void(InputState&)> collectInput;  // step 2
-  std::vector<std::function<void()>> contacts;     // step 3
-  std::vector<std::function<void()>> animation;    // between routines and LateUpdate
-  std::vector<std::function<void()>> render;       // step 9: draw, then screen captures
+  std::vector<std::function<void()>> contacts;    // step 3
+  std::vector<std::function<void()>> animation;   // between routines and LateUpdate
+  std::vector<std::function<void()>> render;      // step 9: draw, then screen captures
 };
 
 // Owns the scene and runs the frame loop. One engine is current at a time; the

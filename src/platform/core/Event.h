@@ -20,9 +20,7 @@ class Event {
     Remove(target, Key(method));
   }
   // Free functions compare by address.
-  void Subscribe(void (*fn)(Args...)) {
-    entries_.push_back(Entry{reinterpret_cast<const void*>(fn), {}, fn});
-  }
+  void Subscribe(void (*fn)(Args...)) { entries_.push_back(Entry{reinterpret_cast<const void*>(fn), {}, fn}); }
   void Unsubscribe(void (*fn)(Args...)) { Remove(reinterpret_cast<const void*>(fn), {}); }
 
   bool HasListeners() const { return !entries_.empty(); }

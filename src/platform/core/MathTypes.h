@@ -32,7 +32,7 @@ Quat AngleAxis(float degrees, const Vec3& axis);
 Quat LookRotation(const Vec3& forward, const Vec3& up = Up);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float MoveTowards(float current, float target, float maxDelta);
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t);  // t clamped to 0..1
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t);   // t clamped to 0..1
 Quat Slerp(const Quat& a, const Quat& b, float t);  // t clamped to 0..1
 float Clamp01(float v);
 float DeltaAngle(float current, float target);  // shortest signed difference, degrees

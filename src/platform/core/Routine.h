@@ -7,8 +7,8 @@
 namespace tp {
 
 // Waits a stepped routine can make: one `co_await` per wait.
-struct NextFrame {};   // resume in the next frame, after every Update
-struct Seconds {       // resume on the first frame at or past this much more game time
+struct NextFrame {};  // resume in the next frame, after every Update
+struct Seconds {      // resume on the first frame at or past this much more game time
   float value = 0;
 };
 struct EndOfFrame {};  // resume after this frame has been rendered

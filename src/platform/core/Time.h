@@ -6,8 +6,8 @@ namespace tp {
 // Game time of the running engine.
 class Time {
  public:
-  static float DeltaTime();    // seconds this frame advanced game time by
-  static double GameTime();    // seconds of game time since the engine started
+  static float DeltaTime();  // seconds this frame advanced game time by
+  static double GameTime();  // seconds of game time since the engine started
   static float TimeF() { return static_cast<float>(GameTime()); }
   static uint64_t FrameCount();
 };

@@ -54,7 +54,7 @@ class Transform : public Object {
   Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
 
   void Translate(const Vec3& delta) { SetPosition(Position() + delta); }  // world space
-  void Rotate(const Vec3& eulerDegrees);  // about the local axes
+  void Rotate(const Vec3& eulerDegrees);                                  // about the local axes
   void LookAt(const Vec3& worldTarget, const Vec3& up = math::Up);
 
   // Hierarchy helpers, the same as on the scene object.
@@ -81,7 +81,7 @@ class Transform : public Object {
   mutable Vec3 worldScale_{1, 1, 1};
   mutable Mat4 worldInverse_{1.0f};
   mutable bool inverseStale_ = true;  // worldInverse_ lags world_
-  mutable bool dirty_ = true;  // when set, every descendant's is set too
+  mutable bool dirty_ = true;         // when set, every descendant's is set too
 };
 
 }  // namespace tp

@@ -9,7 +9,8 @@ namespace tp {
 
 namespace {
 uint32_t U32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
@@ -31,7 +32,8 @@ Result<std::shared_ptr<AudioClip>> ParseWav(std::string bytes, std::string_view 
     uint64_t size = U32(bytes, at + 4);
     size_t body = at + 8;
     if (body + size > bytes.size()) {
-      if (id != "data") return Error{where + ": chunk \"" + id + "\" runs past the end of the file; the file is cut short"};
+      if (id != "data")
+        return Error{where + ": chunk \"" + id + "\" runs past the end of the file; the file is cut short"};
       size = bytes.size() - body;  // a data chunk cut short still plays what is there
     }
     if (id == "fmt ") {
@@ -40,7 +42,8 @@ Result<std::shared_ptr<AudioClip>> ParseWav(std::string bytes, std::string_view 
       clip->channels = U16(bytes, body + 2);
       clip->sampleRate = static_cast<int>(U32(bytes, body + 4));
       clip->bitsPerSample = U16(bytes, body + 14);
-      if (format != 1 && format != 0xFFFE) return Error{where + ": only integer PCM WAV is supported (format " + std::to_string(format) + ")"};
+      if (format != 1 && format != 0xFFFE)
+        return Error{where + ": only integer PCM WAV is supported (format " + std::to_string(format) + ")"};
       if (clip->channels < 1 || clip->channels > 8 || clip->sampleRate < 1000 || clip->sampleRate > 384000 ||
           (clip->bitsPerSample != 8 && clip->bitsPerSample != 16))
         return Error{where + ": unsupported WAV layout (use 8- or 16-bit PCM, 1-8 channels)"};
@@ -54,22 +57,24 @@ Result<std::shared_ptr<AudioClip>> ParseWav(std::string bytes, std::string_view 
     }
     at = body + size + (size & 1);  // chunks are padded to even sizes
   }
-  if (!haveFormat || !haveData) return Error{where + ": WAV file has no " + std::string(haveFormat ? "data" : "format") + " chunk"};
+  if (!haveFormat || !haveData)
+    return Error{where + ": WAV file has no " + std::string(haveFormat ? "data" : "format") + " chunk"};
   clip->bytes = std::move(bytes);
   clip->id = g_nextClipId++;
   return clip;
 }
 
 void RegisterAudioClipLoader(AssetDatabase& db) {
-  db.RegisterLoader<AudioClip>([](AssetDatabase& assets, const std::string& path) -> Result<std::shared_ptr<AudioClip>> {
-    auto file = assets.Resolve(path, {".wav"});
-    if (!file) return Error{assets.FileFor(path, ".wav") + ": no such sound; check the path (it has no extension)"};
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in.good() && !in.eof()) return Error{*file + ": cannot be read"};
-    return ParseWav(ss.str(), *file);
-  });
+  db.RegisterLoader<AudioClip>(
+      [](AssetDatabase& assets, const std::string& path) -> Result<std::shared_ptr<AudioClip>> {
+        auto file = assets.Resolve(path, {".wav"});
+        if (!file) return Error{assets.FileFor(path, ".wav") + ": no such sound; check the path (it has no extension)"};
+        std::ifstream in(*file, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        if (!in.good() && !in.eof()) return Error{*file + ": cannot be read"};
+        return ParseWav(ss.str(), *file);
+      });
 }
 
 Status FieldCodec<std::shared_ptr<AudioClip>, void>::Load(std::shared_ptr<AudioClip>& out, const nlohmann::json& j,

@@ -83,8 +83,7 @@ std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
     return ec == std::errc() && p == text.data() + pos + len;
   };
   LocalDateTime t;
-  if (text.size() < 16 || text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
-      text[13] != ':')
+  if (text.size() < 16 || text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') || text[13] != ':')
     return std::nullopt;
   if (!num(0, 4, t.year) || !num(5, 2, t.month) || !num(8, 2, t.day) || !num(11, 2, t.hour) || !num(14, 2, t.minute))
     return std::nullopt;

@@ -94,11 +94,16 @@ BridgeValue IntentBridge::Dispatch(BridgeObject target, std::string_view method,
       return {};
     case Kind::Intent: {
       IntentData& in = n->intent;
-      if (method == "setAction") in.action = BridgeString(arg(0));
-      else if (method == "setType") in.type = BridgeString(arg(0));
-      else if (method == "setPackage") in.package = BridgeString(arg(0));
-      else if (method == "putExtra") in.extras[BridgeString(arg(0))] = arg(1);
-      else return {};
+      if (method == "setAction")
+        in.action = BridgeString(arg(0));
+      else if (method == "setType")
+        in.type = BridgeString(arg(0));
+      else if (method == "setPackage")
+        in.package = BridgeString(arg(0));
+      else if (method == "putExtra")
+        in.extras[BridgeString(arg(0))] = arg(1);
+      else
+        return {};
       return target;  // intent setters return the intent, as on Android
     }
   }
@@ -121,7 +126,8 @@ BridgeValue IntentBridge::CallStatic(std::string_view className, std::string_vie
 BridgeValue IntentBridge::GetField(BridgeObject target, std::string_view field) {
   BridgeValue result;
   if (Native* n = Lookup(target); n && n->kind == Kind::PackageInfo && field == "packageName") result = n->packageName;
-  Trace("bridge.field " + DescribeBridgeValue(target) + "." + std::string(field) + " -> " + DescribeBridgeValue(result));
+  Trace("bridge.field " + DescribeBridgeValue(target) + "." + std::string(field) + " -> " +
+        DescribeBridgeValue(result));
   return result;
 }
 

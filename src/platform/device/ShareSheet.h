@@ -8,9 +8,8 @@ class IShareSheet {
  public:
   virtual ~IShareSheet() = default;
   // `filePath` empty: no attachment.
-  virtual void Share(std::string_view text, std::string_view filePath, std::string_view link,
-                     std::string_view subject, std::string_view mimeType, bool showChooser,
-                     std::string_view chooserTitle) = 0;
+  virtual void Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view subject,
+                     std::string_view mimeType, bool showChooser, std::string_view chooserTitle) = 0;
 };
 
 }  // namespace tp

@@ -14,7 +14,7 @@
 namespace tp {
 
 struct HeadlessOptions {
-  std::string dataDir;            // empty: a fresh temporary folder, removed afterwards
+  std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
   float fixedStep = 1.0f / 60.0f;
   int screenWidth = 720;
   int screenHeight = 1280;

@@ -166,7 +166,13 @@ class RecordingScreenCapture : public IScreenCapture {
 // All of them, installed into an engine's Devices.
 struct RecordingDevices {
   RecordingDevices(CallLog& log, IDataFolder& files, const ScreenInfo& screen)
-      : audio(log), haptics(log), notifications(log), share(log), bridge(log), analytics(log), social(log),
+      : audio(log),
+        haptics(log),
+        notifications(log),
+        share(log),
+        bridge(log),
+        analytics(log),
+        social(log),
         capture(log, files, screen) {}
   void Install(Devices& d);
   void Uninstall(Devices& d);

@@ -14,8 +14,8 @@ class CapsuleCollider : public Collider {
   WorldShape ComputeShape() const override;
 
   // Shared with the character mover, which is an upright capsule too.
-  static WorldShape MakeCapsule(const Vec3& origin, const Quat& rotation, const Vec3& scale, float radius,
-                                float height, int direction);
+  static WorldShape MakeCapsule(const Vec3& origin, const Quat& rotation, const Vec3& scale, float radius, float height,
+                                int direction);
 };
 
 }  // namespace tp

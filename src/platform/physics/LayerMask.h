@@ -24,8 +24,9 @@ struct FieldCodec<LayerMask> {
       out.value = v == -1 ? Layers::Everything : static_cast<uint32_t>(v);
       return {};
     }
-    if (!j.is_array()) return ctx.Fail(std::string("expected a layer mask (number or list of layer names), found ") +
-                                       detail::JsonKind(j));
+    if (!j.is_array())
+      return ctx.Fail(std::string("expected a layer mask (number or list of layer names), found ") +
+                      detail::JsonKind(j));
     uint32_t mask = 0;
     for (const auto& name : j) {
       if (!name.is_string()) return ctx.Fail("expected a layer name in the layer list");

@@ -22,7 +22,10 @@ std::shared_ptr<PhysicsWorld> Physics::Shared() {
 }
 
 void Physics::RegisterTypes() {
-  TypeBuilder<Collider>("Collider").Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center).Register();
+  TypeBuilder<Collider>("Collider")
+      .Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Register();
   TypeBuilder<BoxCollider>("BoxCollider").Inherit<Collider>().Field("size", &BoxCollider::size).Register();
   TypeBuilder<SphereCollider>("SphereCollider").Inherit<Collider>().Field("radius", &SphereCollider::radius).Register();
   TypeBuilder<CapsuleCollider>("CapsuleCollider")

@@ -95,7 +95,7 @@ class PhysicsWorld {
   std::vector<uint32_t> large_;
   std::vector<float> extents_;
   uint32_t contactMask_[32];
-  std::vector<uint32_t> order_;                 // sweep order of the proxies (few colliders)
+  std::vector<uint32_t> order_;  // sweep order of the proxies (few colliders)
   int sweepAxis_ = -1;
   std::vector<Contact> exits_, enters_, stays_;  // this pass's deliveries, kept for their storage
 };

@@ -64,9 +64,15 @@ bool Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& oth
     Component* target = targets[i].Get();
     if (!target) continue;
     switch (kind) {
-      case Kind::Enter: target->OnTriggerEnter(*them); break;
-      case Kind::Stay: target->OnTriggerStay(*them); break;
-      case Kind::Exit: target->OnTriggerExit(*them); break;
+      case Kind::Enter:
+        target->OnTriggerEnter(*them);
+        break;
+      case Kind::Stay:
+        target->OnTriggerStay(*them);
+        break;
+      case Kind::Exit:
+        target->OnTriggerExit(*them);
+        break;
     }
     me = self.Get();
     them = other.Get();
@@ -194,8 +200,7 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
         const Aabb& b = proxies_[j].bounds;
         if (!a.Overlaps(b)) continue;
         Vec3 corner = glm::max(a.min, b.min);
-        if (CellKey(CellOf(corner.x, inv), CellOf(corner.y, inv), CellOf(corner.z, inv)) != cells_[start].key)
-          continue;
+        if (CellKey(CellOf(corner.x, inv), CellOf(corner.y, inv), CellOf(corner.z, inv)) != cells_[start].key) continue;
         TryPair(i, j, pairs);
       }
     start = end;

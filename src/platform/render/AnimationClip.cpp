@@ -129,8 +129,8 @@ namespace {
 std::pair<size_t, float> Locate(const std::vector<AnimationClip::Key>& keys, float time) {
   if (time <= keys.front().time) return {0, 0};
   if (time >= keys.back().time) return {keys.size() - 1, 0};
-  auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                             [](float t, const AnimationClip::Key& k) { return t < k.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationClip::Key& k) { return t < k.time; });
   size_t i = static_cast<size_t>(it - keys.begin()) - 1;
   float span = keys[i + 1].time - keys[i].time;
   return {i, span > 0 ? (time - keys[i].time) / span : 0};

@@ -11,8 +11,8 @@ const AnimatorController::State* AnimatorController::Find(int value) const {
 }
 
 Result<std::shared_ptr<AnimatorController>> AnimatorController::FromJson(AssetDatabase& db, const nlohmann::json& j,
-                                                                        const std::string& folder,
-                                                                        const std::string& where) {
+                                                                         const std::string& folder,
+                                                                         const std::string& where) {
   if (!j.is_object()) return Error{where + ": a controller is a JSON object"};
   auto c = std::make_shared<AnimatorController>();
   if (auto it = j.find("parameter"); it != j.end()) {

@@ -32,7 +32,7 @@ struct AnimatorController : Asset {
 
   // `folder` is where bare clip names are looked up ("Animations"); `where` names the file.
   static Result<std::shared_ptr<AnimatorController>> FromJson(AssetDatabase& db, const nlohmann::json& j,
-                                                             const std::string& folder, const std::string& where);
+                                                              const std::string& folder, const std::string& where);
 };
 
 template <>

@@ -6,7 +6,9 @@
 
 namespace tp {
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(count < 0 ? 0 : count), Vec3{0}); }
+void LineRenderer::SetPositionCount(int count) {
+  positions.resize(static_cast<size_t>(count < 0 ? 0 : count), Vec3{0});
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& position) {
   if (index < 0 || index >= PositionCount()) {

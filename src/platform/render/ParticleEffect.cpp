@@ -38,7 +38,9 @@ void ParticleEffect::Play() {
 void ParticleEffect::Stop() { emitting_ = false; }
 void ParticleEffect::Clear() { particles_.clear(); }
 
-float ParticleEffect::Unit() { return static_cast<float>(rng_() - rng_.min()) / static_cast<float>(rng_.max() - rng_.min()); }
+float ParticleEffect::Unit() {
+  return static_cast<float>(rng_() - rng_.min()) / static_cast<float>(rng_.max() - rng_.min());
+}
 
 float ParticleEffect::SizeOf(const Particle& p) const {
   float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;

@@ -26,21 +26,21 @@ class ParticleEffect : public Renderer {
     float lifetime = 1;      // seconds
   };
 
-  float duration = 5;          // seconds of one emission cycle
-  bool loop = true;            // start a new cycle when one ends; otherwise stop emitting
+  float duration = 5;  // seconds of one emission cycle
+  bool loop = true;    // start a new cycle when one ends; otherwise stop emitting
   bool playOnEnable = true;
-  float rateOverTime = 10;     // particles per second
+  float rateOverTime = 10;  // particles per second
   std::vector<Burst> bursts;
-  float startLifetime = 1;     // seconds
-  float startSpeed = 1;        // world units per second, along the emission cone
-  float spreadAngle = 25;      // cone half-angle in degrees around the object's up (+y) axis
-  float gravity = 0;           // world units per second squared, downwards
-  float startSize = 0.2f;      // world units
+  float startLifetime = 1;  // seconds
+  float startSpeed = 1;     // world units per second, along the emission cone
+  float spreadAngle = 25;   // cone half-angle in degrees around the object's up (+y) axis
+  float gravity = 0;        // world units per second squared, downwards
+  float startSize = 0.2f;   // world units
   float endSize = 0.2f;
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 1, 1, 0};
   int maxParticles = 500;
-  uint32_t seed = 0;           // 0: a seed from the effect's creation order
+  uint32_t seed = 0;  // 0: a seed from the effect's creation order
 
   RenderKind Kind() const override { return RenderKind::Particles; }
 

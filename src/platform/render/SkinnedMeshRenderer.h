@@ -12,11 +12,11 @@ namespace tp {
 class SkinnedMeshRenderer : public Renderer {
  public:
   struct Part {
-    Handle<Transform> bone;     // empty: the renderer's own transform
+    Handle<Transform> bone;  // empty: the renderer's own transform
     MeshShape shape = MeshShape::Capsule;
-    Vec3 offset{0, 0, 0};       // in the bone's local space
-    Vec3 rotation{0, 0, 0};     // Euler degrees, in the bone's local space
-    Vec3 size{1, 1, 1};         // scale of the built-in shape
+    Vec3 offset{0, 0, 0};    // in the bone's local space
+    Vec3 rotation{0, 0, 0};  // Euler degrees, in the bone's local space
+    Vec3 size{1, 1, 1};      // scale of the built-in shape
     static void ReflectRecord(RecordBuilder<Part>& b) {
       b.Field("bone", &Part::bone)
           .Field("shape", &Part::shape)

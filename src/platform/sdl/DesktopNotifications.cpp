@@ -110,7 +110,9 @@ void DesktopNotifications::Load() {
     return bad("not a notification schedule");
   if (doc.contains("nextId") && doc["nextId"].is_number_integer()) nextId_ = doc["nextId"].get<int>();
   for (auto& j : doc["entries"]) {
-    auto str = [&](const char* k) { return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string(); };
+    auto str = [&](const char* k) {
+      return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string();
+    };
     auto flag = [&](const char* k) { return !j.contains(k) || !j[k].is_boolean() || j[k].get<bool>(); };
     if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer()) return bad("an entry has no id");
     auto due = LocalDateTime::Parse(str("due"));
@@ -131,7 +133,8 @@ void DesktopNotifications::Load() {
       uint8_t* c[] = {&e.content.background.r, &e.content.background.g, &e.content.background.b,
                       &e.content.background.a};
       for (size_t i = 0; i < 4; ++i)
-        if (j["color"][i].is_number_integer()) *c[i] = static_cast<uint8_t>(std::clamp(j["color"][i].get<int>(), 0, 255));
+        if (j["color"][i].is_number_integer())
+          *c[i] = static_cast<uint8_t>(std::clamp(j["color"][i].get<int>(), 0, 255));
     }
     entries_[j["id"].get<int>()] = std::move(e);
   }

@@ -14,8 +14,8 @@ void DesktopShareSheet::Confirm(const std::string& message) {
     Log::Info(message);
 }
 
-void DesktopShareSheet::Share(std::string_view text, std::string_view filePath, std::string_view link,
-                              std::string_view, std::string_view, bool, std::string_view) {
+void DesktopShareSheet::Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view,
+                              std::string_view, bool, std::string_view) {
   std::string body(text);
   if (!link.empty()) body += (body.empty() ? "" : " ") + std::string(link);
   if (!body.empty()) {

@@ -73,7 +73,7 @@ class GlRenderer {
 
   struct Stats {
     int cameras = 0, meshes = 0, skinned = 0, particles = 0, lines = 0, images = 0, texts = 0, widgets = 0;
-    int draws = 0;           // GL draw calls of the frame
+    int draws = 0;          // GL draw calls of the frame
     int64_t triangles = 0;  // triangles those draws submitted
   };
   const Stats& LastStats() const { return stats_; }

@@ -73,8 +73,9 @@ Status SdlBackend::Open() {
   // nothing, so unless that driver was asked for, it counts as no display.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !EnvSet("SDL_VIDEODRIVER"))
-    return Error{"tidepath: no display answered (DISPLAY=" + std::string(EnvSet("DISPLAY") ? std::getenv("DISPLAY") : "") +
-                 "); run without a window with `tidepath --headless ...`, or under `xvfb-run -a tidepath ...`"};
+    return Error{
+        "tidepath: no display answered (DISPLAY=" + std::string(EnvSet("DISPLAY") ? std::getenv("DISPLAY") : "") +
+        "); run without a window with `tidepath --headless ...`, or under `xvfb-run -a tidepath ...`"};
   if (Status s = window_.Open(options_.window); !s) return Error{"tidepath: " + s.ErrorMessage()};
   SDL_DisableScreenSaver();  // keep the screen awake while playing
 

@@ -11,16 +11,22 @@ Vec4 Image::FilledFraction() const {
 }
 
 Status FieldCodec<Image::Type>::Load(Image::Type& out, const nlohmann::json& j, LoadContext& ctx) {
-  if (j == "simple") out = Image::Type::Simple;
-  else if (j == "filled") out = Image::Type::Filled;
-  else return ctx.Fail("expected \"simple\" or \"filled\"");
+  if (j == "simple")
+    out = Image::Type::Simple;
+  else if (j == "filled")
+    out = Image::Type::Filled;
+  else
+    return ctx.Fail("expected \"simple\" or \"filled\"");
   return {};
 }
 
 Status FieldCodec<Image::FillMethod>::Load(Image::FillMethod& out, const nlohmann::json& j, LoadContext& ctx) {
-  if (j == "horizontal") out = Image::FillMethod::Horizontal;
-  else if (j == "vertical") out = Image::FillMethod::Vertical;
-  else return ctx.Fail("expected \"horizontal\" or \"vertical\"");
+  if (j == "horizontal")
+    out = Image::FillMethod::Horizontal;
+  else if (j == "vertical")
+    out = Image::FillMethod::Vertical;
+  else
+    return ctx.Fail("expected \"horizontal\" or \"vertical\"");
   return {};
 }
 

@@ -5,9 +5,9 @@
 namespace tp {
 
 Status FieldCodec<Text::Alignment>::Load(Text::Alignment& out, const nlohmann::json& j, LoadContext& ctx) {
-  static constexpr std::array<const char*, 9> names = {"UpperLeft",   "UpperCenter",  "UpperRight",
-                                                       "MiddleLeft",  "MiddleCenter", "MiddleRight",
-                                                       "LowerLeft",   "LowerCenter",  "LowerRight"};
+  static constexpr std::array<const char*, 9> names = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                       "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                       "LowerLeft",  "LowerCenter",  "LowerRight"};
   if (j.is_string())
     for (size_t i = 0; i < names.size(); ++i)
       if (j.get<std::string>() == names[i]) {

@@ -10,8 +10,17 @@ namespace tp {
 // backend shrinks the size (down to minSize) until the text fits the rectangle.
 class Text : public Graphic {
  public:
-  enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                         LowerCenter, LowerRight };
+  enum class Alignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
 
   std::string text;
   int fontSize = 14;

@@ -31,7 +31,8 @@ Status FieldCodec<UiCall>::Load(UiCall& out, const nlohmann::json& j, LoadContex
     const std::string& k = it.key();
     if (k != "target" && k != "component" && k != "method" && k != "int" && k != "string" && k != "bool" &&
         k != "float")
-      return ctx.Fail("binding key \"" + k + "\" is unknown; use target, component, method and one of int, string, bool, float");
+      return ctx.Fail("binding key \"" + k +
+                      "\" is unknown; use target, component, method and one of int, string, bool, float");
   }
   auto target = j.find("target");
   if (target == j.end()) return ctx.Fail("binding needs a target {\"ref\": \"path\"}");

@@ -14,7 +14,7 @@ struct UiCall {
   Handle<SceneObject> target;
   std::string component;  // registered component type name
   std::string method;
-  MethodArg argument;     // none: the method takes nothing, or the widget passes itself
+  MethodArg argument;  // none: the method takes nothing, or the widget passes itself
 
   // Calls the method on the target's component of that type. `widgetArg` is passed when the
   // binding has no argument of its own (an input field passes itself). False, with an error

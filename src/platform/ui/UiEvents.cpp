@@ -4,9 +4,7 @@
 
 namespace tp {
 
-void UiEvents::TextInput(const std::string& utf8) {
-  UiWorld::Shared()->Queue({UiWorld::TextOp::Kind::Text, utf8, 0});
-}
+void UiEvents::TextInput(const std::string& utf8) { UiWorld::Shared()->Queue({UiWorld::TextOp::Kind::Text, utf8, 0}); }
 void UiEvents::Backspace(int count) { UiWorld::Shared()->Queue({UiWorld::TextOp::Kind::Backspace, {}, count}); }
 void UiEvents::Submit() { UiWorld::Shared()->Queue({UiWorld::TextOp::Kind::Submit, {}, 0}); }
 void UiEvents::Back() { UiWorld::Shared()->Queue({UiWorld::TextOp::Kind::Back, {}, 0}); }

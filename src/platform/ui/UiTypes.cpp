@@ -52,7 +52,11 @@ void RegisterUiTypes() {
       .Field("effectDistance", &Outline::effectDistance)
       .Register();
   TypeBuilder<Selectable>("Selectable").Field("interactable", &Selectable::interactable).Register();
-  TypeBuilder<Button>("Button").Inherit<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press).Register();
+  TypeBuilder<Button>("Button")
+      .Inherit<Selectable>()
+      .Field("onClick", &Button::onClick)
+      .Method("Press", &Button::Press)
+      .Register();
   TypeBuilder<Slider>("Slider")
       .Inherit<Selectable>()
       .Field("minValue", &Slider::minValue)
