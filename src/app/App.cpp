@@ -22,7 +22,7 @@ namespace tp {
 
 namespace {
 // Developer shortcut: a screen the player reaches by buttons, opened directly for a look.
-void OpenScreen(const std::string& name) {
+[[maybe_unused]] void OpenScreen(const std::string& name) {
   ScreenContainer* sc = ScreenContainer::Instance();
   if (!sc) return;
   if (name == "settings") {

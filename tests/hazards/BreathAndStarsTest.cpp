@@ -207,7 +207,9 @@ TEST_F(StarsTest, FinishCarriesTheMarkerToTheBoatAndCompletesTheLevel) {
     const double sound = RunUntil([&] { return Count("audio.oneshot Sounds/DrumStart") > drums; }, 3.0);
     EXPECT_NEAR(sound - t0, 4.25, 0.1);
     EXPECT_EQ(Marker().Position(), boat);
-    if (m.characterRides) EXPECT_EQ(Character().Position(), boat);
+    if (m.characterRides) {
+      EXPECT_EQ(Character().Position(), boat);
+    }
     const double complete = RunUntil([&] { return ScreenActive("LevelComplete"); }, 2.0);
     EXPECT_NEAR(complete - sound, 0.5, 0.02);
     EXPECT_EQ(Count("audio.oneshot Sounds/Positive") - positives, 1u);
