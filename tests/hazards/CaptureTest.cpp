@@ -127,7 +127,9 @@ TEST_F(CaptureTest, OctopusGrabsCarriesReleasesAndGuardsOneMoreSecond) {
     const Vec3 carriedFrom = holder.Position();
     platform.RunSeconds(1.0);
     EXPECT_GT(glm::distance(holder.Position(), carriedFrom), 0.1f);
-    if (m.mode == PlayMode::Path) EXPECT_LT(glm::distance(Character().Position(), holder.Position()), 1e-4f);
+    if (m.mode == PlayMode::Path) {
+      EXPECT_LT(glm::distance(Character().Position(), holder.Position()), 1e-4f);
+    }
     const double released = RunUntil([&] { return holder.GetSceneObject().Parent() == level; }, 2.0);
     EXPECT_NEAR(released - grabbed, 2.0, 0.05);
     EXPECT_EQ(marker.GetSceneObject().Parent(), level);
@@ -164,7 +166,9 @@ TEST_F(CaptureTest, SharkSinksTheCharacterFifteenUnitsAndFailsOnce) {
     const double failed = RunUntil([&] { return ScreenActive("LevelFailed"); }, 3.0);
     EXPECT_NEAR(failed - t0, 2.0, 0.07);
     EXPECT_NEAR(start.y - Marker().Position().y, 15.0f, 0.5f);
-    if (m.mode == PlayMode::Path) EXPECT_NEAR(Character().Position().y, Marker().Position().y, 1e-4f);
+    if (m.mode == PlayMode::Path) {
+      EXPECT_NEAR(Character().Position().y, Marker().Position().y, 1e-4f);
+    }
     platform.RunSeconds(1.0);
     EXPECT_EQ(Count("audio.oneshot Sounds/LevelFail") - failsBefore, 1u);
     engine.DestroyAllImmediate();
