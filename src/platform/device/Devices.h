@@ -89,4 +89,11 @@ struct Devices {
   ScreenInfo screen;
 };
 
+// A backend takes its devices back out of the struct only where they are still its own, so
+// tearing one down never clears what another installed since.
+template <class T, class U>
+void UninstallDevice(T*& slot, U* mine) {
+  if (slot == mine) slot = nullptr;
+}
+
 }  // namespace tp

@@ -198,14 +198,14 @@ void RecordingDevices::Install(Devices& d) {
 }
 
 void RecordingDevices::Uninstall(Devices& d) {
-  d.audio = nullptr;
-  d.haptics = nullptr;
-  d.notifications = nullptr;
-  d.share = nullptr;
-  d.bridge = nullptr;
-  d.analytics = nullptr;
-  d.social = nullptr;
-  d.capture = nullptr;
+  UninstallDevice(d.audio, &audio);
+  UninstallDevice(d.haptics, &haptics);
+  UninstallDevice(d.notifications, &notifications);
+  UninstallDevice(d.share, &share);
+  UninstallDevice(d.bridge, &bridge);
+  UninstallDevice(d.analytics, &analytics);
+  UninstallDevice(d.social, &social);
+  UninstallDevice(d.capture, &capture);
 }
 
 }  // namespace tp

@@ -28,13 +28,13 @@ void DesktopDevices::Install(Devices& d) {
 }
 
 void DesktopDevices::Uninstall(Devices& d) {
-  if (d.audio == &audio) d.audio = nullptr;
-  if (d.haptics == &haptics) d.haptics = nullptr;
-  if (d.notifications == &notifications) d.notifications = nullptr;
-  if (d.share == &share) d.share = nullptr;
-  if (d.bridge == &bridge) d.bridge = nullptr;
-  if (d.analytics == &analytics) d.analytics = nullptr;
-  if (d.social == &social) d.social = nullptr;
+  UninstallDevice(d.audio, &audio);
+  UninstallDevice(d.haptics, &haptics);
+  UninstallDevice(d.notifications, &notifications);
+  UninstallDevice(d.share, &share);
+  UninstallDevice(d.bridge, &bridge);
+  UninstallDevice(d.analytics, &analytics);
+  UninstallDevice(d.social, &social);
 }
 
 void DesktopDevices::Poll() {
