@@ -174,6 +174,45 @@ TEST_P(PhysicsNoContact, NothingIsDelivered) {
 INSTANTIATE_TEST_SUITE_P(Cases, PhysicsNoContact, ::testing::ValuesIn(kNoContacts),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// World shapes are kept between passes; every kind of change must still reach the next one.
+struct ShapeChangeCase {
+  const char* name;
+  ShapeSpec shape;
+  void (*change)(SceneObject& moving, SceneObject& holder);
+};
+
+const ShapeChangeCase kShapeChanges[] = {
+    {"SphereRadius", SphereSpec(0.5f), [](SceneObject& o, SceneObject&) { o.GetComponent<SphereCollider>()->radius = 2.7f; }},
+    {"BoxSize", BoxSpec({1, 1, 1}), [](SceneObject& o, SceneObject&) { o.GetComponent<BoxCollider>()->size = {1, 1, 6}; }},
+    {"CapsuleHeight", CapsuleSpec(0.5f, 1, {0, 0, 0}, 2),
+     [](SceneObject& o, SceneObject&) { o.GetComponent<CapsuleCollider>()->height = 6.0f; }},
+    {"CapsuleDirection", CapsuleSpec(0.5f, 6, {0, 0, 0}, 1),
+     [](SceneObject& o, SceneObject&) { o.GetComponent<CapsuleCollider>()->direction = 2; }},
+    {"Center", SphereSpec(0.5f), [](SceneObject& o, SceneObject&) { o.GetComponent<Collider>()->center = {0, 0, 2}; }},
+    {"OwnScale", SphereSpec(0.5f), [](SceneObject& o, SceneObject&) { o.GetTransform().SetLocalScale({6, 6, 6}); }},
+    {"ParentMoves", SphereSpec(0.5f),
+     [](SceneObject&, SceneObject& holder) { holder.GetTransform().SetPosition({0, 0, 2}); }},
+    {"ParentRotates", SphereSpec(0.5f),
+     [](SceneObject&, SceneObject& holder) { holder.GetTransform().SetLocalEulerAngles({0, 90, 0}); }},
+};
+
+class PhysicsShapeChange : public PhysicsScene, public ::testing::WithParamInterface<ShapeChangeCase> {};
+
+TEST_P(PhysicsShapeChange, TheNextPassSeesIt) {
+  Make("Target", SphereSpec(0.5f), {0, 0, 3}, true);
+  SceneObject* holder = engine.CreateObject("Holder");
+  SceneObject* moving = Make("Moving", GetParam().shape, {0, 0, 0}, false, holder);
+  if (std::string(GetParam().name) == "ParentRotates") moving->GetTransform().SetLocalPosition({-3, 0, 0});
+  platform.StepFrames(2);
+  ASSERT_EQ(TakeLog(), Strings{});
+  GetParam().change(*moving, *holder);
+  platform.Step();
+  EXPECT_EQ(TakeLog(), (Strings{"Target enter Moving", "Moving enter Target"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PhysicsShapeChange, ::testing::ValuesIn(kShapeChanges),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // The grid must find exactly the pairs that testing every pair finds.
 class PhysicsBroadphase : public PhysicsScene, public ::testing::WithParamInterface<unsigned> {};
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,10 +59,16 @@ class Component : public Object {
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  // The default trigger hooks note that this component's type has no handler of their
+  // kind, so the contact pass stops calling it (overrides do not call these).
+  virtual void OnTriggerEnter(Collider&) { silentTriggers_ |= kEnterHook; }
+  virtual void OnTriggerStay(Collider&) { silentTriggers_ |= kStayHook; }
+  virtual void OnTriggerExit(Collider&) { silentTriggers_ |= kExitHook; }
   virtual void OnApplicationPause(bool) {}
+
+  enum TriggerHook : uint8_t { kEnterHook = 1, kStayHook = 2, kExitHook = 4 };
+  // False once the default hook of that kind ran: the component has no handler for it.
+  bool MayHandleTrigger(TriggerHook hook) const { return (silentTriggers_ & hook) == 0; }
 
  protected:
   Component() = default;
@@ -75,6 +82,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool inUpdateList_ = false;
+  uint8_t silentTriggers_ = 0;
   size_t updateIndex_ = 0;
   uint64_t order_ = 0;  // creation order: the stable order of Update
 };

@@ -60,8 +60,11 @@ class SceneObject : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
+    for (auto& c : components_) {
+      // The exact type is the usual case and costs a compare; a cast walks the hierarchy.
+      if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c.get());
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>

@@ -23,9 +23,26 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   owner_->SetParent(parent ? &parent->GetSceneObject() : nullptr, worldPositionStays);
 }
 
+namespace {
+// a * b for two position-rotation-scale matrices (bottom rows 0 0 0 1): the bottom row
+// needs no arithmetic, which leaves under half of a full 4x4 product.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int i = 0; i < 3; ++i) r[i] = a[0] * b[i].x + a[1] * b[i].y + a[2] * b[i].z;
+  r[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+  return r;
+}
+}  // namespace
+
 Mat4 Transform::LocalMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+  // translate * rotate * scale, built in place.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  Mat4 m;
+  m[0] = Vec4(r[0] * localScale_.x, 0.0f);
+  m[1] = Vec4(r[1] * localScale_.y, 0.0f);
+  m[2] = Vec4(r[2] * localScale_.z, 0.0f);
+  m[3] = Vec4(localPosition_, 1.0f);
+  return m;
 }
 
 void Transform::MarkDirty() {
@@ -34,12 +51,12 @@ void Transform::MarkDirty() {
   for (auto& child : owner_->Children()) child->GetTransform().MarkDirty();
 }
 
-void Transform::UpdateWorld() const {
-  if (!dirty_) return;
-  if (Transform* p = Parent()) {
-    world_ = p->LocalToWorld() * LocalMatrix();
-    worldRotation_ = glm::normalize(p->Rotation() * localRotation_);
-    worldScale_ = p->LossyScale() * localScale_;
+void Transform::RecomputeWorld() const {
+  if (const Transform* p = Parent()) {
+    p->UpdateWorld();
+    world_ = AffineProduct(p->world_, LocalMatrix());
+    worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+    worldScale_ = p->worldScale_ * localScale_;
   } else {
     world_ = LocalMatrix();
     worldRotation_ = localRotation_;
@@ -47,6 +64,7 @@ void Transform::UpdateWorld() const {
   }
   inverseStale_ = true;
   dirty_ = false;
+  worldVersion_ = nextWorldVersion_++;
 }
 
 Mat4 Transform::LocalToWorld() const {
@@ -91,7 +109,10 @@ Vec3 Transform::LossyScale() const {
   return worldScale_;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  UpdateWorld();
+  return Vec3(world_[0] * local.x + world_[1] * local.y + world_[2] * local.z + world_[3]);
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/MathTypes.h"
@@ -69,8 +70,18 @@ class Transform : public Object {
   // it moves to another parent).
   void MarkDirty();
 
+  // Changes whenever the world pose is recomputed, and never comes back: equal versions
+  // mean an unchanged world pose, so derived data (a collider's world shape) can be kept.
+  uint64_t WorldVersion() const {
+    UpdateWorld();
+    return worldVersion_;
+  }
+
  private:
-  void UpdateWorld() const;
+  void UpdateWorld() const {
+    if (dirty_) RecomputeWorld();
+  }
+  void RecomputeWorld() const;
 
   SceneObject* owner_;
   Vec3 localPosition_{0, 0, 0};
@@ -82,6 +93,8 @@ class Transform : public Object {
   mutable Mat4 worldInverse_{1.0f};
   mutable bool inverseStale_ = true;  // worldInverse_ lags world_
   mutable bool dirty_ = true;         // when set, every descendant's is set too
+  mutable uint64_t worldVersion_ = 0;
+  static inline uint64_t nextWorldVersion_ = 1;
 };
 
 }  // namespace tp

@@ -9,6 +9,9 @@ class BoxCollider : public Collider {
   Vec3 size{1, 1, 1};
 
   WorldShape ComputeShape() const override;
+
+ protected:
+  ShapeFields Fields() const override { return {size.x, size.y, size.z, 0}; }
 };
 
 }  // namespace tp

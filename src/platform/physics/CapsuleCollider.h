@@ -16,6 +16,9 @@ class CapsuleCollider : public Collider {
   // Shared with the character mover, which is an upright capsule too.
   static WorldShape MakeCapsule(const Vec3& origin, const Quat& rotation, const Vec3& scale, float radius, float height,
                                 int direction);
+
+ protected:
+  ShapeFields Fields() const override { return {radius, height, static_cast<float>(direction), 0}; }
 };
 
 }  // namespace tp

@@ -33,6 +33,9 @@ class CharacterMover : public Collider {
 
   WorldShape ComputeShape() const override;
 
+ protected:
+  ShapeFields Fields() const override { return {radius, height, 0, 0}; }
+
  private:
   uint32_t flags_ = CollisionNone;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -34,13 +35,28 @@ Collider::Pose Collider::WorldPose() const {
   return {t.TransformPoint(center), t.Rotation(), t.LossyScale()};
 }
 
+const WorldShape& Collider::Shape() const {
+  const uint64_t version = GetTransform().WorldVersion();
+  const ShapeFields fields = Fields();
+  // Compared bit for bit: the same bits make the same shape, NaN included.
+  if (version != shapeVersion_ || std::memcmp(&center, &shapeCenter_, sizeof center) != 0 ||
+      std::memcmp(fields.data(), shapeFields_.data(), sizeof fields) != 0) {
+    shape_ = ComputeShape();
+    bounds_ = shape_.Bounds();
+    shapeVersion_ = version;
+    shapeCenter_ = center;
+    shapeFields_ = fields;
+  }
+  return shape_;
+}
+
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
   float len = glm::length(ray.direction);
   if (!(len > 0)) return false;
   Vec3 dir = ray.direction / len;
   float d;
   Vec3 n;
-  if (!geom::Raycast(ComputeShape(), ray.origin, dir, maxDistance, d, n)) return false;
+  if (!geom::Raycast(Shape(), ray.origin, dir, maxDistance, d, n)) return false;
   hit.collider = this;
   hit.distance = d;
   hit.point = ray.origin + dir * d;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -27,7 +28,12 @@ class Collider : public Component {
 
   // The volume in world space, from the object's position, rotation and lossy scale.
   virtual WorldShape ComputeShape() const = 0;
-  Aabb Bounds() const { return ComputeShape().Bounds(); }
+  // The same, kept until the world pose or one of the shape's fields changes.
+  const WorldShape& Shape() const;
+  const Aabb& Bounds() const {
+    Shape();
+    return bounds_;
+  }
 
   // This collider alone, whatever its layer (Physics::Raycast searches them all).
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity());
@@ -44,12 +50,21 @@ class Collider : public Component {
     Vec3 scale;
   };
   Pose WorldPose() const;
+  // Every field besides `center` that the shape is made from; equal fields and an equal
+  // world pose give an equal shape.
+  using ShapeFields = std::array<float, 4>;
+  virtual ShapeFields Fields() const = 0;
 
  private:
   friend class PhysicsWorld;
   std::weak_ptr<PhysicsWorld> world_;
   uint64_t sequence_ = 0;
   size_t worldIndex_ = static_cast<size_t>(-1);
+  mutable WorldShape shape_;
+  mutable Aabb bounds_;
+  mutable uint64_t shapeVersion_ = 0;  // of the transform's world pose; 0: never computed
+  mutable Vec3 shapeCenter_{0, 0, 0};
+  mutable ShapeFields shapeFields_{};
 };
 
 }  // namespace tp

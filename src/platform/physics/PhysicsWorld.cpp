@@ -38,7 +38,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     if (layer < 0 || layer >= 32 || !((layerMask >> layer) & 1u)) continue;
     float d;
     Vec3 n;
-    if (!geom::Raycast(c->ComputeShape(), ray.origin, dir, bestDistance, d, n)) continue;
+    if (!geom::Raycast(c->Shape(), ray.origin, dir, bestDistance, d, n)) continue;
     // Equal distances go to the older collider, so the answer does not depend on list order.
     if (best && d == bestDistance && c->Sequence() > best->Sequence()) continue;
     best = c;
@@ -66,8 +66,7 @@ void PhysicsWorld::QuerySolids(const Aabb& box, uint32_t layerMask, const SceneO
         break;
       }
     if (own) continue;
-    WorldShape s = c->ComputeShape();
-    if (s.Bounds().Overlaps(box)) out.push_back({c, s});
+    if (c->Bounds().Overlaps(box)) out.push_back({c, c->Shape()});
   }
 }
 

@@ -69,11 +69,12 @@ class PhysicsWorld {
 
  private:
   struct Proxy {
-    Collider* collider;
-    WorldShape shape;
     Aabb bounds;
+    const WorldShape* shape;  // the collider's own, unchanged while the pass looks for pairs
+    Collider* collider;
+    uint32_t layerBit;
+    uint32_t contacts;  // the layers it makes contacts with
     bool trigger;
-    int layer;
   };
   void FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
   void FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
@@ -96,6 +97,11 @@ class PhysicsWorld {
   std::vector<float> extents_;
   uint32_t contactMask_[32];
   std::vector<uint32_t> order_;  // sweep order of the proxies (few colliders)
+  struct SweepEntry {
+    float min, max;
+    uint32_t proxy;
+  };
+  std::vector<SweepEntry> sweep_;
   int sweepAxis_ = -1;
   std::vector<Contact> exits_, enters_, stays_;  // this pass's deliveries, kept for their storage
 };

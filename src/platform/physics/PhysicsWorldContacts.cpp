@@ -49,17 +49,24 @@ uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
 
 enum class Kind { Enter, Stay, Exit };
 
+Component::TriggerHook HookOf(Kind kind) {
+  return kind == Kind::Enter ? Component::kEnterHook : kind == Kind::Stay ? Component::kStayHook : Component::kExitHook;
+}
+
 // Calls the handlers on `self`'s object. Both colliders are in the pass on entry; only a
 // handler can change that, so they are looked at again after each call. False when a
 // handler took either out.
 bool Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& other) {
   Collider* me = self.Get();
   Collider* them = other.Get();
+  const Component::TriggerHook hook = HookOf(kind);
   // Handlers may add, remove or deactivate anything: walk a snapshot by handle. Its storage
-  // is reused (contacts are delivered one at a time), so a pass allocates nothing.
+  // is reused (contacts are delivered one at a time), so a pass allocates nothing. Components
+  // known to have no handler of this kind are left out; most objects then have none.
   static std::vector<Handle<Component>> targets;
   targets.clear();
-  for (auto& c : me->GetSceneObject().Components()) targets.emplace_back(c.get());
+  for (auto& c : me->GetSceneObject().Components())
+    if (c->MayHandleTrigger(hook)) targets.emplace_back(c.get());
   for (size_t i = 0; i < targets.size(); ++i) {
     Component* target = targets[i].Get();
     if (!target) continue;
@@ -81,10 +88,20 @@ bool Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& oth
   return true;
 }
 
+bool Listens(const Collider& c, Component::TriggerHook hook) {
+  for (auto& component : c.GetSceneObject().Components())
+    if (component->MayHandleTrigger(hook)) return true;
+  return false;
+}
+
 void Deliver(Kind kind, const PhysicsWorld::Contact& c) {
   Collider* a = c.a.Get();
   Collider* b = c.b.Get();
-  if (!a || !b || !InPass(*a) || !InPass(*b)) return;
+  if (!a || !b) return;
+  // Most touching pairs (pickups overlapping each other) have no handler on either side.
+  const Component::TriggerHook hook = HookOf(kind);
+  if (!Listens(*a, hook) && !Listens(*b, hook)) return;
+  if (!InPass(*a) || !InPass(*b)) return;
   if (Notify(kind, c.a, c.b)) Notify(kind, c.b, c.a);
 }
 
@@ -98,10 +115,10 @@ void PhysicsWorld::TryPair(uint32_t i, uint32_t j, std::vector<std::pair<uint32_
   const Proxy& p = proxies_[i];
   const Proxy& q = proxies_[j];
   if (!p.trigger && !q.trigger) return;  // solid against solid reports nothing
-  if (!LayerContacts(p.layer, q.layer)) return;
+  if (!(p.contacts & q.layerBit)) return;
   if (!p.bounds.Overlaps(q.bounds)) return;
   if (Related(&p.collider->GetSceneObject(), &q.collider->GetSceneObject())) return;
-  if (geom::Overlap(p.shape, q.shape)) pairs.emplace_back(i, j);
+  if (geom::Overlap(*p.shape, *q.shape)) pairs.emplace_back(i, j);
 }
 
 void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
@@ -113,7 +130,7 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
       for (uint32_t j = i + 1; j < n; ++j) {
         const Proxy& p = proxies_[i];
         const Proxy& q = proxies_[j];
-        if ((p.trigger || q.trigger) && geom::Overlap(p.shape, q.shape) &&
+        if ((p.trigger || q.trigger) && (p.contacts & q.layerBit) && geom::Overlap(*p.shape, *q.shape) &&
             !Related(&p.collider->GetSceneObject(), &q.collider->GetSceneObject()))
           pairs.emplace_back(i, j);
       }
@@ -139,19 +156,27 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
     for (uint32_t i = 0; i < n; ++i) order_[i] = i;
     sweepAxis_ = axis;
   }
+  sweep_.resize(n);
+  for (uint32_t a = 0; a < n; ++a) {
+    const Aabb& b = proxies_[order_[a]].bounds;
+    sweep_[a] = {b.min[axis], b.max[axis], order_[a]};
+  }
   for (uint32_t a = 1; a < n; ++a) {
-    const uint32_t moving = order_[a];
-    const float key = proxies_[moving].bounds.min[axis];
+    const SweepEntry moving = sweep_[a];
     uint32_t b = a;
-    for (; b > 0 && proxies_[order_[b - 1]].bounds.min[axis] > key; --b) order_[b] = order_[b - 1];
-    order_[b] = moving;
+    for (; b > 0 && sweep_[b - 1].min > moving.min; --b) sweep_[b] = sweep_[b - 1];
+    sweep_[b] = moving;
   }
   for (uint32_t a = 0; a < n; ++a) {
-    const uint32_t i = order_[a];
-    const float end = proxies_[i].bounds.max[axis];
-    for (uint32_t b = a + 1; b < n; ++b) {
-      const uint32_t j = order_[b];
-      if (proxies_[j].bounds.min[axis] > end) break;
+    order_[a] = sweep_[a].proxy;
+    const uint32_t i = sweep_[a].proxy;
+    const float end = sweep_[a].max;
+    const Proxy& p = proxies_[i];
+    for (uint32_t b = a + 1; b < n && sweep_[b].min <= end; ++b) {
+      const uint32_t j = sweep_[b].proxy;
+      const Proxy& q = proxies_[j];
+      // The cheap refusals here; the exact test only for bounds that meet.
+      if ((!p.trigger && !q.trigger) || !(p.contacts & q.layerBit) || !p.bounds.Overlaps(q.bounds)) continue;
       TryPair(std::min(i, j), std::max(i, j), pairs);
     }
   }
@@ -237,9 +262,10 @@ void PhysicsWorld::SetLayerContacts(int layerA, int layerB, bool contact) {
 void PhysicsWorld::RunContactPass() {
   proxies_.clear();
   for (Collider* c : colliders_) {
-    if (!InPass(*c)) continue;
-    WorldShape s = c->ComputeShape();
-    proxies_.push_back({c, s, s.Bounds(), c->isTrigger, c->GetSceneObject().Layer()});
+    const uint32_t layer = static_cast<uint32_t>(c->GetSceneObject().Layer()) & 31;
+    if (contactMask_[layer] == 0 || !InPass(*c)) continue;  // a layer that touches nothing
+    const WorldShape& shape = c->Shape();
+    proxies_.push_back({c->bounds_, &shape, c, 1u << layer, contactMask_[layer], c->isTrigger});
   }
   FindPairs(pairs_);
 

@@ -9,6 +9,9 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   WorldShape ComputeShape() const override;
+
+ protected:
+  ShapeFields Fields() const override { return {radius, 0, 0, 0}; }
 };
 
 }  // namespace tp

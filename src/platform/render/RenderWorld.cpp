@@ -21,9 +21,14 @@ std::shared_ptr<RenderWorld> RenderWorld::Shared() {
 RenderWorld& RenderWorld::Get() { return *Shared(); }
 
 void RenderWorld::Add(Renderer& r) {
-  if (std::find(renderers_.begin(), renderers_.end(), &r) == renderers_.end()) renderers_.push_back(&r);
+  if (std::find(renderers_.begin(), renderers_.end(), &r) != renderers_.end()) return;
+  renderers_.push_back(&r);
+  if (auto* p = dynamic_cast<ParticleEffect*>(&r)) effects_.emplace_back(&r, p);
 }
-void RenderWorld::Remove(Renderer& r) { std::erase(renderers_, &r); }
+void RenderWorld::Remove(Renderer& r) {
+  std::erase(renderers_, &r);
+  std::erase_if(effects_, [&r](const auto& e) { return e.first == &r; });
+}
 void RenderWorld::Add(Animator& a) {
   if (std::find(animators_.begin(), animators_.end(), &a) == animators_.end()) animators_.push_back(&a);
 }
@@ -31,14 +36,15 @@ void RenderWorld::Remove(Animator& a) { std::erase(animators_, &a); }
 
 void RenderWorld::Animate(float deltaTime) {
   // Animation events may enable, disable or destroy anything, so walk handles taken first.
-  std::vector<Handle<Animator>> animators(animators_.begin(), animators_.end());
-  for (auto& h : animators)
-    if (Animator* a = h.Get(); a && a->IsActiveAndEnabled()) a->Advance(deltaTime);
-  std::vector<Handle<ParticleEffect>> effects;
-  for (Renderer* r : renderers_)
-    if (auto* p = dynamic_cast<ParticleEffect*>(r)) effects.emplace_back(p);
-  for (auto& h : effects)
-    if (ParticleEffect* p = h.Get(); p && p->IsActiveAndEnabled()) p->Simulate(deltaTime);
+  // Each list is copied whole before its calls, so an effect enabled by an animation
+  // event simulates from this frame on, as before.
+  animating_.assign(animators_.begin(), animators_.end());
+  for (size_t i = 0; i < animating_.size(); ++i)
+    if (Animator* a = animating_[i].Get(); a && a->IsActiveAndEnabled()) a->Advance(deltaTime);
+  simulating_.clear();
+  for (auto& e : effects_) simulating_.emplace_back(e.second);
+  for (size_t i = 0; i < simulating_.size(); ++i)
+    if (ParticleEffect* p = simulating_[i].Get(); p && p->IsActiveAndEnabled()) p->Simulate(deltaTime);
 }
 
 }  // namespace tp

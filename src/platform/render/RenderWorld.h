@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "platform/core/Object.h"
 
 namespace tp {
 
@@ -45,6 +48,12 @@ class RenderWorld {
   Engine* engine_;
   std::vector<Renderer*> renderers_;
   std::vector<Animator*> animators_;
+  // The renderers that are particle effects, found by their renderer address (a renderer
+  // being destroyed is no longer a particle effect to dynamic_cast).
+  std::vector<std::pair<Renderer*, ParticleEffect*>> effects_;
+  // Scratch for the pass, kept so that a frame allocates nothing.
+  std::vector<Handle<Animator>> animating_;
+  std::vector<Handle<ParticleEffect>> simulating_;
   uint32_t effectSeeds_ = 0;
 };
 
