@@ -56,19 +56,19 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The default hooks below note that this component's type does not handle them, so the
+  // engine stops calling them (overrides do not call these).
+  virtual void Update() { silentHooks_ |= kUpdateHook; }
+  virtual void LateUpdate() { silentHooks_ |= kLateUpdateHook; }
   virtual void OnDestroy() {}
-  // The default trigger hooks note that this component's type has no handler of their
-  // kind, so the contact pass stops calling it (overrides do not call these).
-  virtual void OnTriggerEnter(Collider&) { silentTriggers_ |= kEnterHook; }
-  virtual void OnTriggerStay(Collider&) { silentTriggers_ |= kStayHook; }
-  virtual void OnTriggerExit(Collider&) { silentTriggers_ |= kExitHook; }
+  virtual void OnTriggerEnter(Collider&) { silentHooks_ |= kEnterHook; }
+  virtual void OnTriggerStay(Collider&) { silentHooks_ |= kStayHook; }
+  virtual void OnTriggerExit(Collider&) { silentHooks_ |= kExitHook; }
   virtual void OnApplicationPause(bool) {}
 
-  enum TriggerHook : uint8_t { kEnterHook = 1, kStayHook = 2, kExitHook = 4 };
-  // False once the default hook of that kind ran: the component has no handler for it.
-  bool MayHandleTrigger(TriggerHook hook) const { return (silentTriggers_ & hook) == 0; }
+  enum Hook : uint8_t { kEnterHook = 1, kStayHook = 2, kExitHook = 4, kUpdateHook = 8, kLateUpdateHook = 16 };
+  // False once the default hook ran: the component has no handler for it.
+  bool MayHandle(Hook hook) const { return (silentHooks_ & hook) == 0; }
 
  protected:
   Component() = default;
@@ -82,7 +82,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool inUpdateList_ = false;
-  uint8_t silentTriggers_ = 0;
+  uint8_t silentHooks_ = 0;
   size_t updateIndex_ = 0;
   uint64_t order_ = 0;  // creation order: the stable order of Update
 };

@@ -205,9 +205,10 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
   CompactUpdateList();
   const size_t count = updateList_.size();
+  const Component::Hook hook = late ? Component::kLateUpdateHook : Component::kUpdateHook;
   for (size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];
-    if (!c || !c->started_) continue;
+    if (!c || !c->started_ || !c->MayHandle(hook)) continue;
     if (late)
       c->LateUpdate();
     else

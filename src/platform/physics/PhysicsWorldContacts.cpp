@@ -49,7 +49,7 @@ uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
 
 enum class Kind { Enter, Stay, Exit };
 
-Component::TriggerHook HookOf(Kind kind) {
+Component::Hook HookOf(Kind kind) {
   return kind == Kind::Enter ? Component::kEnterHook : kind == Kind::Stay ? Component::kStayHook : Component::kExitHook;
 }
 
@@ -59,14 +59,14 @@ Component::TriggerHook HookOf(Kind kind) {
 bool Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& other) {
   Collider* me = self.Get();
   Collider* them = other.Get();
-  const Component::TriggerHook hook = HookOf(kind);
+  const Component::Hook hook = HookOf(kind);
   // Handlers may add, remove or deactivate anything: walk a snapshot by handle. Its storage
   // is reused (contacts are delivered one at a time), so a pass allocates nothing. Components
   // known to have no handler of this kind are left out; most objects then have none.
   static std::vector<Handle<Component>> targets;
   targets.clear();
   for (auto& c : me->GetSceneObject().Components())
-    if (c->MayHandleTrigger(hook)) targets.emplace_back(c.get());
+    if (c->MayHandle(hook)) targets.emplace_back(c.get());
   for (size_t i = 0; i < targets.size(); ++i) {
     Component* target = targets[i].Get();
     if (!target) continue;
@@ -88,9 +88,9 @@ bool Notify(Kind kind, const Handle<Collider>& self, const Handle<Collider>& oth
   return true;
 }
 
-bool Listens(const Collider& c, Component::TriggerHook hook) {
+bool Listens(const Collider& c, Component::Hook hook) {
   for (auto& component : c.GetSceneObject().Components())
-    if (component->MayHandleTrigger(hook)) return true;
+    if (component->MayHandle(hook)) return true;
   return false;
 }
 
@@ -99,7 +99,7 @@ void Deliver(Kind kind, const PhysicsWorld::Contact& c) {
   Collider* b = c.b.Get();
   if (!a || !b) return;
   // Most touching pairs (pickups overlapping each other) have no handler on either side.
-  const Component::TriggerHook hook = HookOf(kind);
+  const Component::Hook hook = HookOf(kind);
   if (!Listens(*a, hook) && !Listens(*b, hook)) return;
   if (!InPass(*a) || !InPass(*b)) return;
   if (Notify(kind, c.a, c.b)) Notify(kind, c.b, c.a);

@@ -273,6 +273,7 @@ bool Overlap(const WorldShape& s, const WorldShape& t) {
   if (s.kind == WorldShape::Kind::Capsule && t.kind == WorldShape::Kind::Capsule) {
     Vec3 c1, c2;
     float r = s.radius + t.radius;
+    if (s.a == s.b && t.a == t.b) return glm::dot(s.a - t.a, s.a - t.a) <= r * r;  // two spheres
     return SegmentSegmentDistSq(s.a, s.b, t.a, t.b, c1, c2) <= r * r;
   }
   const WorldShape& box = s.kind == WorldShape::Kind::Box ? s : t;
