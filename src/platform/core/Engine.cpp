@@ -207,6 +207,14 @@ void Engine::RunUpdates(bool late) {
   const size_t count = updateList_.size();
   const Component::Hook hook = late ? Component::kLateUpdateHook : Component::kUpdateHook;
   for (size_t i = 0; i < count; ++i) {
+    // With thousands of components the loop waits on memory, not arithmetic: ask for the
+    // components a few places ahead, and for the objects of those nearer, before they are due.
+    if (i + 8 < count && updateList_[i + 8]) __builtin_prefetch(updateList_[i + 8]);
+    if (i + 4 < count && updateList_[i + 4]) {
+      const SceneObject* o = updateList_[i + 4]->owner_;
+      __builtin_prefetch(o);
+      __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+    }
     Component* c = updateList_[i];
     if (!c || !c->started_ || !c->MayHandle(hook)) continue;
     if (late)

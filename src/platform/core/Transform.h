@@ -83,17 +83,19 @@ class Transform : public Object {
   }
   void RecomputeWorld() const;
 
+  // Ordered by use: reading a world position touches the first cache line or two, and the
+  // inverse, needed only to set a child's world pose, comes last.
   SceneObject* owner_;
+  mutable bool dirty_ = true;         // when set, every descendant's is set too
+  mutable bool inverseStale_ = true;  // worldInverse_ lags world_
+  mutable uint64_t worldVersion_ = 0;
+  mutable Mat4 world_{1.0f};
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
   mutable Mat4 worldInverse_{1.0f};
-  mutable bool inverseStale_ = true;  // worldInverse_ lags world_
-  mutable bool dirty_ = true;         // when set, every descendant's is set too
-  mutable uint64_t worldVersion_ = 0;
   static inline uint64_t nextWorldVersion_ = 1;
 };
 
