@@ -201,7 +201,7 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
     } else if (height(nx, hi) <= 0) {
       line[c] = 1;
     } else {
-      for (int i = 0; i < 24; ++i) {
+      for (int i = 0; i < 14; ++i) {  // to a twentieth of a pixel on a 720-pixel view
         float mid = 0.5f * (lo + hi);
         (height(nx, mid) < 0 ? lo : hi) = mid;
       }
@@ -213,24 +213,28 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
   const float z = overlay ? 0.0f : 0.99999f;
   auto vertex = [&](float nx, float ny, Vec4 color) { return SpriteVertex{{nx, ny, z}, {0, 0}, color}; };
   if (!overlay) {
-    // Two bands of rows per column: waterline to the top (sky) and the bottom to the waterline (sea).
+    // Two bands of rows per column: waterline to the top (sky) and the bottom to the waterline
+    // (sea). Each grid vertex's colour is worked out once and shared by the quads around it.
+    Vec4 colors[kRows + 1][kColumns + 1];
     for (int band = 0; band < 2; ++band) {
+      auto rowY = [&](int col, int row) {
+        float t = static_cast<float>(row) / kRows;
+        float w = line[col];
+        return band == 0 ? glm::mix(w, 1.0f, t) : glm::mix(-1.0f, w, t);
+      };
+      // The row on the waterline is sampled just off it on its band's side, so colours do
+      // not bleed across.
+      const int lineRow = band == 0 ? 0 : kRows;
+      const float lineOffset = band == 0 ? 1e-3f : -1e-3f;
+      for (int r = 0; r <= kRows; ++r)
+        for (int c = 0; c <= kColumns; ++c)
+          colors[r][c] = colorAt(nxOf(c), rowY(c, r) + (r == lineRow ? lineOffset : 0.0f));
       for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-          auto rowY = [&](int col, int row) {
-            float t = static_cast<float>(row) / kRows;
-            float w = line[col];
-            // Keep the sea's side of the line just below it, so colours do not bleed across.
-            return band == 0 ? glm::mix(w, 1.0f, t) : glm::mix(-1.0f, w, t);
-          };
           float x0 = nxOf(c), x1 = nxOf(c + 1);
-          float y00 = rowY(c, r), y10 = rowY(c + 1, r), y01 = rowY(c, r + 1), y11 = rowY(c + 1, r + 1);
-          auto col = [&](float x, float y, bool atLine) {
-            return colorAt(x, atLine ? y + (band == 0 ? 1e-3f : -1e-3f) : y);
-          };
-          bool lineBottom = band == 0 && r == 0, lineTop = band == 1 && r + 1 == kRows;
-          SpriteVertex a = vertex(x0, y00, col(x0, y00, lineBottom)), b = vertex(x1, y10, col(x1, y10, lineBottom));
-          SpriteVertex cc = vertex(x1, y11, col(x1, y11, lineTop)), d = vertex(x0, y01, col(x0, y01, lineTop));
+          SpriteVertex a = vertex(x0, rowY(c, r), colors[r][c]), b = vertex(x1, rowY(c + 1, r), colors[r][c + 1]);
+          SpriteVertex cc = vertex(x1, rowY(c + 1, r + 1), colors[r + 1][c + 1]);
+          SpriteVertex d = vertex(x0, rowY(c, r + 1), colors[r + 1][c]);
           batch_.AddTriangle(a, b, cc);
           batch_.AddTriangle(a, cc, d);
         }
