@@ -37,8 +37,12 @@ Result<std::shared_ptr<const nlohmann::json>> AssetDatabase::LoadPrefabJson(std:
   if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
   auto file = Resolve(path, {".json"});
   if (!file) return Error{FileFor(path, ".json") + ": no such prefab; check the path (it has no extension)"};
+  // Read whole, then parse: the parser reads a stream one character at a time.
   std::ifstream in(*file, std::ios::binary);
-  auto doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) return Error{*file + ": cannot be read; check its permissions"};
+  auto doc = nlohmann::json::parse(text.view(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (doc.is_discarded() || !doc.is_object())
     return Error{*file + ": not a valid JSON object; fix the syntax (a prefab is one object)"};
   auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
