@@ -212,8 +212,8 @@ void Engine::RunUpdates(bool late) {
     if (i + 8 < count && updateList_[i + 8]) __builtin_prefetch(updateList_[i + 8]);
     if (i + 4 < count && updateList_[i + 4]) {
       const SceneObject* o = updateList_[i + 4]->owner_;
-      __builtin_prefetch(o);
-      __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+      // The object with its transform spans a few lines; its world pose ends the third.
+      for (int line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(o) + 64 * line);
     }
     Component* c = updateList_[i];
     if (!c || !c->started_ || !c->MayHandle(hook)) continue;
