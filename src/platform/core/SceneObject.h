@@ -62,7 +62,7 @@ class SceneObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_) {
       // The exact type is the usual case and costs a compare; a cast walks the hierarchy.
-      if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c.get());
+      if (IsExactly<T>(*c)) return static_cast<T*>(c.get());
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -96,6 +96,11 @@ class SceneObject : public Object {
 
  private:
   friend class Engine;
+  // A template so the type is looked at where components are complete.
+  template <class T, class C>
+  static bool IsExactly(const C& c) {
+    return &typeid(c) == &typeid(T);
+  }
   SceneObject(Engine& engine, std::string name);
   void Attach(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy(bool parentActive);
