@@ -98,6 +98,8 @@ void UserProfile::KeepGoodCopy(const std::string& fileName) {
   IDataFolder* files = Files();
   auto bytes = files ? files->ReadAll(fileName) : std::nullopt;
   if (!bytes) return;
+  // Most starts find the copy already up to date; a durable write costs a flush on a phone.
+  if (files->ReadAll(fileName + kBackupSuffix) == bytes) return;
   if (Status s = files->WriteAll(fileName + kBackupSuffix, *bytes); !s) Log::Error(s.ErrorMessage());
 }
 

@@ -128,6 +128,37 @@ TEST_F(Preferences, AFailedWriteKeepsTheOldFileAndRemovesItsTemporary) {
   EXPECT_EQ(folder.List("*").size(), 1u);
 }
 
+int g_renames = 0;
+int CountingRename(const char* from, const char* to) {
+  ++g_renames;
+  return SystemFileOps().rename(from, to);
+}
+
+TEST_F(Preferences, SettingTheSameValueWritesNothingUnlessTheLastWriteFailed) {
+  DiskDataFolder folder(dir);
+  JsonPreferences prefs(folder);
+  prefs.SetInt("IsMusicOff", 1);
+  prefs.SetString("PlayerName", "Ann");
+  FileOps saved = CurrentFileOps();
+  g_renames = 0;
+  CurrentFileOps().rename = CountingRename;
+  prefs.SetInt("IsMusicOff", 1);
+  prefs.SetString("PlayerName", "Ann");
+  EXPECT_EQ(g_renames, 0);
+  prefs.SetString("PlayerName", "Bob");
+  EXPECT_EQ(g_renames, 1);
+
+  CurrentFileOps().fsync = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  prefs.SetInt("IsMusicOff", 0);  // fails: memory is ahead of the file
+  CurrentFileOps().fsync = saved.fsync;
+  prefs.SetInt("IsMusicOff", 0);  // the same value, written this time
+  CurrentFileOps() = saved;
+  EXPECT_EQ(JsonPreferences(folder).GetInt("IsMusicOff", -1), 0);
+}
+
 TEST(DataFolder, NamesStayInsideTheFolder) {
   std::string dir = (std::filesystem::temp_directory_path() / ("tp-folder-" + std::to_string(::getpid()))).string();
   DiskDataFolder folder(dir);

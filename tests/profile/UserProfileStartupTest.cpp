@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <set>
 
 #include "ProfileTestSupport.h"
@@ -39,6 +40,28 @@ TEST_F(Startup, FirstStartCreatesBothFilesEncipheredFromTheTemplates) {
   EXPECT_EQ(UserProfile::LevelDetails().back().LevelNumber, 10);
   EXPECT_EQ(events.calls, (std::vector<std::string>{"coins 0", "level 'Level'", "power 'power'"}));
   EXPECT_EQ(p.TakeStartupNotice(), "");
+}
+
+std::vector<std::string> g_renamedTo;
+int RecordingRename(const char* from, const char* to) {
+  g_renamedTo.emplace_back(std::filesystem::path(to).filename().string());
+  return SystemFileOps().rename(from, to);
+}
+
+TEST_F(Startup, AStartWithNothingChangedRewritesNoFile) {
+  Start();
+  const std::string backup = *Files().ReadAll("UserData.xml.bak");
+  engine.DestroyAllImmediate();
+  UserProfile::ResetClassMembers();
+
+  FileOps saved = CurrentFileOps();
+  g_renamedTo.clear();
+  CurrentFileOps().rename = RecordingRename;
+  Start();
+  CurrentFileOps() = saved;
+  EXPECT_EQ(g_renamedTo, std::vector<std::string>{});
+  EXPECT_EQ(*Files().ReadAll("UserData.xml.bak"), backup);
+  EXPECT_EQ(UserProfile::UserCurrentLevel(), 1);
 }
 
 TEST_F(Startup, AnOldVersionsLevelFileIsRefreshedWhileTheUserFileIsKept) {

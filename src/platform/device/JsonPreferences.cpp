@@ -46,12 +46,21 @@ std::string JsonPreferences::GetString(std::string_view key, std::string_view de
   return std::string(defaultValue);
 }
 
+// Setting the value a key already has writes nothing: screens set their defaults on every
+// start, and each save is a durable write.
+bool JsonPreferences::Unchanged(std::string_view key, const Value& value) const {
+  auto it = values_.find(key);
+  return !unsaved_ && it != values_.end() && it->second == value;
+}
+
 void JsonPreferences::SetInt(std::string_view key, int value) {
+  if (Unchanged(key, value)) return;
   values_[std::string(key)] = value;
   SaveOrReport();
 }
 
 void JsonPreferences::SetString(std::string_view key, std::string_view value) {
+  if (Unchanged(key, std::string(value))) return;
   values_[std::string(key)] = std::string(value);
   SaveOrReport();
 }
@@ -78,7 +87,9 @@ Status JsonPreferences::Save() {
 }
 
 void JsonPreferences::SaveOrReport() {
-  if (Status s = Save(); !s) Log::Error(s.ErrorMessage());
+  Status s = Save();
+  unsaved_ = !s;
+  if (!s) Log::Error(s.ErrorMessage());
 }
 
 }  // namespace tp

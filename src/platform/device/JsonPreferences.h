@@ -28,10 +28,15 @@ class JsonPreferences : public IPreferences {
   void Load();
   void SaveOrReport();
 
+  using Value = std::variant<int, std::string>;
+  // Whether `key` already holds `value` on disk as well as here, so setting it again can be skipped.
+  bool Unchanged(std::string_view key, const Value& value) const;
+
   IDataFolder& folder_;
   std::string fileName_;
-  std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
+  std::map<std::string, Value, std::less<>> values_;
   std::string loadProblem_;
+  bool unsaved_ = false;  // the last save failed: memory is ahead of the file
 };
 
 }  // namespace tp
