@@ -61,6 +61,7 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_) {
+      if (!c) continue;  // a slot being emptied while a component is removed
       // The exact type is the usual case and costs a compare; a cast walks the hierarchy.
       if (IsExactly<T>(*c)) return static_cast<T*>(c.get());
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
