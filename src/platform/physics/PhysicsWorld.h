@@ -78,6 +78,10 @@ class PhysicsWorld {
   };
   void FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
   void FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+  // Solid against solid reports nothing; then the layers and the bounds must allow a contact.
+  static bool MayTouch(const Proxy& p, const Proxy& q) {
+    return (p.trigger || q.trigger) && (p.contacts & q.layerBit) && p.bounds.Overlaps(q.bounds);
+  }
   void TryPair(uint32_t i, uint32_t j, std::vector<std::pair<uint32_t, uint32_t>>& pairs) const;
 
   Engine* engine_;

@@ -114,9 +114,7 @@ bool KeyLess(const PhysicsWorld::Contact& x, const PhysicsWorld::Contact& y) {
 void PhysicsWorld::TryPair(uint32_t i, uint32_t j, std::vector<std::pair<uint32_t, uint32_t>>& pairs) const {
   const Proxy& p = proxies_[i];
   const Proxy& q = proxies_[j];
-  if (!p.trigger && !q.trigger) return;  // solid against solid reports nothing
-  if (!(p.contacts & q.layerBit)) return;
-  if (!p.bounds.Overlaps(q.bounds)) return;
+  if (!MayTouch(p, q)) return;
   if (Related(&p.collider->GetSceneObject(), &q.collider->GetSceneObject())) return;
   if (geom::Overlap(*p.shape, *q.shape)) pairs.emplace_back(i, j);
 }
@@ -175,8 +173,8 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
     for (uint32_t b = a + 1; b < n && sweep_[b].min <= end; ++b) {
       const uint32_t j = sweep_[b].proxy;
       const Proxy& q = proxies_[j];
-      // The cheap refusals here; the exact test only for bounds that meet.
-      if ((!p.trigger && !q.trigger) || !(p.contacts & q.layerBit) || !p.bounds.Overlaps(q.bounds)) continue;
+      // The cheap refusals inline, before the call.
+      if (!MayTouch(p, q)) continue;
       TryPair(std::min(i, j), std::max(i, j), pairs);
     }
   }
