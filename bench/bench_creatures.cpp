@@ -17,14 +17,16 @@ tp::Vec3 Spot(int i, float z) {
   return {-5.0f, -2.0f - static_cast<float>(i % 97) * 0.1f, z + static_cast<float>(i % 13)};
 }
 
+// Laid out as the level files lay out their sharks: each shark beside its two turning
+// points, all under the level's one "SeaAnimals" object.
 void BM_Patrol(benchmark::State& state) {
   tp::Engine engine;
   tp::HeadlessPlatform platform(engine);
   const int n = static_cast<int>(state.range(0));
+  tp::SceneObject* holder = engine.CreateObject("SeaAnimals");
   for (int i = 0; i < n; ++i) {
-    tp::SceneObject* holder = engine.CreateObject("Creature_" + std::to_string(i));
-    tp::SceneObject* a = engine.CreateObject("A", holder);
-    tp::SceneObject* b = engine.CreateObject("B", holder);
+    tp::SceneObject* a = engine.CreateObject("SharkPoint_A", holder);
+    tp::SceneObject* b = engine.CreateObject("SharkPoint_B", holder);
     a->GetTransform().SetPosition(Spot(i, 6));
     b->GetTransform().SetPosition(Spot(i, -6));
     tp::SceneObject* body = engine.CreateObject("Shark", holder);

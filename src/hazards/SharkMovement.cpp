@@ -20,6 +20,14 @@ void SharkMovement::FaceSecondPoint() {
   if (Transform* next = WayPaths[1].Get()) GetTransform().LookAt(next->Position(), math::Up);
 }
 
+void SharkMovement::PrefetchUpdate() {
+  // Update reads the turning points' world positions: in a level with many sharks those
+  // are the reads that wait on memory.
+  wayPoint_1.Prefetch();
+  wayPoint_2.Prefetch();
+  __builtin_prefetch(WayPaths.data());
+}
+
 void SharkMovement::Update() {
   if (!canMove) return;
   // A shark without both turning points stays put rather than chasing a missing node.

@@ -10,6 +10,7 @@ class SharkMovement : public Component {
  public:
   void Start() override;
   void Update() override;
+  void PrefetchUpdate() override;
 
   std::vector<Handle<Transform>> WayPaths;
   Handle<Transform> wayPoint_1;

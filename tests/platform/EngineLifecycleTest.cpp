@@ -104,6 +104,54 @@ TEST_F(Lifecycle, UpdateFollowsCreationOrderAndSkipsDisabled) {
   EXPECT_EQ(Calls(), (Strings{"B.OnDisable", "A.Update", "A.LateUpdate"}));
 }
 
+TEST_F(Lifecycle, HooksATypeLeavesOutAreSkippedWithoutSkippingOtherTypes) {
+  // Each type handles one of the two passes; the engine learns which after the first call
+  // and must keep that apart per component, also across a disable and re-enable.
+  struct UpdateOnly : Component {
+    void Update() override { ++updates; }
+    int updates = 0;
+  };
+  struct LateOnly : Component {
+    void LateUpdate() override { ++lateUpdates; }
+    int lateUpdates = 0;
+  };
+  struct BothHooks : LateOnly {
+    void Update() override { ++updates; }
+    int updates = 0;
+  };
+  auto* u = engine.CreateObject("U")->AddComponent<UpdateOnly>();
+  auto* l = engine.CreateObject("L")->AddComponent<LateOnly>();
+  auto* b = engine.CreateObject("B")->AddComponent<BothHooks>();
+  platform.StepFrames(3);
+  l->SetEnabled(false);
+  u->SetEnabled(false);
+  platform.Step();
+  l->SetEnabled(true);
+  u->SetEnabled(true);
+  platform.StepFrames(2);
+  EXPECT_EQ(u->updates, 5);
+  EXPECT_EQ(l->lateUpdates, 5);
+  EXPECT_EQ(b->updates, 6);
+  EXPECT_EQ(b->lateUpdates, 6);
+}
+
+TEST_F(Lifecycle, AHandleStaysEmptyWhenANewObjectTakesTheOldOnesMemory) {
+  // Freed objects' memory is handed to the next object of the same size, so a stale
+  // handle's pointer may well point at a live object of the same type.
+  SceneObject* old = engine.CreateObject("Old");
+  auto* oldProbe = old->AddComponent<Probe>();
+  Handle<SceneObject> oldObject(old);
+  Handle<Probe> oldComponent(oldProbe);
+  engine.Destroy(old);
+  platform.Step();
+  SceneObject* fresh = engine.CreateObject("Fresh");
+  auto* freshProbe = fresh->AddComponent<Probe>();
+  EXPECT_FALSE(oldObject);
+  EXPECT_FALSE(oldComponent);
+  EXPECT_EQ(Handle<Probe>(freshProbe).Get(), freshProbe);
+  EXPECT_EQ(Handle<SceneObject>(fresh)->Name(), "Fresh");
+}
+
 TEST_F(Lifecycle, DestroyedObjectStaysFindableUntilTheEndOfItsFrame) {
   struct Destroyer : Component {
     void Update() override {

@@ -131,17 +131,18 @@ void Engine::RunDeactivation(SceneObject& o) {
 
 void Engine::EnableComponent(Component& c) {
   c.inUpdateList_ = true;
-  if (!updateList_.empty() && updateList_.back() && updateList_.back()->order_ > c.order_) updateListDirty_ = true;
+  if (!updateList_.empty() && updateList_.back().component && updateList_.back().component->order_ > c.order_)
+    updateListDirty_ = true;
   c.updateIndex_ = updateList_.size();
-  updateList_.push_back(&c);
+  updateList_.push_back({&c, c.silentHooks_});
   if (!c.started_) startQueue_.push_back(&c);
   c.OnEnable();
 }
 
 void Engine::DisableComponent(Component& c) {
   c.inUpdateList_ = false;
-  assert(c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c);
-  updateList_[c.updateIndex_] = nullptr;
+  assert(c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_].component == &c);
+  updateList_[c.updateIndex_].component = nullptr;
   ++updateListHoles_;
   std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
   c.OnDisable();
@@ -149,14 +150,14 @@ void Engine::DisableComponent(Component& c) {
 
 void Engine::CompactUpdateList() {
   if (updateListHoles_) {
-    std::erase(updateList_, nullptr);
+    std::erase_if(updateList_, [](const UpdateEntry& e) { return !e.component; });
     updateListHoles_ = 0;
     updateListDirty_ = true;  // indices moved
   }
   if (!updateListDirty_) return;
   std::sort(updateList_.begin(), updateList_.end(),
-            [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-  for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
+            [](const UpdateEntry& a, const UpdateEntry& b) { return a.component->order_ < b.component->order_; });
+  for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i].component->updateIndex_ = i;
   updateListDirty_ = false;
 }
 
@@ -206,28 +207,56 @@ void Engine::RunUpdates(bool late) {
   CompactUpdateList();
   const size_t count = updateList_.size();
   const Component::Hook hook = late ? Component::kLateUpdateHook : Component::kUpdateHook;
+  // With thousands of components the loop waits on memory, not arithmetic. Each step asks
+  // for what a later step will read: the component twelve places ahead, the object of the
+  // one eight ahead (its pointer is in cache by then), and the parent transform of the one
+  // four ahead (a moved child reads its parent's world pose and inverse).
+  auto wanted = [&](size_t j) -> const Component* {
+    if (j >= count) return nullptr;
+    const UpdateEntry& e = updateList_[j];
+    return (e.silent & hook) ? nullptr : e.component;
+  };
+  auto fetch = [](const void* p, size_t bytes) {
+    const auto first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
+    const auto last = reinterpret_cast<uintptr_t>(p) + bytes - 1;
+    for (uintptr_t line = first; line <= last; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+  };
   for (size_t i = 0; i < count; ++i) {
-    // With thousands of components the loop waits on memory, not arithmetic: ask for the
-    // components a few places ahead, and for the objects of those nearer, before they are due.
-    if (i + 8 < count && updateList_[i + 8]) __builtin_prefetch(updateList_[i + 8]);
-    if (i + 4 < count && updateList_[i + 4]) {
-      const SceneObject* o = updateList_[i + 4]->owner_;
-      // The object with its transform spans a few lines; its world pose ends the third.
-      for (int line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(o) + 64 * line);
+    // Most components' own fields fit in their first two lines.
+    if (const Component* ahead = wanted(i + 12)) fetch(ahead, 128);
+    if (const Component* ahead = wanted(i + 8)) {
+      // Moving the object reads its parent and child pointers and its transform's pose.
+      const SceneObject* o = ahead->owner_;
+      __builtin_prefetch(&o->parent_);
+      o->transform_.PrefetchPose();
     }
-    Component* c = updateList_[i];
-    if (!c || !c->started_ || !c->MayHandle(hook)) continue;
+    if (i + 4 < count) {
+      UpdateEntry& e = updateList_[i + 4];
+      if (Component* ahead = e.component; ahead && !(e.silent & hook)) {
+        if (const SceneObject* parent = ahead->owner_->parent_) fetch(&parent->transform_, sizeof(Transform));
+        if (!late && !(e.silent & Component::kPrefetchHook)) {
+          ahead->PrefetchUpdate();
+          if (!ahead->MayHandle(Component::kPrefetchHook)) e.silent |= Component::kPrefetchHook;
+        }
+      }
+    }
+    UpdateEntry& e = updateList_[i];
+    Component* c = e.component;
+    if (!c || (e.silent & hook) || !c->started_) continue;
     if (late)
       c->LateUpdate();
     else
       c->Update();
+    // The hook may have grown the list: index it again.
+    if (!c->MayHandle(hook)) updateList_[i].silent |= hook;
   }
 }
 
 void Engine::SetPaused(bool paused) {
   paused_ = paused;
   CompactUpdateList();
-  std::vector<Handle<Component>> targets(updateList_.begin(), updateList_.end());
+  std::vector<Handle<Component>> targets;
+  for (const UpdateEntry& e : updateList_) targets.emplace_back(e.component);
   for (auto& h : targets)
     if (Component* c = h.Get(); c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
 }

@@ -127,7 +127,13 @@ class Engine {
   uint64_t frame_ = 0;
   bool paused_ = false;
   uint64_t nextOrder_ = 1;
-  std::vector<Component*> updateList_;  // active and enabled components, by creation order
+  // Active and enabled components, by creation order, each with the hooks its type turned
+  // out not to handle: a pass skips those without touching the component's memory.
+  struct UpdateEntry {
+    Component* component;
+    uint8_t silent;
+  };
+  std::vector<UpdateEntry> updateList_;
   bool updateListDirty_ = false;
   size_t updateListHoles_ = 0;
   std::vector<Component*> startQueue_;

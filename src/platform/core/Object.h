@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +16,16 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Scene objects and components come from the object pool (see Object.cpp): objects made
+  // one after another sit side by side in large blocks, so a pass over a scene walks
+  // memory in creation order and touches few pages.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(p, size, align);
+  }
 
   uint32_t SlotIndex() const { return slot_; }
   uint32_t Generation() const { return generation_; }
@@ -42,6 +53,10 @@ class ObjectRegistry {
     return index != 0 && index < slots_.size() && slots_[index].generation == generation;
   }
   static size_t LiveCount() { return live_; }
+  // Asks for the slot's memory ahead of a read; never faults, whatever the index.
+  static void PrefetchSlot(uint32_t index) {
+    if (index < slots_.size()) __builtin_prefetch(&slots_[index]);
+  }
 
  private:
   friend class Object;
@@ -52,6 +67,11 @@ class ObjectRegistry {
   static inline std::vector<uint32_t> free_;
   static inline size_t live_ = 0;
 };
+
+// What prefetching an object asks for: its first cache line, unless an overload for its
+// type (found by argument-dependent lookup) names the lines its hot reads touch. It must
+// only compute addresses: the object may be dead.
+inline void PrefetchObject(const void* object) { __builtin_prefetch(object); }
 
 // A generation-checked reference. Reads as empty once its object is destroyed. It keeps
 // the pointer it was made from and hands it out only while the object's slot still has
@@ -76,6 +96,13 @@ class Handle {
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsSet() const { return index_ != 0; }
+  // Asks for the memory a later Get() and the object's hot reads will touch. A prefetch
+  // reads nothing, so a handle to a dead object is harmless here.
+  void Prefetch() const {
+    if (!index_) return;
+    ObjectRegistry::PrefetchSlot(index_);
+    PrefetchObject(object_);
+  }
   void Reset() {
     object_ = nullptr;
     index_ = generation_ = 0;

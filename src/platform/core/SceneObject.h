@@ -113,9 +113,11 @@ class SceneObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
+  // Moving an object reads its parent, its children (to mark them) and its transform:
+  // kept together so a move touches as few cache lines as it can.
   SceneObject* parent_ = nullptr;
-  Transform transform_;
   std::vector<std::unique_ptr<SceneObject>> children_;
+  Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

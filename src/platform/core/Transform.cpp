@@ -81,12 +81,6 @@ Mat4 Transform::WorldToLocal() const {
   return worldInverse_;
 }
 
-Vec3 Transform::Position() const {
-  if (!Parent()) return localPosition_;
-  UpdateWorld();
-  return Vec3(world_[3]);
-}
-
 void Transform::SetPosition(const Vec3& world) {
   Transform* p = Parent();
   SetLocalPosition(p ? p->InverseTransformPoint(world) : world);

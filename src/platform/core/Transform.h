@@ -35,7 +35,10 @@ class Transform : public Object {
   Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::Euler(e)); }
 
-  Vec3 Position() const;
+  Vec3 Position() const {
+    UpdateWorld();
+    return Vec3(world_[3]);
+  }
   void SetPosition(const Vec3& world);
   Quat Rotation() const;
   void SetRotation(const Quat& world);
@@ -77,6 +80,19 @@ class Transform : public Object {
     return worldVersion_;
   }
 
+  // Prefetches the lines that reading the world position touches (the flag and the
+  // matrix's last column). Only addresses are formed: nothing is read.
+  void PrefetchPosition() const {
+    __builtin_prefetch(&dirty_);
+    __builtin_prefetch(&world_[3]);
+  }
+  // Prefetches what moving this transform touches: everything but the inverse.
+  void PrefetchPose() const {
+    const auto first = reinterpret_cast<uintptr_t>(this) & ~uintptr_t{63};
+    for (auto line = first; line < reinterpret_cast<uintptr_t>(&worldInverse_); line += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(line));
+  }
+
  private:
   void UpdateWorld() const {
     if (dirty_) RecomputeWorld();
@@ -98,5 +114,7 @@ class Transform : public Object {
   mutable Mat4 worldInverse_{1.0f};
   static inline uint64_t nextWorldVersion_ = 1;
 };
+
+inline void PrefetchObject(const Transform* t) { t->PrefetchPosition(); }
 
 }  // namespace tp
