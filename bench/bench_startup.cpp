@@ -63,6 +63,8 @@ void BM_GameStartup(benchmark::State& state) {
       o.pauseOnFocusLoss = false;
       o.desktopServices = false;
       o.dataDir = dataDir;
+      // The same order as the game: the scene is read while the window opens.
+      tp::App::PreloadStartScene(engine);
       tp::SdlBackend backend(engine, o);
       if (tp::Status s = backend.Open(); !s) {
         state.SkipWithError(s.ErrorMessage().c_str());

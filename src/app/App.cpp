@@ -106,6 +106,8 @@ int App::RunWindowed() {
   if (scripted && !bench) bo.fixedStep = 1.0f / 60.0f;
   bo.dataDir = options_.dataDir;
   bo.joystickStick = options_.mode == "joystick" || options_.mode == "joystick-inwater";
+  // The scene file and its pictures are read while the window opens.
+  if (!options_.demo) PreloadStartScene(engine);
   SdlBackend backend(engine, bo);
   if (Status s = backend.Open(); !s) {
     std::fprintf(stderr, "%s\n", s.ErrorMessage().c_str());

@@ -20,6 +20,9 @@ class App {
   // The assets folder: next to an installed program, else the source tree, else the
   // install location it was built for. Empty when none exists.
   static std::string FindAssetsRoot();
+  // Sets the asset folder and starts reading the main scene and the pictures it names on a
+  // worker thread, to overlap opening the window; LoadStartScene takes the results.
+  static void PreloadStartScene(Engine& engine);
   // The main scene when the game ships one, otherwise the demo of every renderer and widget.
   static Status LoadStartScene(Engine& engine, bool demo = false);
   // A sea with a surface, meshes, a character, particles, a drawn path and a UI.

@@ -2,8 +2,18 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Texture.h"
 
 namespace tp {
+
+void App::PreloadStartScene(Engine& engine) {
+  std::string root = FindAssetsRoot();
+  if (root.empty()) return;  // Prepare says so
+  AssetDatabase& db = engine.Assets();
+  db.SetRoot(root);
+  InstallRenderAssetLoaders(db);
+  if (db.Resolve("Scenes/Main", {".json"})) db.Preload("Scenes/Main");
+}
 
 Status App::LoadStartScene(Engine& engine, bool demo) {
   if (!demo && engine.Assets().Resolve("Scenes/Main", {".json"})) {

@@ -115,6 +115,42 @@ TEST_F(RenderTest, TexturesLoadFromPngAndSpritesCutThem) {
   EXPECT_FALSE(engine.Assets().Get<Texture>("Textures/Missing"));
 }
 
+TEST_F(RenderTest, APreloadedSceneLoadsAsBeforeAndBrokenFilesStillSaySo) {
+  const uint8_t pixels[4] = {1, 2, 3, 255};
+  std::filesystem::create_directories(root / "Textures");
+  ASSERT_NE(stbi_write_png((root / "Textures/Dress_1.png").c_str(), 1, 1, 4, pixels, 4), 0);
+  ASSERT_NE(stbi_write_png((root / "Textures/Mine.png").c_str(), 1, 1, 4, pixels, 4), 0);
+  Write("Textures/Broken.png", "not a png");
+  Write("Scenes/Start.json", R"({"name": "Start", "children": [{"prefab": "Prefabs/Nested"}, {"prefab": "Prefabs/Bad"}],
+    "components": [{"type": "Image", "fields": {"sprite": "Textures/Dress_1", "other": "Textures/Broken"}}]})");
+  Write("Prefabs/Nested.json", R"({"name": "Nested", "components": [{"type": "Image", "fields": {"sprite": "Textures/Mine"}}]})");
+  Write("Prefabs/Bad.json", "{ not json");
+  AssetDatabase& db = engine.Assets();
+  InstallRenderAssetLoaders(db);
+  db.Preload("Scenes/Start");
+  ASSERT_TRUE(db.LoadPrefabJson("Scenes/Start"));  // waits for the worker
+  ASSERT_TRUE(db.LoadPrefabJson("Prefabs/Nested"));
+  // The decoded picture was kept: it loads even with its file gone.
+  std::filesystem::remove(root / "Textures/Dress_1.png");
+  auto t = db.Get<Texture>("Textures/Dress_1");
+  ASSERT_TRUE(t) << t.ErrorMessage();
+  EXPECT_EQ(t.Value()->path, "Textures/Dress_1");
+  EXPECT_EQ(t.Value()->pixels, std::vector<uint8_t>(std::begin(pixels), std::end(pixels)));
+  // What failed on the worker fails again when asked for, with its message.
+  auto broken = db.Get<Texture>("Textures/Broken");
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.ErrorMessage().find("Broken.png"), std::string::npos);
+  auto bad = db.LoadPrefabJson("Prefabs/Bad");
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.ErrorMessage().find("Bad.json: not a valid JSON object"), std::string::npos);
+  // An asset put in code wins over a preloaded one.
+  db.Preload("Prefabs/Nested");
+  db.Put(typeid(Texture), "Textures/Mine", Texture::Solid(2, 2, 9, 9, 9));
+  auto mine = db.Get<Texture>("Textures/Mine");
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(mine.Value()->width, 2);
+}
+
 TEST_F(RenderTest, ChangingOneRenderersMaterialLeavesTheSharedOneAlone) {
   auto shared = std::make_shared<Material>();
   shared->color = {0, 0, 1, 1};

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -25,7 +26,10 @@ struct Asset {
 class AssetDatabase {
  public:
   AssetDatabase();
-  void SetRoot(std::string root) { root_ = std::move(root); }
+  ~AssetDatabase();
+  AssetDatabase(const AssetDatabase&) = delete;
+  AssetDatabase& operator=(const AssetDatabase&) = delete;
+  void SetRoot(std::string root);
   const std::string& Root() const { return root_; }
 
   // The file for `path` with one of `extensions` (".json", ".xml", ...), if present.
@@ -47,6 +51,20 @@ class AssetDatabase {
       return std::shared_ptr<Asset>(r.Value());
     };
   }
+  // Lets Preload run T's loader for strings that name a file with one of `extensions`.
+  // Only for a loader that reads its own file and nothing else (no other asset, no shared
+  // state): it runs on the preload worker.
+  template <class T>
+  void AllowPreload(std::vector<std::string> extensions) {
+    preloadable_[std::type_index(typeid(T))] = std::move(extensions);
+  }
+
+  // Starts reading and parsing the prefab at `path`, the prefabs it nests and every asset
+  // a string in them names, of a kind that allows it, on a worker thread, so that the work
+  // overlaps whatever the caller does next (opening a window). Later loads take the results,
+  // waiting for the worker if it has not finished. A file that fails here is simply loaded
+  // again later, which reports what is wrong with it.
+  void Preload(std::string path);
   // Registers an asset made in code under a path (tests, procedural content).
   void Put(std::type_index type, const std::string& path, std::shared_ptr<Asset> asset);
 
@@ -63,11 +81,23 @@ class AssetDatabase {
 
  private:
   Result<std::shared_ptr<Asset>> GetErased(std::type_index type, const std::string& path);
+  // Waits for the preload worker and takes what it made.
+  void FinishPreload();
+
+  using ErasedLoader = std::function<Result<std::shared_ptr<Asset>>(AssetDatabase&, const std::string&)>;
+  struct Preloaded {
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> prefabs;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> assets;
+  };
 
   std::string root_;
   std::map<std::type_index, std::function<Result<std::shared_ptr<Asset>>(AssetDatabase&, const std::string&)>> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> prefabs_;
+  std::map<std::type_index, std::vector<std::string>> preloadable_;
+  // Written by the worker alone until it is joined.
+  std::thread preloadWorker_;
+  Preloaded preloaded_;
 };
 
 }  // namespace tp

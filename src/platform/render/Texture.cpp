@@ -140,6 +140,7 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint8_t r, uint8_
 
 void InstallRenderAssetLoaders(AssetDatabase& db) {
   InstallOne<Texture>(db, &LoadTexture);
+  db.AllowPreload<Texture>({".png", ".jpg", ".tga"});  // the loader reads its own file only
   InstallOne<Sprite>(db, &LoadSprite);
   InstallOne<Material>(db, &LoadMaterial);
   InstallOne<AnimationClip>(db, &LoadClip);
