@@ -58,9 +58,11 @@ struct Goal {
   bool met;  // a NAN measurement (the benchmark did not run) never meets its goal
 };
 
-inline int Run(int argc, char** argv, const std::function<std::vector<Goal>(const MedianCollector&)>& goals) {
+// `repetitions`: more for measurements short enough to afford them and noisy enough to need them.
+inline int Run(int argc, char** argv, const std::function<std::vector<Goal>(const MedianCollector&)>& goals,
+               int repetitions = 5) {
   std::vector<char*> args(argv, argv + argc);
-  std::string reps = "--benchmark_repetitions=5", inter = "--benchmark_enable_random_interleaving=true",
+  std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions), inter = "--benchmark_enable_random_interleaving=true",
               agg = "--benchmark_report_aggregates_only=true";
   args.push_back(reps.data());
   args.push_back(inter.data());

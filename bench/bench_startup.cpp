@@ -104,5 +104,5 @@ int main(int argc, char** argv) {
         {"start-up to first presented frame / empty SDL2 + GL window", r, "<= 1.5x", r <= 1.5},
         {"empty window to first frame, ms (for reference)", m.Median("BM_EmptyWindow"), "(info)", true},
     };
-  });
+  }, /*repetitions=*/9);  // a start takes a tenth of a second and the host's load moves it
 }

@@ -47,7 +47,6 @@ GlRenderer::~GlRenderer() {
 Status GlRenderer::Init(bool gles) {
   gles_ = gles;
   if (Status s = mesh_.Compile("mesh", WithSea(glsl::kMeshVertex), glsl::kMeshFragment, gles); !s) return s;
-  if (Status s = flat_.Compile("flat", glsl::kFlatVertex, glsl::kFlatFragment, gles); !s) return s;
   if (Status s = sprite_.Compile("sprite", WithSea(glsl::kSpriteVertex), glsl::kSpriteFragment, gles); !s) return s;
   const uint8_t white[4] = {255, 255, 255, 255};
   white_.Upload(white, 1, 1, false);
@@ -261,8 +260,14 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
       batch_.AddTriangle(d0, m1, m0);
     }
   }
-  flat_.Use();
-  flat_.Set("uViewProj", Mat4(1));
+  // The sprite program with the white texture: one program less to prepare for the first
+  // frame, which on software GL costs milliseconds per program.
+  sprite_.Use();
+  sprite_.Set("uViewProj", Mat4(1));
+  sprite_.Set("uSea", 0.0f);
+  sprite_.Set("uRound", 0.0f);
+  sprite_.Set("uTex", 0);
+  white_.Bind(0);
   if (overlay) glDisable(GL_DEPTH_TEST);  // the crest lies over everything it crosses
   glDepthMask(GL_FALSE);
   batch_.Flush();

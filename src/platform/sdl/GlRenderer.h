@@ -108,7 +108,7 @@ class GlRenderer {
 
   bool gles_ = false;
   bool ready_ = false;
-  GlShader mesh_, flat_, sprite_;
+  GlShader mesh_, sprite_;
   std::map<int, std::unique_ptr<GlMesh>> shapes_;
   // Coarser spheres and capsules for small ones on screen: [0] medium, [1] small.
   std::map<int, std::unique_ptr<GlMesh>> coarseShapes_[2];

@@ -62,29 +62,8 @@ void main() {
 }
 )";
 
-// Vertex-coloured triangles: the sky and sea backdrop, whose colours are worked out per
-// vertex on the CPU so that software rasterisers only interpolate.
-inline constexpr const char* kFlatVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-inline constexpr const char* kFlatFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  fragColor = vColor;
-}
-)";
-
-// Sprites, particles, ribbons and UI: textured, vertex-coloured, blended.
+// Sprites, particles, ribbons, UI and the sky and sea backdrop: textured, vertex-coloured,
+// blended.
 inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
