@@ -207,37 +207,27 @@ void Engine::RunUpdates(bool late) {
   CompactUpdateList();
   const size_t count = updateList_.size();
   const Component::Hook hook = late ? Component::kLateUpdateHook : Component::kUpdateHook;
-  // With thousands of components the loop waits on memory, not arithmetic. Each step asks
-  // for what a later step will read: the component twelve places ahead, the object of the
-  // one eight ahead (its pointer is in cache by then), and the parent transform of the one
-  // four ahead (a moved child reads its parent's world pose and inverse).
-  auto wanted = [&](size_t j) -> const Component* {
-    if (j >= count) return nullptr;
-    const UpdateEntry& e = updateList_[j];
-    return (e.silent & hook) ? nullptr : e.component;
-  };
-  auto fetch = [](const void* p, size_t bytes) {
-    const auto first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
-    const auto last = reinterpret_cast<uintptr_t>(p) + bytes - 1;
-    for (uintptr_t line = first; line <= last; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
-  };
   for (size_t i = 0; i < count; ++i) {
-    // Most components' own fields fit in their first two lines.
-    if (const Component* ahead = wanted(i + 12)) fetch(ahead, 128);
-    if (const Component* ahead = wanted(i + 8)) {
-      // Moving the object reads its parent and child pointers and its transform's pose.
-      const SceneObject* o = ahead->owner_;
-      __builtin_prefetch(&o->parent_);
-      o->transform_.PrefetchPose();
-    }
-    if (i + 4 < count) {
-      UpdateEntry& e = updateList_[i + 4];
-      if (Component* ahead = e.component; ahead && !(e.silent & hook)) {
-        if (const SceneObject* parent = ahead->owner_->parent_) fetch(&parent->transform_, sizeof(Transform));
-        if (!late && !(e.silent & Component::kPrefetchHook)) {
-          ahead->PrefetchUpdate();
-          if (!ahead->MayHandle(Component::kPrefetchHook)) e.silent |= Component::kPrefetchHook;
-        }
+    // With thousands of components the loop waits on memory, not arithmetic. Each step asks
+    // for what a later one will read: the component twelve places ahead, the object of the
+    // one eight ahead (that component is in cache by then), and whatever the one four ahead
+    // reads through its fields (PrefetchUpdate). Kept to a few instructions: in a small
+    // scene everything is in cache already and this is pure overhead.
+    if (i + 12 < count) {
+      const UpdateEntry* list = updateList_.data();
+      if (const Component* c = list[i + 12].component; c && !(list[i + 12].silent & hook)) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+      }
+      if (const Component* c = list[i + 8].component; c && !(list[i + 8].silent & hook)) {
+        // Moving the object reads its parent and child pointers and its transform's pose,
+        // which follow each other from the parent pointer on.
+        const char* at = reinterpret_cast<const char*>(&c->owner_->parent_);
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
+      }
+      if (UpdateEntry& e = updateList_[i + 4]; e.component && !late && !(e.silent & Component::kPrefetchHook)) {
+        e.component->PrefetchUpdate();
+        if (!e.component->MayHandle(Component::kPrefetchHook)) e.silent |= Component::kPrefetchHook;
       }
     }
     UpdateEntry& e = updateList_[i];

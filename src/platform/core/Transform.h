@@ -86,12 +86,6 @@ class Transform : public Object {
     __builtin_prefetch(&dirty_);
     __builtin_prefetch(&world_[3]);
   }
-  // Prefetches what moving this transform touches: everything but the inverse.
-  void PrefetchPose() const {
-    const auto first = reinterpret_cast<uintptr_t>(this) & ~uintptr_t{63};
-    for (auto line = first; line < reinterpret_cast<uintptr_t>(&worldInverse_); line += 64)
-      __builtin_prefetch(reinterpret_cast<const void*>(line));
-  }
 
  private:
   void UpdateWorld() const {
