@@ -25,7 +25,7 @@ void SharkMovement::PrefetchUpdate() {
   // are the reads that wait on memory.
   wayPoint_1.Prefetch();
   wayPoint_2.Prefetch();
-  __builtin_prefetch(WayPaths.data());
+  PrefetchLine(WayPaths.data());
 }
 
 void SharkMovement::Update() {

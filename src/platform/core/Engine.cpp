@@ -216,14 +216,14 @@ void Engine::RunUpdates(bool late) {
     if (i + 12 < count) {
       const UpdateEntry* list = updateList_.data();
       if (const Component* c = list[i + 12].component; c && !(list[i + 12].silent & hook)) {
-        __builtin_prefetch(c);
-        __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+        PrefetchLine(c);
+        PrefetchLine(reinterpret_cast<const char*>(c) + 64);
       }
       if (const Component* c = list[i + 8].component; c && !(list[i + 8].silent & hook)) {
         // Moving the object reads its parent and child pointers and its transform's pose,
         // which follow each other from the parent pointer on.
         const char* at = reinterpret_cast<const char*>(&c->owner_->parent_);
-        for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
+        for (int line = 0; line < 4; ++line) PrefetchLine(at + 64 * line);
       }
       if (UpdateEntry& e = updateList_[i + 4]; e.component && !late && !(e.silent & Component::kPrefetchHook)) {
         e.component->PrefetchUpdate();

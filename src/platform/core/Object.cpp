@@ -85,7 +85,7 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
 #ifndef TP_PLAIN_OBJECT_ALLOCATION
   if (ObjectPool::Pooled(size)) return Pool().Free(p, size);
 #endif
-  ::operator delete(p, size);
+  ::operator delete(p);  // unsized: clang declares the sized form only with -fsized-deallocation
 }
 
 Object::Object() { ObjectRegistry::Register(this, slot_, generation_); }

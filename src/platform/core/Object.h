@@ -7,6 +7,17 @@
 
 namespace tp {
 
+// Asks for the cache line holding `address`, without reading it (a prefetch never faults).
+// GCC drops __builtin_prefetch when it decides the prefetch is all a function does, so on
+// x86 the instruction is written out.
+inline void PrefetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+  __builtin_prefetch(address);
+#endif
+}
+
 // Base of everything a handle can point at: scene objects, transforms and components.
 // Each live object owns one slot of the registry; a slot's generation rises when the
 // object dies, so handles taken earlier read as empty instead of dangling.
@@ -23,9 +34,7 @@ class Object {
   static void* operator new(std::size_t size);
   static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
   static void operator delete(void* p, std::size_t size) noexcept;
-  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(p, size, align);
-  }
+  static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
   uint32_t SlotIndex() const { return slot_; }
   uint32_t Generation() const { return generation_; }
@@ -55,7 +64,7 @@ class ObjectRegistry {
   static size_t LiveCount() { return live_; }
   // Asks for the slot's memory ahead of a read; never faults, whatever the index.
   static void PrefetchSlot(uint32_t index) {
-    if (index < slots_.size()) __builtin_prefetch(&slots_[index]);
+    if (index < slots_.size()) PrefetchLine(&slots_[index]);
   }
 
  private:
@@ -68,10 +77,12 @@ class ObjectRegistry {
   static inline size_t live_ = 0;
 };
 
-// What prefetching an object asks for: its first cache line, unless an overload for its
-// type (found by argument-dependent lookup) names the lines its hot reads touch. It must
-// only compute addresses: the object may be dead.
-inline void PrefetchObject(const void* object) { __builtin_prefetch(object); }
+// The lines of a T that its hot reads touch, for Handle::Prefetch, from the object's
+// address: its first line unless a specialisation names better. Only forms addresses.
+template <class T>
+struct PrefetchLines {
+  static void At(const char* object) { PrefetchLine(object); }
+};
 
 // A generation-checked reference. Reads as empty once its object is destroyed. It keeps
 // the pointer it was made from and hands it out only while the object's slot still has
@@ -96,12 +107,13 @@ class Handle {
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsSet() const { return index_ != 0; }
-  // Asks for the memory a later Get() and the object's hot reads will touch. A prefetch
-  // reads nothing, so a handle to a dead object is harmless here.
+  // Asks for the memory a later Get() and the object's hot reads will touch. Only
+  // addresses are formed from the kept pointer, never read through, so a handle to a
+  // dead object is harmless here.
   void Prefetch() const {
     if (!index_) return;
     ObjectRegistry::PrefetchSlot(index_);
-    PrefetchObject(object_);
+    PrefetchLines<T>::At(reinterpret_cast<const char*>(object_));
   }
   void Reset() {
     object_ = nullptr;

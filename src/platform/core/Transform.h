@@ -1,4 +1,6 @@
 #pragma once
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -13,7 +15,11 @@ class SceneObject;
 // Hierarchy calls are forwarded to the owning SceneObject.
 class Transform : public Object {
  public:
-  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  explicit Transform(SceneObject& owner) : owner_(&owner) {
+    assert(reinterpret_cast<const char*>(&dirty_) - reinterpret_cast<const char*>(this) == kDirtyOffset &&
+           reinterpret_cast<const char*>(&world_[3]) - reinterpret_cast<const char*>(this) == kPositionOffset &&
+           "the prefetch offsets no longer match the fields");
+  }
 
   SceneObject& GetSceneObject() const { return *owner_; }
 
@@ -80,12 +86,10 @@ class Transform : public Object {
     return worldVersion_;
   }
 
-  // Prefetches the lines that reading the world position touches (the flag and the
-  // matrix's last column). Only addresses are formed: nothing is read.
-  void PrefetchPosition() const {
-    __builtin_prefetch(&dirty_);
-    __builtin_prefetch(&world_[3]);
-  }
+  // Where reading the world position reads, from the object's address: the dirty flag and
+  // the matrix's last column. Handle<Transform>::Prefetch asks for those lines.
+  static constexpr size_t kDirtyOffset = 24, kPositionOffset = 88;
+
 
  private:
   void UpdateWorld() const {
@@ -109,6 +113,13 @@ class Transform : public Object {
   static inline uint64_t nextWorldVersion_ = 1;
 };
 
-inline void PrefetchObject(const Transform* t) { t->PrefetchPosition(); }
+template <>
+struct PrefetchLines<Transform> {
+  static void At(const char* t) {
+    PrefetchLine(t + Transform::kDirtyOffset);
+    PrefetchLine(t + Transform::kPositionOffset);
+    PrefetchLine(t + Transform::kPositionOffset + sizeof(Vec3) - 1);  // the column may cross a line
+  }
+};
 
 }  // namespace tp
