@@ -80,18 +80,18 @@ class AssetDatabase {
   std::string FileFor(std::string_view path, std::string_view extension) const;
 
  private:
+  using ErasedLoader = std::function<Result<std::shared_ptr<Asset>>(AssetDatabase&, const std::string&)>;
   Result<std::shared_ptr<Asset>> GetErased(std::type_index type, const std::string& path);
   // Waits for the preload worker and takes what it made.
   void FinishPreload();
 
-  using ErasedLoader = std::function<Result<std::shared_ptr<Asset>>(AssetDatabase&, const std::string&)>;
   struct Preloaded {
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> prefabs;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> assets;
   };
 
   std::string root_;
-  std::map<std::type_index, std::function<Result<std::shared_ptr<Asset>>(AssetDatabase&, const std::string&)>> loaders_;
+  std::map<std::type_index, ErasedLoader> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> prefabs_;
   std::map<std::type_index, std::vector<std::string>> preloadable_;

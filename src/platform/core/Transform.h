@@ -90,7 +90,6 @@ class Transform : public Object {
   // the matrix's last column. Handle<Transform>::Prefetch asks for those lines.
   static constexpr size_t kDirtyOffset = 24, kPositionOffset = 88;
 
-
  private:
   void UpdateWorld() const {
     if (dirty_) RecomputeWorld();

@@ -162,6 +162,14 @@ void GlRenderer::SetSeaUniforms(GlShader& s, const CameraView& v, bool sea) {
   s.Set("uCameraPos", v.position);
 }
 
+void GlRenderer::UseFlatSprites(const Mat4& viewProj, bool round) {
+  sprite_.Use();
+  sprite_.Set("uViewProj", viewProj);
+  sprite_.Set("uSea", 0.0f);
+  sprite_.Set("uRound", round ? 1.0f : 0.0f);
+  sprite_.Set("uTex", 0);
+}
+
 void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
   // The backdrop is where each pixel's ray is `bandDistance` along: sky above the waving
   // waterline, sea below, darker with depth. Colours are worked out here per vertex of a
@@ -262,11 +270,7 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
   }
   // The sprite program with the white texture: one program less to prepare for the first
   // frame, which on software GL costs milliseconds per program.
-  sprite_.Use();
-  sprite_.Set("uViewProj", Mat4(1));
-  sprite_.Set("uSea", 0.0f);
-  sprite_.Set("uRound", 0.0f);
-  sprite_.Set("uTex", 0);
+  UseFlatSprites(Mat4(1));
   white_.Bind(0);
   if (overlay) glDisable(GL_DEPTH_TEST);  // the crest lies over everything it crosses
   glDepthMask(GL_FALSE);
@@ -310,11 +314,8 @@ void GlRenderer::DrawStick(int width, int height) {
   // A floating stick: it shows under the thumb only while one steers.
   if (!stick_ || !stick_->held) return;
   const SdlInput::Stick& s = *stick_;
-  sprite_.Use();
-  sprite_.Set("uViewProj", glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f));
-  sprite_.Set("uSea", 0.0f);
-  sprite_.Set("uRound", 1.0f);
-  sprite_.Set("uTex", 0);
+  UseFlatSprites(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f),
+                 /*round=*/true);
   white_.Bind(0);
   auto disc = [&](Vec2 c, float r, Vec4 color) {
     batch_.AddQuad({{c.x - r, c.y - r, 0}, {c.x + r, c.y - r, 0}, {c.x + r, c.y + r, 0}, {c.x - r, c.y + r, 0}}, color);

@@ -83,6 +83,8 @@ class GlRenderer {
   void BeginCamera(const CameraView& view);
   void DrawBackdrop(const CameraView& view, bool overlay);
   void SetSeaUniforms(GlShader& shader, const CameraView& view, bool sea);
+  // The sprite program without the sea tint, through `viewProj`, sampling texture unit 0.
+  void UseFlatSprites(const Mat4& viewProj, bool round = false);
   void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
   void DrawSkinned(Engine& engine, const CameraView& view);                  // GlRendererScene.cpp
   void DrawParticles(Engine& engine, const CameraView& view);                // GlRendererEffects.cpp

@@ -46,12 +46,7 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   realTime_ = static_cast<float>(SDL_GetTicks()) / 1000.0f;
   textEnds_.clear();
-  sprite_.Use();
-  sprite_.Set("uViewProj",
-              glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f));
-  sprite_.Set("uSea", 0.0f);
-  sprite_.Set("uRound", 0.0f);
-  sprite_.Set("uTex", 0);
+  UseFlatSprites(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f));
   for (Canvas* c : canvases) {
     if (!c->IsActiveAndEnabled()) continue;
     c->Layout();
