@@ -44,12 +44,6 @@ constexpr double kBootSeconds = 0.3;    // the session spawns 0.1 s after it wak
 constexpr double kStartLimit = 15;      // loading cover and the longest camera intro fit well inside
 constexpr double kPayLimit = 6;         // the level-complete screen's coins land within this
 
-bool ScreenShown(Handle<SceneObject> ScreenContainer::*screen) {
-  ScreenContainer* sc = ScreenContainer::Instance();
-  SceneObject* s = sc ? (sc->*screen).Get() : nullptr;
-  return s && s->ActiveSelf();
-}
-
 const char* ModeName(const GamePlay& g) {
   if (!g.IsUseJoyStick) return "path";
   return g.IsObjectOutSideWater ? "joystick-inwater" : "joystick";
@@ -63,13 +57,6 @@ std::string Format(const char* fmt, ...) {
   std::vsnprintf(buf, sizeof buf, fmt, args);
   va_end(args);
   return buf;
-}
-
-const char* CreatureKind(const std::string& name) {
-  if (name.find("Krake_") != std::string::npos) return "kraken";
-  if (name.find("Puffe_") != std::string::npos) return "puffer fish";
-  if (name.find("Octopus_") != std::string::npos) return "octopus";
-  return "creature";
 }
 
 struct Hasher {
@@ -94,9 +81,38 @@ Autoplay::Autoplay(Engine& engine, int level) : engine_(engine), level_(level) {
     if (previousInput_) previousInput_(s);
     Inject(s);
   };
+  ListenAll(true);
 }
 
-Autoplay::~Autoplay() { engine_.Systems().collectInput = previousInput_; }
+Autoplay::~Autoplay() {
+  ListenAll(false);
+  engine_.Systems().collectInput = previousInput_;
+}
+
+template <class... A>
+void Autoplay::Listen(Event<A...>& event, void (Autoplay::*method)(A...), bool on) {
+  if (on)
+    event.Subscribe(this, method);
+  else
+    event.Unsubscribe(this, method);
+}
+
+void Autoplay::ListenAll(bool on) {
+  Listen(GameEvents::LevelSpawned, &Autoplay::OnLevelSpawned, on);
+  Listen(GameEvents::LevelStarted, &Autoplay::OnLevelStarted, on);
+  Listen(GameEvents::PathDrawn, &Autoplay::OnPathDrawn, on);
+  Listen(GameEvents::StarCollected, &Autoplay::OnStarCollected, on);
+  Listen(GameEvents::BubbleEntered, &Autoplay::OnBubbleEntered, on);
+  Listen(GameEvents::BubbleLeft, &Autoplay::OnBubbleLeft, on);
+  Listen(GameEvents::SurfaceCrossed, &Autoplay::OnSurfaceCrossed, on);
+  Listen(GameEvents::BreathChanged, &Autoplay::OnBreathChanged, on);
+  Listen(GameEvents::CaptureBegun, &Autoplay::OnCaptureBegun, on);
+  Listen(GameEvents::CaptureEnded, &Autoplay::OnCaptureEnded, on);
+  Listen(GameEvents::TreasureReached, &Autoplay::OnTreasureReached, on);
+  Listen(GameEvents::LevelCompleted, &Autoplay::OnLevelCompleted, on);
+  Listen(GameEvents::LevelFailed, &Autoplay::OnLevelFailed, on);
+  Listen(GameEvents::ScreenShown, &Autoplay::OnScreenShown, on);
+}
 
 void Autoplay::Line(const std::string& text) {
   const double t = playAt_ < 0 ? 0 : engine_.GameTime() - playAt_;
@@ -106,6 +122,7 @@ void Autoplay::Line(const std::string& text) {
 }
 
 void Autoplay::Finish(bool completed, const std::string& cause) {
+  if (phase_ == Phase::Done) return;
   report_.completed = completed;
   report_.failCause = cause;
   report_.stateHash = HashState(engine_);
@@ -165,7 +182,7 @@ void Autoplay::Inject(InputState& state) {
     }
     if (nextStroke_ >= demo_->Strokes.size() || PlayTime() < demo_->Strokes[nextStroke_].StartTime) return;
     // A stroke waits for the character to finish the path it has and for any capture to end.
-    if ((nextStroke_ > 0 && !FollowerIdle()) || g->IsCaughtbyAnyAnimal) return;
+    if ((nextStroke_ > 0 && !FollowerIdle()) || held_) return;
     if (demo_->Strokes[nextStroke_].Points.empty()) {
       ++nextStroke_;
       return;
@@ -195,67 +212,75 @@ void Autoplay::Inject(InputState& state) {
   state.vertical = held ? held->Vertical : 0;
 }
 
-void Autoplay::WatchPlay() {
-  GamePlay* g = GamePlay::Instance();
-  UserProfile* p = UserProfile::Instance();
-  SceneObject* level = g ? g->currentLevelObject.Get() : nullptr;
-  if (!g || !p || !level) {
-    Finish(false, "the level went away during play");
-    return;
-  }
-  for (size_t i = 0; i < bubbles_.size(); ++i) {
-    SceneObject* b = bubbles_[i].Get();
-    const bool inside = b && b->ChildCount() > 0 && b->GetChild(0)->ActiveSelf();
-    if (inside && !inBubble_[i]) {
-      const Vec3 at = b->GetTransform().Position();
-      Line(Format("bubble: %s at (%.1f, %.1f), breath %d", b->Name().c_str(), at.y, at.z, g->Health));
-    }
-    inBubble_[i] = inside;
-  }
-  if (g->IsCaughtbyAnyAnimal && !wasCaught_) {
-    std::vector<AnimalsAnimationEvents*> animals;
-    level->GetComponentsInChildren(animals, true);
-    std::string who = "a creature";
-    for (AnimalsAnimationEvents* a : animals)
-      if (a->PlayingAttackAnimation) {
-        const std::string& n = a->GetSceneObject().Name();
-        who = n + " (" + CreatureKind(n) + ")";
-      }
-    Line("capture: " + who);
-  }
-  wasCaught_ = g->IsCaughtbyAnyAnimal;
+void Autoplay::OnLevelSpawned(int, const std::string& name) { spawnedName_ = name; }
 
-  if (phase_ == Phase::Playing) {
-    while (lastStars_ < g->CollectedStar && p->IsGameStart) Line(Format("star: %d", ++lastStars_));
-    if (!p->IsGameStart) {
-      if (g->isCaughtByShark) {
-        Line("capture: Shark (shark)");
-        phase_ = Phase::Finishing;
-      } else if (ScreenShown(&ScreenContainer::LevelFailedScreen) || g->Health <= 0) {
-        Finish(false, "breath");
-        return;
-      } else {
-        report_.stars = g->CollectedStar;
-        lastStars_ = g->CollectedStar;
-        Line(Format("treasure: %d star(s), breath %d", report_.stars, g->Health));
-        phase_ = Phase::Finishing;
-      }
-      phaseAt_ = engine_.GameTime();
-    } else if (PlayTime() > demo_->TimeLimit) {
-      Finish(false, Format("time limit (%.0f s of play without reaching the treasure)", demo_->TimeLimit));
-      return;
-    }
-  }
-  if (phase_ == Phase::Finishing) {
-    if (ScreenShown(&ScreenContainer::LevelFailedScreen)) {
-      Finish(false, g->isCaughtByShark ? "shark" : "breath");
-    } else if (ScreenShown(&ScreenContainer::LevelCompleteScreen)) {
-      phase_ = Phase::Paying;
-      phaseAt_ = engine_.GameTime();
-    } else if (engine_.GameTime() - phaseAt_ > 15) {
-      Finish(false, "the finish never reached a result screen");
-    }
-  }
+void Autoplay::OnLevelStarted() {
+  if (phase_ != Phase::Starting) return;
+  GamePlay* g = GamePlay::Instance();
+  playAt_ = engine_.GameTime();
+  breath_ = g ? g->Health : 0;
+  Line(Format("level start: %s (%s), breath %d", levelName_.c_str(), g ? ModeName(*g) : "?", breath_));
+  phase_ = Phase::Playing;
+}
+
+void Autoplay::OnPathDrawn(int points) {
+  if (phase_ == Phase::Playing) Line(Format("path: %d point(s) drawn", points));
+}
+
+void Autoplay::OnStarCollected(int stars) {
+  if (phase_ == Phase::Playing) Line(Format("star: %d", stars));
+}
+
+void Autoplay::OnBubbleEntered(const Vec3& at) {
+  if (phase_ == Phase::Playing) Line(Format("bubble: in at (%.1f, %.1f), breath %d", at.y, at.z, breath_));
+}
+
+void Autoplay::OnBubbleLeft(const Vec3& at) {
+  if (phase_ == Phase::Playing) Line(Format("bubble: out at (%.1f, %.1f), breath %d", at.y, at.z, breath_));
+}
+
+void Autoplay::OnSurfaceCrossed(bool inWater) {
+  if (phase_ == Phase::Playing) Line(inWater ? "surface: under water" : "surface: above water");
+}
+
+void Autoplay::OnBreathChanged(int breath, int total) {
+  breath_ = breath;
+  if (phase_ == Phase::Playing) Line(Format("breath: %d/%d", breath, total));
+}
+
+void Autoplay::OnCaptureBegun(CreatureKind kind, const std::string& creature) {
+  held_ = true;
+  if (phase_ == Phase::Playing || phase_ == Phase::Finishing)
+    Line("capture: " + creature + " (" + NameOf(kind) + ")");
+}
+
+void Autoplay::OnCaptureEnded(CreatureKind kind) {
+  held_ = false;
+  if (phase_ == Phase::Playing) Line(std::string("released: ") + NameOf(kind));
+}
+
+void Autoplay::OnTreasureReached(int stars) {
+  if (phase_ != Phase::Playing) return;
+  report_.stars = stars;
+  Line(Format("treasure: %d star(s), breath %d", stars, breath_));
+  phase_ = Phase::Finishing;
+  phaseAt_ = engine_.GameTime();
+}
+
+void Autoplay::OnLevelCompleted(int stars) {
+  if (phase_ != Phase::Finishing) return;
+  report_.stars = stars;
+  phase_ = Phase::Paying;
+  phaseAt_ = engine_.GameTime();
+}
+
+void Autoplay::OnLevelFailed(FailCause cause) {
+  if (phase_ == Phase::Playing || phase_ == Phase::Finishing) Finish(false, NameOf(cause));
+}
+
+void Autoplay::OnScreenShown(ScreenKind screen) {
+  if (phase_ == Phase::Playing || phase_ == Phase::Finishing || phase_ == Phase::Paying)
+    Line(std::string("screen: ") + NameOf(screen));
 }
 
 bool Autoplay::Observe() {
@@ -285,7 +310,7 @@ bool Autoplay::Observe() {
       SceneObject* level = g->currentLevelObject.Get();
       levelName_ = "Level_" + std::to_string(level_);
       if (g->IsUseJoyStick) levelName_ += g->IsObjectOutSideWater ? "_JoyStick_InWater" : "_JoyStick";
-      if (!level || level->Name() != levelName_) {
+      if (!level || spawnedName_ != levelName_) {
         Finish(false, "LevelPrefab/" + levelName_ + " was not spawned (see the errors above)");
         break;
       }
@@ -307,27 +332,14 @@ bool Autoplay::Observe() {
       break;
     }
     case Phase::Starting:
-      if (p && p->IsGameStart) {
-        playAt_ = now;
-        SceneObject* level = g->currentLevelObject.Get();
-        bubbles_.clear();
-        std::vector<SceneObject*> stack{level};
-        while (!stack.empty()) {
-          SceneObject* o = stack.back();
-          stack.pop_back();
-          if (o->Name() == "BubbleSphere") bubbles_.emplace_back(o);
-          for (auto& c : o->Children()) stack.push_back(c.get());
-        }
-        inBubble_.assign(bubbles_.size(), false);
-        Line(Format("level start: %s (%s), breath %d", levelName_.c_str(), ModeName(*g), g->Health));
-        phase_ = Phase::Playing;
-      } else if (now - phaseAt_ > kStartLimit) {
-        Finish(false, "play never started after the start button");
-      }
+      if (now - phaseAt_ > kStartLimit) Finish(false, "play never started after the start button");
       break;
     case Phase::Playing:
+      if (PlayTime() > demo_->TimeLimit)
+        Finish(false, Format("time limit (%.0f s of play without reaching the treasure)", demo_->TimeLimit));
+      break;
     case Phase::Finishing:
-      WatchPlay();
+      if (now - phaseAt_ > 15) Finish(false, "the finish never reached a result screen");
       break;
     case Phase::Paying: {
       report_.coins = UserProfile::CoinBalance() - coinsAtStart_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 
 namespace tp {
@@ -74,10 +75,28 @@ class Autoplay {
   void Inject(InputState& state);
   void Line(const std::string& text);
   void Finish(bool completed, const std::string& cause);
-  void WatchPlay();
   void PlanStroke(size_t index);
   bool FollowerIdle() const;
   double PlayTime() const;
+
+  // The game's events: the log is made of these and nothing else.
+  void OnLevelSpawned(int level, const std::string& name);
+  void OnLevelStarted();
+  void OnPathDrawn(int points);
+  void OnStarCollected(int stars);
+  void OnBubbleEntered(const Vec3& at);
+  void OnBubbleLeft(const Vec3& at);
+  void OnSurfaceCrossed(bool inWater);
+  void OnBreathChanged(int breath, int total);
+  void OnCaptureBegun(CreatureKind kind, const std::string& creature);
+  void OnCaptureEnded(CreatureKind kind);
+  void OnTreasureReached(int stars);
+  void OnLevelCompleted(int stars);
+  void OnLevelFailed(FailCause cause);
+  void OnScreenShown(ScreenKind screen);
+  template <class... A>
+  void Listen(Event<A...>& event, void (Autoplay::*method)(A...), bool on);
+  void ListenAll(bool on);
 
   Engine& engine_;
   int level_;
@@ -85,7 +104,7 @@ class Autoplay {
   AutoplayReport report_;
   std::function<void(InputState&)> previousInput_;
   DemoSolution* demo_ = nullptr;
-  std::string levelName_;
+  std::string levelName_, spawnedName_;
   double bootAt_ = 0, playAt_ = -1, phaseAt_ = 0;
   int coinsAtStart_ = 0;
   // Path strokes.
@@ -97,11 +116,9 @@ class Autoplay {
   bool advanced_ = false;
   bool tapped_ = false;
   double tapAt_ = -1;
-  // Watched state.
-  int lastStars_ = 0;
-  bool wasCaught_ = false;
-  std::vector<Handle<SceneObject>> bubbles_;
-  std::vector<bool> inBubble_;
+  // What the events told so far.
+  bool held_ = false;
+  int breath_ = 0;
 };
 
 }  // namespace tp

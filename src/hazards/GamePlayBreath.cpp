@@ -2,6 +2,7 @@
 #include "hazards/HazardsRender.h"
 #include "platform/core/Time.h"
 #include "profile/UserProfile.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 
 namespace tp {
@@ -31,12 +32,14 @@ void GamePlay::OnTriggerExitOfPlayerFromSurface() {
   IsPlayerInWater = !IsPlayerInWater;
   SetActive(Particle_Bubble, IsPlayerInWater);
   if (!Coroutine_Health) Coroutine_Health = StartRoutine(ManageHealth());
+  GameEvents::SurfaceCrossed.Raise(IsPlayerInWater);
 }
 
 void GamePlay::OnTriggerStayBubbleSphere(Transform* bubble) {
   SetFirstChildActive(bubble, true);
   SetActive(Particle_Bubble, false);
   IsPlayerInWater = false;
+  if (bubble) GameEvents::BubbleEntered.Raise(bubble->Position());
 }
 
 void GamePlay::OnTriggerExitBubbleSphere(Transform* bubble) {
@@ -44,6 +47,7 @@ void GamePlay::OnTriggerExitBubbleSphere(Transform* bubble) {
   SetActive(Particle_Bubble, true);
   IsPlayerInWater = true;
   if (!Coroutine_Health) Coroutine_Health = StartRoutine(ManageHealth());
+  if (bubble) GameEvents::BubbleLeft.Raise(bubble->Position());
 }
 
 Routine GamePlay::ManageHealth() {
@@ -55,6 +59,7 @@ Routine GamePlay::ManageHealth() {
     const int next = Health + (IsPlayerInWater ? -1 : 1);
     if (next < 0 || (!IsPlayerInWater && next > TotalHealth)) break;
     Health = next;
+    GameEvents::BreathChanged.Raise(Health, TotalHealth);
     StartRoutine(ManageHealthBarValue());
     if (Health == 0 || Health == TotalHealth) break;
     co_await Seconds{1.0f};

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "profile/UserProfile.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "session/WayPointManager.h"
 
@@ -32,6 +33,8 @@ void MissingObject(const std::string& what) {
 
 void GamePlay::CaughtByShark(SceneObject* shark) {
   isCaughtByShark = true;
+  heldBy_ = CreatureKind::Shark;
+  GameEvents::CaptureBegun.Raise(CreatureKind::Shark, shark ? shark->Name() : std::string("Shark"));
   SceneObject* bubbles = shark ? shark->Find("BubbleParticles") : nullptr;
   SceneObject* smoke = LevelChild(currentLevelObject, "SmokeParticles");
   if (bubbles && smoke) {
@@ -44,15 +47,20 @@ void GamePlay::CaughtByShark(SceneObject* shark) {
   StartRoutine(MovePlayerTowardsDown());
 }
 
-void GamePlay::PlayerCaughtByKrake(std::string objectName) { StartRoutine(MovePlayerTowardsUp(std::move(objectName))); }
+void GamePlay::PlayerCaughtByKrake(std::string objectName) {
+  heldBy_ = CreatureKind::Kraken;
+  StartRoutine(MovePlayerTowardsUp(std::move(objectName)));
+}
 
 void GamePlay::PlayerCaughtByPuffe(std::string objectName, std::string leftRight) {
+  heldBy_ = CreatureKind::PufferFish;
   StartRoutine(MovePlayerTowardsLeftRight(std::move(objectName), std::move(leftRight)));
 }
 
 void GamePlay::PlayerCaughtByOctopus(std::string objectName, Transform* octopus) {
   CaughtByOctopus = true;
   Octopus = octopus;
+  heldBy_ = CreatureKind::Octopus;
   StartRoutine(MovePlayerTowardsOctopus(std::move(objectName)));
 }
 
@@ -171,6 +179,14 @@ Routine GamePlay::MovePlayerTowardsOctopus(std::string /*objectName*/) {
 void GamePlay::ChangeAnimationToSwim() {
   IsCaughtbyAnyAnimal = false;
   hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 10);
+  EndCapture();
+}
+
+void GamePlay::EndCapture() {
+  if (!heldBy_) return;
+  const CreatureKind kind = *heldBy_;
+  heldBy_.reset();
+  GameEvents::CaptureEnded.Raise(kind);
 }
 
 void GamePlay::ChangeAnimationToSwim_Octopus() {
@@ -190,6 +206,7 @@ void GamePlay::ChangeAnimationToSwim_Octopus() {
 void GamePlay::FalseCaughtByOctopus() {
   IsCaughtbyAnyAnimal = false;
   CaughtByOctopus = false;
+  EndCapture();
 }
 
 }  // namespace tp

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "session/WayPointManager.h"
 
@@ -71,6 +72,7 @@ void GamePlay::GotTreasure() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PositiveSoundPlay();
   profile->IsGameStart = false;
   CollectedStar += 1;
+  GameEvents::TreasureReached.Raise(CollectedStar);
   StartRoutine(StartFillStarBar(CollectedStar));
   if (SceneObject* bar = hazards_render::SliderObject(Slider_Health)) bar->SetActive(false);
   StartRoutine(MovePlayerToBoat());

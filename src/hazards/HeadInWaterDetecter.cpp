@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 
 namespace tp {
@@ -44,6 +45,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     if (!GameStarted() || game->IsCaughtbyAnyAnimal) return;
     game->IsCaughtbyAnyAnimal = true;
     StartAttack(obj);
+    GameEvents::CaptureBegun.Raise(CreatureKind::Kraken, name);
     game->PlayerCaughtByKrake("Krake");
     return;
   }
@@ -51,6 +53,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     if (!GameStarted() || game->IsCaughtbyAnyAnimal) return;
     game->IsCaughtbyAnyAnimal = true;
     StartAttack(obj);
+    GameEvents::CaptureBegun.Raise(CreatureKind::PufferFish, name);
     const auto* animal = obj.GetComponent<AnimalsAnimationEvents>();
     game->PlayerCaughtByPuffe(name, animal ? animal->FindDirectionOfPuffe() : std::string("RightToLeft"));
     return;
@@ -60,6 +63,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     game->IsCaughtbyAnyAnimal = true;
     game->CaughtByOctopus = true;
     StartAttack(obj);
+    GameEvents::CaptureBegun.Raise(CreatureKind::Octopus, name);
     game->PlayerCaughtByOctopus(name, &obj.GetTransform());
     return;
   }
@@ -72,6 +76,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
       if (SceneObject* burst = star->Find("StarParticle")) burst->SetActive(true);
     }
     game->CollectedStar += 1;
+    GameEvents::StarCollected.Raise(game->CollectedStar);
     game->CollectStar();
   }
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"
+#include "session/GameEvents.h"
 #include "ui/ScreenContainer.h"
 
 namespace tp {
@@ -57,6 +58,7 @@ void GamePlay::OnNextbuttonPressed() {
 void GamePlay::RestartLevel() {
   SetScreen(&ScreenContainer::GamePlayScreen, false);
   SetScreen(&ScreenContainer::LoadingScreen, true);
+  GameEvents::ScreenShown.Raise(ScreenKind::Loading);
   if (GamePlay* g = Instance(); g && !g->ListOfLinePoints.empty()) g->ListOfLinePoints.clear();
   isPathSet = false;
   lastPos = NoPointVector();
@@ -89,6 +91,7 @@ void GamePlay::ApplyLevelStartReset() {
   IsCaughtbyAnyAnimal = false;
   CollectedStar = 0;
   Health = 10;
+  heldBy_.reset();
 }
 
 void GamePlay::StartLevel() {
@@ -105,6 +108,7 @@ void GamePlay::StartLevel() {
 
 void GamePlay::LevelComplete() {
   SetGameStart(false);
+  GameEvents::LevelCompleted.Raise(CollectedStar);
   SetScreen(&ScreenContainer::GamePlayScreen, false);
   SetScreen(&ScreenContainer::LevelCompleteScreen, true);
 }
@@ -112,6 +116,9 @@ void GamePlay::LevelComplete() {
 void GamePlay::LevelFail() {
   if (AudioManager* a = AudioManager::Instance()) a->PlayLevelFailSound();
   SetGameStart(false);
+  GameEvents::LevelFailed.Raise(isCaughtByShark ? FailCause::Shark
+                                : CaughtByOctopus ? FailCause::Octopus
+                                                  : FailCause::Breath);
   SetScreen(&ScreenContainer::GamePlayScreen, false);
   SetScreen(&ScreenContainer::LevelFailedScreen, true);
 }

@@ -11,6 +11,7 @@
 #include "session/BotParameters.h"
 #include "session/BotProbabilityPerLevel.h"
 #include "session/CameraStartClass.h"
+#include "session/GameEvents.h"
 
 namespace tp {
 
@@ -219,6 +220,9 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
 
   // Subscription to UserProfile::OnUserLevelUpdated while enabled.
   bool subscribed_ = false;
+  // The creature holding the swimmer, so the release can say which one let go.
+  std::optional<CreatureKind> heldBy_;
+  void EndCapture();
 };
 
 }  // namespace tp

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "profile/UserProfile.h"
 #include "session/CameraMovement.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "session/SessionRender.h"
 #include "ui/ScreenContainer.h"
@@ -22,6 +23,7 @@ void GamePlay::BeginPlay() {
   if (UserProfile* p = UserProfile::Instance()) p->IsGameStart = true;
   if (Camera* cam = MainCamera_GamePlay.Get())
     if (CameraMovement* follow = cam->GetComponent<CameraMovement>()) follow->SetEnabled(true);
+  GameEvents::LevelStarted.Raise();
 }
 
 void GamePlay::StartCameraAnimation() {

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "profile/UserProfile.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "session/PlayerMovement.h"
 #include "session/SessionRender.h"
@@ -125,10 +126,12 @@ void GamePlay::SetPlayerWayPoints() {
     if (Transform* jump = f->Pos_0.Get()) f->WayPaths.push_back(jump->Position());
   }
   f->WayPaths.insert(f->WayPaths.end(), ListOfLinePoints.begin(), ListOfLinePoints.end());
+  const int drawn = static_cast<int>(ListOfLinePoints.size());
   isPathSet = false;
   if (!ListOfLinePoints.empty()) ListOfLinePoints.clear();
   f->pathCounter = 0;
   f->canMove = true;
+  GameEvents::PathDrawn.Raise(drawn);
 }
 
 void GamePlay::UpdateLine() {

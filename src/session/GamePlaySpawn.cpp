@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "profile/UserProfile.h"
 #include "session/CameraMovement.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "session/LevelManager.h"
 #include "session/WayPointManager.h"
@@ -71,8 +72,10 @@ void GamePlay::SpawnLevel() {
   }
 
   // Moving it under the (active) parent is the activation: the level's own handlers run now.
+  const std::string name = level->Name();
   level->SetParent(parent, false);
   if (!level->ActiveSelf()) level->SetActive(true);
+  GameEvents::LevelSpawned.Raise(n, name);
 }
 
 }  // namespace tp

@@ -1,6 +1,7 @@
 #include "ui/GamePlayScreen.h"
 
 #include "profile/UserProfile.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
 
@@ -18,6 +19,7 @@ void GamePlayScreen::OnEnable() {
     game->SetHealthOnStart();
     game->ResetStarPanel();
   }
+  GameEvents::ScreenShown.Raise(ScreenKind::InLevel);
 }
 
 void GamePlayScreen::OnRestartButtonPressed() {

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
 #include "services/GameAnalyticsManager.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
 #include "ui/CoinCollectAnimation.h"
@@ -45,6 +46,7 @@ void LevelCompleteScreen::OnEnable() {
   if (SceneObject* next = Button_Next.Get()) next->SetActive(false);
   if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(1, 5));
   Invoke("EnableNextButton", 3);
+  GameEvents::ScreenShown.Raise(ScreenKind::LevelComplete);
 }
 
 void LevelCompleteScreen::OnDisable() {

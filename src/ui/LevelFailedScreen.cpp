@@ -4,6 +4,7 @@
 #include "platform/render/Animator.h"
 #include "profile/UserProfile.h"
 #include "services/GameAnalyticsManager.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
 
@@ -15,6 +16,7 @@ void LevelFailedScreen::OnEnable() {
   if (SceneObject* retry = Button_Retry.Get()) retry->SetActive(false);
   if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(5, 8));
   Invoke("EnableNextButton", 1);
+  GameEvents::ScreenShown.Raise(ScreenKind::LevelFailed);
 }
 
 void LevelFailedScreen::OnDisable() { UserProfile::AddCoins(coinValue); }

@@ -1,6 +1,7 @@
 // The level start of the start button: loading cover for a second, then the in-level screen.
 #include "profile/UserProfile.h"
 #include "services/GameAnalyticsManager.h"
+#include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "ui/ScreenContainer.h"
 
@@ -9,6 +10,7 @@ namespace tp {
 void ScreenContainer::OnStartButtonPressed() {
   if (SceneObject* s = StartScreen.Get()) s->SetActive(false);
   if (SceneObject* s = LoadingScreen.Get()) s->SetActive(true);
+  GameEvents::ScreenShown.Raise(ScreenKind::Loading);
   Invoke("CloseLoadingScreen", 1);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "services/AudioManager.h"
+#include "session/GameEvents.h"
 #include "ui/ButtonSound.h"
 #include "ui/ScreenContainer.h"
 
@@ -11,6 +12,7 @@ namespace tp {
 void SettingScreen::OnEnable() {
   ShowMusic();
   ShowVibrate();
+  GameEvents::ScreenShown.Raise(ScreenKind::Settings);
 }
 
 void SettingScreen::ShowMusic() {

@@ -4,6 +4,7 @@
 #include "platform/ui/InputField.h"
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"
+#include "session/GameEvents.h"
 #include "ui/ButtonSound.h"
 #include "ui/ScreenContainer.h"
 
@@ -13,6 +14,8 @@ void StartScreen::Start() {
   // Without a profile the field keeps the text the scene gave it.
   if (UserProfile::Instance()) SetPlayerName();
 }
+
+void StartScreen::OnEnable() { GameEvents::ScreenShown.Raise(ScreenKind::Start); }
 
 void StartScreen::SetPlayerName() {
   UserProfile* profile = UserProfile::Instance();

@@ -11,6 +11,7 @@ class StartScreen : public Component {
   Handle<InputField> PlayerNameField;
 
   void Start() override;
+  void OnEnable() override;
 
   void SetPlayerName();
   void OnEndEditPlayerName(InputField* field);

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "profile/UserProfile.h"
+#include "session/GameEvents.h"
 #include "ui/ButtonSound.h"
 #include "ui/PowerUnlockRule.h"
 
@@ -50,6 +51,7 @@ void StoreScreen::OnEnable() {
   HideBuyButton();
   SetMainCharacterInfo(-1);
   OnTabChangeButtonPressed(Dress);
+  GameEvents::ScreenShown.Raise(ScreenKind::Store);
 }
 
 void StoreScreen::OnDisable() {
@@ -96,6 +98,7 @@ void StoreScreen::OnDressButtonPressed(int id) {
   if (IsOwned(OwenedDressIDs, id)) {
     DressID = id;
     if (UserProfile* profile = UserProfile::Instance()) profile->UpdateDressID(id);
+    GameEvents::ItemEquipped.Raise(ItemKind::Dress, id);
   }
   SetDressPanelUI(id);
   LastSelectedDress = id;  // owned or not: a try-on before buying
@@ -107,6 +110,7 @@ void StoreScreen::OnAnimationButtonPressed(int id) {
   if (IsOwned(OwenedAnimationIDs, id)) {
     AnimationID = id;
     if (UserProfile* profile = UserProfile::Instance()) profile->UpdateAnimationID(id);
+    GameEvents::ItemEquipped.Raise(ItemKind::Animation, id);
   }
   SetAnimationPanelUI(id);
   SetMainCharacterInfo(id);
@@ -117,6 +121,7 @@ void StoreScreen::OnCharacterButtonPressed(int id) {
   if (IsOwned(OwenedCharacterIDs, id)) {
     CharacterID = id;
     if (UserProfile* profile = UserProfile::Instance()) profile->UpdateCharacterID(id);
+    GameEvents::ItemEquipped.Raise(ItemKind::Character, id);
   }
   SetCharacterPanelUI(id);
   LastSelectedChar = id;
@@ -140,6 +145,10 @@ void StoreScreen::OnItemBuyButtonPressed() {
   // Nothing pending (the buy button is hidden): never take coins for nothing.
   if (!profile || ItemIDToBuy < Dress || ItemIDToBuy > Power) return;
   UserProfile::DeductCoins(coinValueToBuyAnyItem);
+  static constexpr ItemKind kKinds[] = {ItemKind::Dress, ItemKind::Animation, ItemKind::Character, ItemKind::Power};
+  const ItemKind kind = kKinds[ItemIDToBuy - Dress];
+  const int bought = IDToBuy;
+  GameEvents::ItemBought.Raise(kind, bought);
   switch (ItemIDToBuy) {
     case Dress:
       DressID = LastSelectedDress = IDToBuy;
@@ -166,6 +175,7 @@ void StoreScreen::OnItemBuyButtonPressed() {
     default:
       break;
   }
+  if (kind != ItemKind::Power) GameEvents::ItemEquipped.Raise(kind, bought);
 }
 
 void StoreScreen::OnOkButtonPressedInNotEnoughCoin() {
