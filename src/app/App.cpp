@@ -75,6 +75,14 @@ std::string App::FormatPercentiles(std::vector<double> ms) {
   return line;
 }
 
+#ifdef TIDEPATH_HAS_SDL
+void App::DeliverTextEdits(const TextEdits& e) {
+  if (e.backspaces > 0) UiEvents::Backspace(e.backspaces);
+  if (!e.text.empty()) UiEvents::TextInput(e.text);
+  if (e.submit) UiEvents::Submit();
+}
+#endif
+
 int App::RunHeadless() {
   Engine engine;
   HeadlessOptions ho;
@@ -119,11 +127,7 @@ int App::RunWindowed() {
   const bool gameScene = !options_.demo && engine.Assets().Resolve("Scenes/Main", {".json"}).has_value();
   // The game's water surface is the trigger that tells when the head is under water.
   if (gameScene) backend.Renderer().Sea().surfaceObject = "SurfaceCollider";
-  backend.onText = [](const TextEdits& e) {
-    if (e.backspaces > 0) UiEvents::Backspace(e.backspaces);
-    if (!e.text.empty()) UiEvents::TextInput(e.text);
-    if (e.submit) UiEvents::Submit();
-  };
+  backend.onText = &App::DeliverTextEdits;
   backend.onBack = [gameScene] {
     bool editing = UiEvents::Focused() != nullptr;
     if (editing || gameScene) UiEvents::Back();

@@ -8,6 +8,7 @@
 namespace tp {
 
 class Engine;
+struct TextEdits;
 
 // The program: loads the start scene and runs it in a window or headless.
 class App {
@@ -27,6 +28,10 @@ class App {
   static Status LoadStartScene(Engine& engine, bool demo = false);
   // A sea with a surface, meshes, a character, particles, a drawn path and a UI.
   static void BuildDemoScene(Engine& engine);
+
+  // Typed text (and Return) from the desktop window to the focused field; the player-journey
+  // tests hand their typing over through the same function.
+  static void DeliverTextEdits(const TextEdits& edits);
 
   // p50 / p90 / p99 of frame times, as the line --bench-frames prints.
   static std::string FormatPercentiles(std::vector<double> milliseconds);

@@ -144,6 +144,32 @@ TEST(SdlInput, KeyboardAxes) {
   }
 }
 
+SDL_Event Key(Uint32 type, SDL_Scancode code) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  return e;
+}
+
+TEST(SdlInput, KeyEventsSteerUntilReleasedOrFocusIsLost) {
+  // Events a program puts on SDL's queue never touch SDL's keyboard state; they steer anyway.
+  Frames f;
+  InputState s = f.Next({Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)});
+  EXPECT_FLOAT_EQ(s.horizontal, -1);
+  s = f.Next({Key(SDL_KEYDOWN, SDL_SCANCODE_UP)});
+  EXPECT_NEAR(s.horizontal, -0.70710678f, 1e-5f);
+  EXPECT_NEAR(s.vertical, 0.70710678f, 1e-5f);
+  s = f.Next({Key(SDL_KEYUP, SDL_SCANCODE_LEFT)});
+  EXPECT_FLOAT_EQ(s.horizontal, 0);
+  EXPECT_FLOAT_EQ(s.vertical, 1);
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  s = f.Next({lost});
+  EXPECT_FLOAT_EQ(s.vertical, 0);
+}
+
 TEST(SdlInput, OnScreenStickSteersFromWhereTheTouchBegan) {
   Frames f;
   f.input.SetStickEnabled(true);

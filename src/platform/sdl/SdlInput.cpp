@@ -72,6 +72,7 @@ void SdlInput::CancelAll() {
   }
   stickFinger_ = -1;
   mouseDown_ = false;
+  keysHeld_.fill(0);  // the key-up will go to another window
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {
@@ -106,7 +107,13 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       edits_.text += e.text.text;
       break;
+    case SDL_KEYUP:
+      if (e.key.keysym.scancode > SDL_SCANCODE_UNKNOWN && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+        keysHeld_[e.key.keysym.scancode] = 0;
+      break;
     case SDL_KEYDOWN:
+      if (e.key.keysym.scancode > SDL_SCANCODE_UNKNOWN && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+        keysHeld_[e.key.keysym.scancode] = 1;
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -171,8 +178,10 @@ void SdlInput::Collect(InputState& state) {
   }
 
   int count = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&count);
-  Vec2 axes = keys && count > SDL_SCANCODE_DOWN ? KeyboardAxes(keys) : Vec2{0, 0};
+  const Uint8* sdlKeys = SDL_GetKeyboardState(&count);
+  std::array<Uint8, SDL_NUM_SCANCODES> keys = keysHeld_;
+  for (int i = 0; sdlKeys && i < std::min(count, static_cast<int>(keys.size())); ++i) keys[static_cast<size_t>(i)] |= sdlKeys[i];
+  Vec2 axes = KeyboardAxes(keys.data());
   Vec2 pad = ControllerAxes();
   Vec2 stick = StickAxes();
   // The strongest source wins, so a resting controller does not cancel the keyboard.

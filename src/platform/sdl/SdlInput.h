@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -87,6 +88,9 @@ class SdlInput {
   bool quit_ = false;
   bool back_ = false;
   TextEdits edits_;
+  // Keys held according to the key events seen here: events put on SDL's queue by a
+  // program (SDL_PushEvent) never reach SDL's own keyboard state, yet must steer too.
+  std::array<Uint8, SDL_NUM_SCANCODES> keysHeld_{};
   SDL_GameController* controller_ = nullptr;
 };
 
