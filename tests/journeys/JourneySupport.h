@@ -28,6 +28,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/GlRenderer.h"
@@ -156,33 +157,33 @@ struct Heard {
   std::vector<CreatureKind> captures, releases;
   std::vector<FailCause> failures;
 
-  void OnSpawned(int, const std::string& name) { lines.push_back("spawned " + name); }
+  void OnSpawned(int, const std::string& name) { Note("spawned " + name); }
   void OnStarted() {
     ++started;
-    lines.push_back("started");
+    Note("started");
   }
   void OnPath(int points) {
     ++paths;
-    lines.push_back("path " + std::to_string(points));
+    Note("path " + std::to_string(points));
   }
   void OnCapture(CreatureKind kind, const std::string& who) {
     captures.push_back(kind);
-    lines.push_back("capture " + who);
+    Note("capture " + who);
   }
   void OnRelease(CreatureKind kind) {
     releases.push_back(kind);
-    lines.push_back(std::string("released ") + NameOf(kind));
+    Note(std::string("released ") + NameOf(kind));
   }
   void OnCompleted(int) {
     ++completed;
-    lines.push_back("completed");
+    Note("completed");
   }
   void OnFailed(FailCause cause) {
     ++failed;
     failures.push_back(cause);
-    lines.push_back(std::string("failed ") + NameOf(cause));
+    Note(std::string("failed ") + NameOf(cause));
   }
-  void OnScreen(ScreenKind s) { lines.push_back(std::string("screen ") + NameOf(s)); }
+  void OnScreen(ScreenKind s) { Note(std::string("screen ") + NameOf(s)); }
 
   void Listen(bool on) {
     Toggle(GameEvents::LevelSpawned, &Heard::OnSpawned, on);
@@ -198,6 +199,12 @@ struct Heard {
     std::string s;
     for (const auto& l : lines) s += "  " + l + "\n";
     return s;
+  }
+  // Each line with the game time it was heard at.
+  void Note(std::string line) {
+    char at[24];
+    std::snprintf(at, sizeof at, "[%6.2fs] ", Engine::Current().GameTime());
+    lines.push_back(at + line);
   }
 
  private:
@@ -250,6 +257,19 @@ class Journey : public ::testing::Test {
     heard_ = Heard{};
     heard_.Listen(true);
     Frames(2);
+  }
+
+  // A returning player whose save has reached level `n`: that save is made, then the game is
+  // launched again on it.
+  void LaunchAtLevel(int n, PlayMode mode = PlayMode::Path) {
+    Launch(mode);
+    if (HasFatalFailure()) return;
+    UserProfile* p = UserProfile::Instance();
+    for (int last = -1; p && UserProfile::UserCurrentLevel() < n && UserProfile::UserCurrentLevel() != last;) {
+      last = UserProfile::UserCurrentLevel();
+      p->UpdateCurrentLevel();
+    }
+    Launch(mode);
   }
 
   // Closes the game (the scene goes, the saved files stay).
