@@ -477,6 +477,14 @@ class Journey : public ::testing::Test {
     return o ? o->GetTransform().Position() : Vec3(0);
   }
 
+  // Whether a part of the spawned level is shown (the closed chest, a star).
+  bool LevelShows(const std::string& path) {
+    GamePlay* g = GamePlay::Instance();
+    SceneObject* level = g ? g->currentLevelObject.Get() : nullptr;
+    SceneObject* o = level ? level->Find(path) : nullptr;
+    return o && o->ActiveInHierarchy();
+  }
+
   // --- common stretches of play ---
   // From the start screen: Play, the loading cover, the camera intro, until drawing opens.
   void PlayFromStartScreen() {
@@ -491,6 +499,50 @@ class Journey : public ::testing::Test {
   void DrawFromSwimmer(std::vector<Vec3> through) {
     through.insert(through.begin(), SwimmerAt());
     DrawThrough(through);
+  }
+
+  // The first level from the start screen to the reward and back with Next.
+  void FinishFirstLevel() {
+    PlayFromStartScreen();
+    if (HasFatalFailure()) return;
+    DrawFromSwimmer({{-5, -0.9f, 3.2f}, LevelPoint("Star_1"), LevelPoint("Chest")});
+    ASSERT_TRUE(WaitFor([&] { return Showing("LevelCompleteScreen"); }, 30)) << Story();
+    ASSERT_TRUE(WaitFor([&] { return CanTouch("Canvas/Screens/LevelCompleteScreen/Button_Next"); }, 5));
+    TapOn("Canvas/Screens/LevelCompleteScreen/Button_Next");
+    ASSERT_TRUE(WaitFor([&] { return Showing("StartScreen"); }, 1));
+  }
+
+  // Steers the swimmer with the arrow keys toward a point of the level, watching the screen
+  // as a player does; true once it is within `near` pixels.
+  bool SteerTo(const Vec3& target, double seconds, float near = 14, const std::function<bool()>& done = {}) {
+    bool right = false, left = false, up = false, down = false;
+    auto hold = [&](SDL_Scancode code, bool& held, bool want) {
+      if (held != want) Key(code, want);
+      held = want;
+    };
+    const bool arrived = WaitFor(
+        [&] {
+          const Vec2 d = OnScreen(target) - OnScreen(SwimmerAt());
+          if (glm::length(d) < near || (done && done())) return true;
+          const float dead = 0.3f * near;
+          hold(SDL_SCANCODE_RIGHT, right, d.x > dead);
+          hold(SDL_SCANCODE_LEFT, left, d.x < -dead);
+          hold(SDL_SCANCODE_UP, up, d.y > dead);
+          hold(SDL_SCANCODE_DOWN, down, d.y < -dead);
+          return false;
+        },
+        seconds);
+    hold(SDL_SCANCODE_RIGHT, right, false);
+    hold(SDL_SCANCODE_LEFT, left, false);
+    hold(SDL_SCANCODE_UP, up, false);
+    hold(SDL_SCANCODE_DOWN, down, false);
+    return arrived;
+  }
+
+  // Sounds the player heard (headless only: the recording audio device).
+  size_t SoundsHeard(const std::string& prefix) {
+    auto* h = dynamic_cast<HeadlessDevice*>(device_.get());
+    return h ? h->Platform().Calls().Count(prefix) : 0;
   }
 
   std::string Story() { return heard_.Story(); }
