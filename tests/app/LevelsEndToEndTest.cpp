@@ -96,7 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Waits in the shark's lane.
         BadPath{"SharkLane", 7, {{-5, -0.9f, 3.2f}, {-5, -4, -2}}, "shark", "capture: Shark (shark)"},
         // Waits where the kraken patrols: caught and lifted, then out of breath.
-        BadPath{"KrakenDen", 4, {{-5, -0.9f, 3.2f}, {-5, -3.9f, 0}}, "breath", "capture: Krake_1 (kraken)"}),
+        BadPath{"KrakenDen", 4, {{-5, -0.9f, 3.2f}, {-5, -3.9f, 0}}, "breath", "capture: Krake_1 (kraken)"},
+        // Waits in a puffer fish's lane: pushed aside and let go, then out of breath.
+        BadPath{"PufferLane", 5, {{-5, -0.9f, 3.2f}, {-5, -3.3f, 2.0f}}, "breath", "released: puffer fish"},
+        // Waits in the octopus's lane until the breath runs out in its arms.
+        BadPath{"OctopusLane", 6, {{-5, -0.9f, 3.2f}, {-5, -3, 3.5f}, {-5, -5.4f, 0.5f}}, "octopus",
+                "capture: Octopus_1 (octopus)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Replay, SameSeedGivesTheSameFinalState) {

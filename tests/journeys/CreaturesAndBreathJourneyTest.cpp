@@ -167,7 +167,7 @@ TEST_P(Pushes, CaughtCarriedAndLetGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, Pushes,
-    ::testing::Values(Push{"Kraken", 4, CreatureKind::Kraken, {{-5, -4.2f, 3.5f}, {-5, -4.3f, 0.5f}}, {0, 1, 0}},
+    ::testing::Values(Push{"Kraken", 4, CreatureKind::Kraken, {{-5, -4.3f, 0.5f}}, {0, 1, 0}},
                       Push{"PufferFish", 5, CreatureKind::PufferFish, {{-5, -3.3f, 2.0f}}, {0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 

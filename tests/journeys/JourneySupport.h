@@ -183,6 +183,8 @@ struct Heard {
     failures.push_back(cause);
     Note(std::string("failed ") + NameOf(cause));
   }
+  void OnSurface(bool under) { Note(under ? "under water" : "above water"); }
+  void OnBreath(int breath, int) { Note("breath " + std::to_string(breath)); }
   void OnScreen(ScreenKind s) { Note(std::string("screen ") + NameOf(s)); }
 
   void Listen(bool on) {
@@ -194,6 +196,8 @@ struct Heard {
     Toggle(GameEvents::LevelCompleted, &Heard::OnCompleted, on);
     Toggle(GameEvents::LevelFailed, &Heard::OnFailed, on);
     Toggle(GameEvents::ScreenShown, &Heard::OnScreen, on);
+    Toggle(GameEvents::SurfaceCrossed, &Heard::OnSurface, on);
+    Toggle(GameEvents::BreathChanged, &Heard::OnBreath, on);
   }
   std::string Story() const {
     std::string s;
@@ -435,12 +439,21 @@ class Journey : public ::testing::Test {
     return i && i->sprite ? i->sprite->path : std::string();
   }
   std::string Coins(const std::string& screen) { return TextOf(kScreens + screen + "/CoinCounter/Text_Coins"); }
-  // Lit star icons: the in-level bar, or the level-complete screen.
+  // Star icons that look lit (any lit-star picture shown on them, the glow included): the
+  // in-level bar, or the level-complete screen.
   int LitStars(const std::string& starParent) {
     SceneObject* stars = Find(starParent);
     int lit = 0;
-    for (int i = 0; stars && i < stars->ChildCount(); ++i)
-      if (SceneObject* image = stars->GetChild(i)->Find("Image"); image && image->ActiveInHierarchy()) ++lit;
+    for (int i = 0; stars && i < stars->ChildCount(); ++i) {
+      SceneObject* icon = stars->GetChild(i);
+      bool shows = false;
+      for (int c = 0; c < icon->ChildCount(); ++c) {
+        SceneObject* part = icon->GetChild(c);
+        Image* image = part->GetComponent<Image>();
+        shows = shows || (part->ActiveInHierarchy() && image && image->sprite && image->sprite->path == "Sprites/StarLit");
+      }
+      lit += shows ? 1 : 0;
+    }
     return lit;
   }
   int HudStars() { return LitStars("Canvas/Screens/GamePlayScreen/Slider_Star/StarParent"); }

@@ -1,0 +1,59 @@
+// The store's dress on the swimmer, and the in-level bar at the start of the next level.
+#include "JourneySupport.h"
+
+namespace tp::journey {
+namespace {
+
+constexpr const char* kStore = "Canvas/Screens/StoreScreen/";
+constexpr const char* kHudLevel = "Canvas/Screens/GamePlayScreen/LevelLabel";
+
+class StoreAndHud : public Journey {};
+
+TEST_F(StoreAndHud, DISABLED_DressBoughtInTheStoreIsWornInTheLevel) {
+  Launch();
+  TapOn("Canvas/Screens/StartScreen/Button_Store");
+  ASSERT_TRUE(Showing("StoreScreen"));
+  TapOn(std::string(kStore) + "Header/CoinCounter/Button_CoinPlus");
+  ASSERT_TRUE(WaitFor([&] { return Coins("StoreScreen/Header") == "1000"; }, 2)) << Coins("StoreScreen/Header");
+  TapOn(std::string(kStore) + "List/DressPanel/ScrollPanel_Dress/MainContent/Dress_2");
+  ASSERT_TRUE(WaitFor([&] { return CanTouch(std::string(kStore) + "Button_BuyItem"); }, 1));
+  const std::string price = TextOf(std::string(kStore) + "Button_BuyItem/Text");
+  TapOn(std::string(kStore) + "Button_BuyItem");
+  const std::string left = std::to_string(1000 - std::stoi(price));
+  EXPECT_TRUE(WaitFor([&] { return Coins("StoreScreen/Header") == left; }, 2))
+      << Coins("StoreScreen/Header") << " after paying " << price;
+  TapOn(std::string(kStore) + "Header/Button_Close");
+  ASSERT_TRUE(Showing("StartScreen"));
+  PlayFromStartScreen();
+  EXPECT_EQ(SwimmerDress(), "Textures/Character_1_Dress_2");
+}
+
+TEST_F(StoreAndHud, DISABLED_StarBarStartsDarkOnTheNextLevel) {
+  Launch();
+  FinishFirstLevel();
+  if (HasFatalFailure()) return;
+  PlayFromStartScreen();
+  EXPECT_EQ(HudStars(), 0);
+}
+
+TEST_F(StoreAndHud, DISABLED_LevelLabelShowsTheNewLevelAsTheCoverLifts) {
+  Launch();
+  FinishFirstLevel();
+  if (HasFatalFailure()) return;
+  TapOn("Canvas/Screens/StartScreen/Button_Start");
+  ASSERT_TRUE(WaitFor([&] { return Showing("GamePlayScreen"); }, 3));
+  EXPECT_EQ(TextOf(kHudLevel), "Level 02");
+}
+
+TEST_F(StoreAndHud, DISABLED_BreathDrainsUnderWaterAfterAPathJustUnderTheSurface) {
+  Launch();
+  PlayFromStartScreen();
+  // Along just under the surface, then down into open water, away from any bubble.
+  DrawFromSwimmer({{-5, -0.9f, 3.2f}, {-5, -3, 2}, {-5, -0.3f, 1}, {-5, -6, 3.5f}});
+  Wait(14);
+  EXPECT_LT(BreathBar(), 5) << Story();
+  EXPECT_TRUE(WaitFor([&] { return Showing("LevelFailedScreen"); }, 20)) << Story();
+}
+
+}  // namespace
+}  // namespace tp::journey
