@@ -7,23 +7,55 @@ namespace {
 constexpr const char* kStore = "Canvas/Screens/StoreScreen/";
 constexpr const char* kHudLevel = "Canvas/Screens/GamePlayScreen/LevelLabel";
 
-class StoreAndHud : public Journey {};
+constexpr const char* kDress2 = "Canvas/Screens/StoreScreen/List/DressPanel/ScrollPanel_Dress/MainContent/Dress_2";
 
-TEST_F(StoreAndHud, DISABLED_DressBoughtInTheStoreIsWornInTheLevel) {
+class StoreAndHud : public Journey {
+ protected:
+  // From the start screen: the store, a thousand coins from the coin button, the second dress
+  // bought; back on the start screen.
+  void BuySecondDress() {
+    TapOn("Canvas/Screens/StartScreen/Button_Store");
+    ASSERT_TRUE(Showing("StoreScreen"));
+    TapOn(std::string(kStore) + "Header/CoinCounter/Button_CoinPlus");
+    ASSERT_TRUE(WaitFor([&] { return Coins("StoreScreen/Header") == "1000"; }, 2)) << Coins("StoreScreen/Header");
+    TapOn(kDress2);
+    ASSERT_TRUE(WaitFor([&] { return CanTouch(std::string(kStore) + "Button_BuyItem"); }, 1));
+    const std::string price = TextOf(std::string(kStore) + "Button_BuyItem/Text");
+    TapOn(std::string(kStore) + "Button_BuyItem");
+    const std::string left = std::to_string(1000 - std::stoi(price));
+    EXPECT_TRUE(WaitFor([&] { return Coins("StoreScreen/Header") == left; }, 2))
+        << Coins("StoreScreen/Header") << " after paying " << price;
+    EXPECT_EQ(TextOf(std::string(kDress2) + "/Text_Usable"), "Item in Use");
+    EXPECT_EQ(PreviewDress(), "Textures/Character_1_Dress_2");
+    TapOn(std::string(kStore) + "Header/Button_Close");
+    ASSERT_TRUE(Showing("StartScreen"));
+  }
+  // What the store's preview character wears.
+  std::string PreviewDress() {
+    SceneObject* mesh = Find("StorePreviewStage/CharacterParent/Character_1");
+    mesh = mesh ? mesh->FindDeep("Stick_Man") : nullptr;
+    auto* r = mesh ? mesh->GetComponent<SkinnedMeshRenderer>() : nullptr;
+    auto tex = r ? r->GetMainTexture() : nullptr;
+    return tex ? tex->path : std::string();
+  }
+};
+
+TEST_F(StoreAndHud, ABoughtDressIsPutOnAndStaysOnAfterARelaunch) {
+  Launch();
+  BuySecondDress();
+  if (HasFatalFailure()) return;
   Launch();
   TapOn("Canvas/Screens/StartScreen/Button_Store");
   ASSERT_TRUE(Showing("StoreScreen"));
-  TapOn(std::string(kStore) + "Header/CoinCounter/Button_CoinPlus");
-  ASSERT_TRUE(WaitFor([&] { return Coins("StoreScreen/Header") == "1000"; }, 2)) << Coins("StoreScreen/Header");
-  TapOn(std::string(kStore) + "List/DressPanel/ScrollPanel_Dress/MainContent/Dress_2");
-  ASSERT_TRUE(WaitFor([&] { return CanTouch(std::string(kStore) + "Button_BuyItem"); }, 1));
-  const std::string price = TextOf(std::string(kStore) + "Button_BuyItem/Text");
-  TapOn(std::string(kStore) + "Button_BuyItem");
-  const std::string left = std::to_string(1000 - std::stoi(price));
-  EXPECT_TRUE(WaitFor([&] { return Coins("StoreScreen/Header") == left; }, 2))
-      << Coins("StoreScreen/Header") << " after paying " << price;
-  TapOn(std::string(kStore) + "Header/Button_Close");
-  ASSERT_TRUE(Showing("StartScreen"));
+  EXPECT_EQ(TextOf(std::string(kDress2) + "/Text_Usable"), "Item in Use");
+  EXPECT_EQ(PreviewDress(), "Textures/Character_1_Dress_2");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(StoreAndHud, DISABLED_DressBoughtInTheStoreIsWornInTheLevel) {
+  Launch();
+  BuySecondDress();
+  if (HasFatalFailure()) return;
   PlayFromStartScreen();
   EXPECT_EQ(SwimmerDress(), "Textures/Character_1_Dress_2");
 }
