@@ -250,8 +250,7 @@ void Autoplay::OnBreathChanged(int breath, int total) {
 
 void Autoplay::OnCaptureBegun(CreatureKind kind, const std::string& creature) {
   held_ = true;
-  if (phase_ == Phase::Playing || phase_ == Phase::Finishing)
-    Line("capture: " + creature + " (" + NameOf(kind) + ")");
+  if (phase_ == Phase::Playing || phase_ == Phase::Finishing) Line("capture: " + creature + " (" + NameOf(kind) + ")");
 }
 
 void Autoplay::OnCaptureEnded(CreatureKind kind) {

@@ -116,7 +116,7 @@ void GamePlay::LevelComplete() {
 void GamePlay::LevelFail() {
   if (AudioManager* a = AudioManager::Instance()) a->PlayLevelFailSound();
   SetGameStart(false);
-  GameEvents::LevelFailed.Raise(isCaughtByShark ? FailCause::Shark
+  GameEvents::LevelFailed.Raise(isCaughtByShark   ? FailCause::Shark
                                 : CaughtByOctopus ? FailCause::Octopus
                                                   : FailCause::Breath);
   SetScreen(&ScreenContainer::GamePlayScreen, false);

@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Waits in a puffer fish's lane: pushed aside and let go, then out of breath.
         BadPath{"PufferLane", 5, {{-5, -0.9f, 3.2f}, {-5, -3.3f, 2.0f}}, "breath", "released: puffer fish"},
         // Waits in the octopus's lane until the breath runs out in its arms.
-        BadPath{"OctopusLane", 6, {{-5, -0.9f, 3.2f}, {-5, -3, 3.5f}, {-5, -5.4f, 0.5f}}, "octopus",
+        BadPath{"OctopusLane",
+                6,
+                {{-5, -0.9f, 3.2f}, {-5, -3, 3.5f}, {-5, -5.4f, 0.5f}},
+                "octopus",
                 "capture: Octopus_1 (octopus)"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -183,6 +183,8 @@ struct Heard {
     failures.push_back(cause);
     Note(std::string("failed ") + NameOf(cause));
   }
+  void OnBought(ItemKind kind, int id) { Note(std::string("bought ") + NameOf(kind) + " " + std::to_string(id)); }
+  void OnEquipped(ItemKind kind, int id) { Note(std::string("put on ") + NameOf(kind) + " " + std::to_string(id)); }
   void OnSurface(bool under) { Note(under ? "under water" : "above water"); }
   void OnBreath(int breath, int) { Note("breath " + std::to_string(breath)); }
   void OnScreen(ScreenKind s) { Note(std::string("screen ") + NameOf(s)); }
@@ -198,6 +200,8 @@ struct Heard {
     Toggle(GameEvents::ScreenShown, &Heard::OnScreen, on);
     Toggle(GameEvents::SurfaceCrossed, &Heard::OnSurface, on);
     Toggle(GameEvents::BreathChanged, &Heard::OnBreath, on);
+    Toggle(GameEvents::ItemBought, &Heard::OnBought, on);
+    Toggle(GameEvents::ItemEquipped, &Heard::OnEquipped, on);
   }
   std::string Story() const {
     std::string s;
@@ -450,7 +454,8 @@ class Journey : public ::testing::Test {
       for (int c = 0; c < icon->ChildCount(); ++c) {
         SceneObject* part = icon->GetChild(c);
         Image* image = part->GetComponent<Image>();
-        shows = shows || (part->ActiveInHierarchy() && image && image->sprite && image->sprite->path == "Sprites/StarLit");
+        shows =
+            shows || (part->ActiveInHierarchy() && image && image->sprite && image->sprite->path == "Sprites/StarLit");
       }
       lit += shows ? 1 : 0;
     }

@@ -27,6 +27,9 @@ class StoreAndHud : public Journey {
         << Coins("StoreScreen/Header") << " after paying " << price;
     EXPECT_EQ(TextOf(std::string(kDress2) + "/Text_Usable"), "Item in Use");
     EXPECT_EQ(PreviewDress(), "Textures/Character_1_Dress_2");
+    const std::string story = Story();
+    EXPECT_NE(story.find("bought dress 2"), std::string::npos) << story;
+    EXPECT_NE(story.find("put on dress 2"), std::string::npos) << story;
     TapOn(std::string(kStore) + "Header/Button_Close");
     ASSERT_TRUE(Showing("StartScreen"));
   }

@@ -180,7 +180,8 @@ void SdlInput::Collect(InputState& state) {
   int count = 0;
   const Uint8* sdlKeys = SDL_GetKeyboardState(&count);
   std::array<Uint8, SDL_NUM_SCANCODES> keys = keysHeld_;
-  for (int i = 0; sdlKeys && i < std::min(count, static_cast<int>(keys.size())); ++i) keys[static_cast<size_t>(i)] |= sdlKeys[i];
+  for (int i = 0; sdlKeys && i < std::min(count, static_cast<int>(keys.size())); ++i)
+    keys[static_cast<size_t>(i)] |= sdlKeys[i];
   Vec2 axes = KeyboardAxes(keys.data());
   Vec2 pad = ControllerAxes();
   Vec2 stick = StickAxes();
