@@ -43,6 +43,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
   if (Contains(name, "Krake_")) {
     if (!GameStarted() || game->IsCaughtbyAnyAnimal) return;
     game->IsCaughtbyAnyAnimal = true;
+    game->CaptureAnimal = &obj.GetTransform();
     StartAttack(obj);
     game->PlayerCaughtByKrake("Krake");
     return;
@@ -50,6 +51,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
   if (Contains(name, "Puffe_")) {
     if (!GameStarted() || game->IsCaughtbyAnyAnimal) return;
     game->IsCaughtbyAnyAnimal = true;
+    game->CaptureAnimal = &obj.GetTransform();
     StartAttack(obj);
     const auto* animal = obj.GetComponent<AnimalsAnimationEvents>();
     game->PlayerCaughtByPuffe(name, animal ? animal->FindDirectionOfPuffe() : std::string("RightToLeft"));
@@ -59,6 +61,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     if (!GameStarted() || game->CaughtByOctopus || game->IsCaughtbyAnyAnimal) return;
     game->IsCaughtbyAnyAnimal = true;
     game->CaughtByOctopus = true;
+    game->CaptureAnimal = &obj.GetTransform();
     StartAttack(obj);
     game->PlayerCaughtByOctopus(name, &obj.GetTransform());
     return;
@@ -81,8 +84,12 @@ void HeadInWaterDetecter::OnTriggerExit(Collider& other) {
   if (!game) return;
   SceneObject& obj = other.GetSceneObject();
   const std::string& name = obj.Name();
-  if (name == "SurfaceCollider" && GetTransform().Position().y != yPos) {
-    if (GameStarted()) game->OnTriggerExitOfPlayerFromSurface();
+  if (name == "SurfaceCollider") {
+    // The side the head left on decides, not the crossing count: a head that dips into the
+    // surface and leaves where it came from has not crossed it.
+    const Aabb& surface = other.Bounds();
+    const bool underWater = GetTransform().Position().y < (surface.min.y + surface.max.y) * 0.5f;
+    if (GameStarted() && underWater != game->IsPlayerInWater) game->OnTriggerExitOfPlayerFromSurface();
     return;
   }
   if (name == "BubbleSphere" && GameStarted()) game->OnTriggerExitBubbleSphere(&obj.GetTransform());

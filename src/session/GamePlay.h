@@ -102,6 +102,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   Handle<Transform> Octopus;
 
  public:
+  // The kraken, puffer fish or octopus of the running capture (set with IsCaughtbyAnyAnimal).
+  Handle<Transform> CaptureAnimal;
   bool CaughtByOctopus = false;
   bool BoolPlayerCaughtByOctopus = false;
   Handle<Slider> Slider_Health;

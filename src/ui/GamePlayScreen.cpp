@@ -17,6 +17,7 @@ void GamePlayScreen::OnEnable() {
   if (GamePlay* game = GamePlay::Instance()) {
     game->SetHealthOnStart();
     game->ResetStarPanel();
+    if (SceneObject* restart = Button_Restart.Get()) restart->SetActive(game->IsUseJoyStick);
   }
 }
 

@@ -60,6 +60,7 @@ void UiTypeTables::RegisterScreens() {
       .Method("OnCloseButtonPressed", &SettingScreen::OnCloseButtonPressed)
       .Register();
   TypeBuilder<GamePlayScreen>("GamePlayScreen")
+      .Field("Button_Restart", &GamePlayScreen::Button_Restart)
       .Method("OnRestartButtonPressed", &GamePlayScreen::OnRestartButtonPressed)
       .Method("ResetPath", &GamePlayScreen::ResetPath)
       .Register();
@@ -79,6 +80,7 @@ void UiTypeTables::RegisterScreens() {
   TypeBuilder<LevelFailedScreen>("LevelFailedScreen")
       .Field("Button_Retry", &LevelFailedScreen::Button_Retry)
       .Field("My_Animator", &LevelFailedScreen::My_Animator)
+      .Field("Text_Hint", &LevelFailedScreen::Text_Hint)
       .Method("EnableNextButton", &LevelFailedScreen::EnableNextButton)
       .Method("OnRetryButtonPressed", &LevelFailedScreen::OnRetryButtonPressed)
       .Method("OnHomeButtonPressed", &LevelFailedScreen::OnHomeButtonPressed)

@@ -1,0 +1,227 @@
+// The shipped main scene and levels played through touches at window pixels, as a player
+// does: the in-level buttons, the water surface and the creatures' captures.
+#include <deque>
+#include <iostream>
+#include <utility>
+
+#include "hazards/AnimalsAnimationEvents.h"
+#include "hazards/HazardsRender.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "session/WayPointManager.h"
+#include "ui/MainSceneFixture.h"
+
+namespace tp {
+namespace {
+
+class ShippedLevelPlay : public MainSceneFixture {
+ protected:
+  ~ShippedLevelPlay() override { GamePlay::ModeOverride.reset(); }
+
+  // Level `n` in play, from the start button, the cover and any camera intro.
+  void Play(int n, PlayMode mode = PlayMode::Path) {
+    GamePlay::ModeOverride = mode;
+    Load();
+    for (int i = 1; i < n; ++i) profile->UpdateCurrentLevel();
+    platform.RunSeconds(0.2);
+    Click("Canvas/Screens/StartScreen/Button_Start");
+    RunUntil([&] { return profile->IsGameStart; }, 12.0);
+    ASSERT_TRUE(profile->IsGameStart);
+    ASSERT_EQ(profile->ActualLevelToLoad, n);
+  }
+
+  SceneObject* Level() const { return game->currentLevelObject.Get(); }
+  SceneObject* LevelChild(const std::string& path) const {
+    SceneObject* o = Level() ? Level()->Find(path) : nullptr;
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  Transform& Swimmer() const { return *game->MyPlayer.Get(); }
+  WayPointManager& Follower() const { return *Swimmer().GetSceneObject().GetComponent<WayPointManager>(); }
+  int SwimmerAnimation() const { return hazards_render::GetAnimationIndex(&Swimmer().GetSceneObject()); }
+
+  Vec2 PixelOf(const Vec3& world) const { return Vec2(game->MainCamera_GamePlay->WorldToScreenPoint(world)); }
+  Vec2 ButtonPixel(const std::string& path) const {
+    return Get<RectTransform>("Canvas/Screens/GamePlayScreen/" + path).GetScreenRect().Center();
+  }
+  void Tap(Vec2 pixel) {
+    platform.TouchDown(0, pixel);
+    platform.Step();
+    platform.TouchUp(0);
+    platform.Step();
+  }
+  // One finger from the first point to the last through the others, in small moves.
+  void Draw(const std::vector<Vec3>& points) {
+    platform.TouchDown(0, PixelOf(points[0]));
+    platform.Step();
+    for (size_t i = 1; i < points.size(); ++i)
+      for (int s = 1; s <= 8; ++s) {
+        platform.TouchMove(0, PixelOf(math::Lerp(points[i - 1], points[i], s / 8.0f)));
+        platform.Step();
+      }
+    platform.TouchUp(0);
+    platform.Step();
+  }
+  // The drawing-plane point of the swimmer's position, to start a path from it.
+  Vec3 AtSwimmer() const { return Vec3(-5, Swimmer().Position().y, Swimmer().Position().z); }
+};
+
+TEST_F(ShippedLevelPlay, TheReloadMarkerCoversTheRestartButton) {
+  Play(1, PlayMode::JoyStick);
+  SceneObject* marker = scene->Find("Button_Reload");
+  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(marker->GetComponent<Collider>(), nullptr);
+  const ScreenRect restart = Get<RectTransform>("Canvas/Screens/GamePlayScreen/Button_Restart").GetScreenRect();
+  const Vec2 at(game->MainCamera_UI->WorldToScreenPoint(marker->GetTransform().Position()));
+  EXPECT_NEAR(at.x, restart.Center().x, 2.0f);
+  EXPECT_NEAR(at.y, restart.Center().y, 2.0f);
+}
+
+TEST_F(ShippedLevelPlay, ResetPathTapBeforeDrawingLeavesTheFirstPathUnused) {
+  Play(1);
+  const std::vector<Vec3> before = Follower().WayPaths;
+  Tap(ButtonPixel("Button_ResetPath"));
+  platform.RunSeconds(0.5);
+  EXPECT_TRUE(game->isFirstTime) << "the button's touch was handed over as a path";
+  EXPECT_FALSE(game->MouseDown);
+  EXPECT_EQ(Follower().WayPaths, before);
+  EXPECT_FALSE(Follower().canMove);
+}
+
+TEST_F(ShippedLevelPlay, ResetPathTapWhileSwimmingLeavesTheSwimGoingOn) {
+  Play(1);
+  Draw({AtSwimmer(), Vec3(-5, -0.9f, 3.2f), Vec3(-5, -2.3f, 1.7f), Vec3(-5, -3.6f, 0.2f)});
+  RunUntil([&] { return game->IsPlayerInWater; }, 8.0);
+  ASSERT_TRUE(game->IsPlayerInWater);
+  const std::vector<Vec3> path = Follower().WayPaths;
+  Tap(ButtonPixel("Button_ResetPath"));
+  const Vec3 at = Swimmer().Position();
+  platform.RunSeconds(0.3);
+  EXPECT_TRUE(Follower().canMove);
+  EXPECT_EQ(Follower().WayPaths, path);
+  EXPECT_GT(glm::distance(Swimmer().Position(), at), 0.2f) << "the swimmer stopped";
+}
+
+class ShippedRestartButton : public ShippedLevelPlay, public ::testing::WithParamInterface<std::pair<PlayMode, bool>> {};
+
+TEST_P(ShippedRestartButton, ShowsOnlyWhereItActs) {
+  Play(1, GetParam().first);
+  EXPECT_EQ(Find("Canvas/Screens/GamePlayScreen/Button_Restart")->ActiveInHierarchy(), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShippedRestartButton,
+                         ::testing::Values(std::pair{PlayMode::Path, false}, std::pair{PlayMode::JoyStick, true},
+                                           std::pair{PlayMode::JoyStickInWater, true}));
+
+TEST_F(ShippedLevelPlay, RestartTapBeforeTheJumpInStartsNoJump) {
+  Play(1, PlayMode::JoyStick);
+  Tap(ButtonPixel("Button_Restart"));
+  platform.RunSeconds(0.5);
+  EXPECT_FALSE(game->IsJumpInWaterCompleted) << "the button's touch started the jump-in";
+  EXPECT_TRUE(Shown("GamePlayScreen"));
+}
+
+// The head dips into the surface volume and leaves it on the side it came from.
+TEST_F(ShippedLevelPlay, DippingIntoTheSurfaceAndBackKeepsTheSide) {
+  Play(1);
+  Transform* head = Swimmer().Find("Body/Head");
+  ASSERT_NE(head, nullptr);
+  const float surface = LevelChild("SurfaceCollider")->GetTransform().Position().y;
+  const Vec3 over = head->Position() - Swimmer().Position();
+  const Vec3 spot = Swimmer().Position();
+  auto headAt = [&](float y) {
+    Swimmer().SetPosition(Vec3(spot.x, y, spot.z) - over);
+    platform.Step();
+  };
+  struct Case {
+    const char* name;
+    float from;
+    bool inWater;
+  };
+  for (Case c : {Case{"from above", surface + 0.6f, false}, Case{"from below", surface - 0.6f, true}}) {
+    SCOPED_TRACE(c.name);
+    headAt(c.from);
+    headAt(surface);  // a full crossing puts the state right first
+    headAt(2 * surface - c.from);
+    headAt(surface);
+    headAt(c.from);
+    ASSERT_EQ(game->IsPlayerInWater, c.inWater);
+    for (int dip = 0; dip < 3; ++dip) {
+      headAt(surface + (c.from > surface ? 0.05f : -0.05f));
+      headAt(c.from);
+      EXPECT_EQ(game->IsPlayerInWater, c.inWater) << "dip " << dip;
+    }
+  }
+  // Under water the breath goes down, whatever dips came before.
+  const int breath = game->Health;
+  platform.RunSeconds(2.1);
+  EXPECT_LT(game->Health, breath);
+}
+
+// Path points, one after another, from the swimmer through a creature to beyond it.
+struct CaptureCase {
+  int level;
+  const char* creature;
+  std::vector<Vec3> path;
+};
+
+class ShippedCaptures : public ShippedLevelPlay, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(ShippedCaptures, ReleaseWaitsForTheCaptureAndGoesOnPastTheCreature) {
+  const CaptureCase& c = GetParam();
+  Play(c.level);
+  std::vector<Vec3> path = {AtSwimmer()};
+  path.insert(path.end(), c.path.begin(), c.path.end());
+  Draw(path);
+  std::cerr << "waypaths " << Follower().WayPaths.size() << " start " << profile->IsGameStart << "\n";
+  for (int k = 0; k < 20 && !game->IsCaughtbyAnyAnimal; ++k) {
+    platform.RunSeconds(0.5);
+    std::cerr << engine.GameTime() << " " << Swimmer().Position().y << "," << Swimmer().Position().z << " start " << profile->IsGameStart << " pc " << Follower().pathCounter << "\n";
+  }
+  RunUntil([&] { return game->IsCaughtbyAnyAnimal; }, 25.0);
+  ASSERT_TRUE(game->IsCaughtbyAnyAnimal) << "the path never met the " << c.creature;
+  ASSERT_NE(game->CaptureAnimal.Get(), nullptr);
+  EXPECT_NE(game->CaptureAnimal->GetSceneObject().Name().find(c.creature), std::string::npos);
+
+  // The swimmer holds still from the end of the carry until the capture ends.
+  std::deque<std::pair<double, Vec3>> recent;
+  while (game->IsCaughtbyAnyAnimal && profile->IsGameStart) {
+    recent.emplace_back(engine.GameTime(), Swimmer().Position());
+    while (recent.front().first < engine.GameTime() - 0.4) recent.pop_front();
+    platform.Step();
+  }
+  ASSERT_TRUE(profile->IsGameStart);
+  for (const auto& [t, p] : recent)
+    EXPECT_LT(glm::distance(p, recent.back().second), 1e-4f) << "moved " << (recent.back().first - t)
+                                                             << " s before the capture ended";
+  const int animation = SwimmerAnimation();
+  EXPECT_TRUE(animation == 10 || animation == 12) << animation;
+
+  // Released: no second capture by the same creature soon after.
+  int captures = 0;
+  bool was = false;
+  const double end = engine.GameTime() + 8.0;
+  while (engine.GameTime() < end && profile->IsGameStart) {
+    if (game->IsCaughtbyAnyAnimal && !was) ++captures;
+    was = game->IsCaughtbyAnyAnimal;
+    platform.Step();
+  }
+  EXPECT_EQ(captures, 0);
+  std::cerr << "after: pc " << Follower().pathCounter << "/" << Follower().WayPaths.size() << " at " << Swimmer().Position().y << "," << Swimmer().Position().z << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Creatures, ShippedCaptures,
+    ::testing::Values(
+        // Along each creature's lane with the head at its height, then down to the chest.
+        CaptureCase{5, "Puffe_", {{-5, -2.0f, 3.9f}, {-5, -3.7f, 3.9f}, {-5, -3.7f, 0.3f}, {-5, -7.5f, 2.4f}}},
+        CaptureCase{4, "Krake_", {{-5, -2.0f, 2.0f}, {-5, -4.2f, 2.0f}, {-5, -4.2f, -2.0f}, {-5, -7.5f, -3.0f}}},
+        CaptureCase{6, "Octopus_", {{-5, -2.0f, 3.0f}, {-5, -5.4f, 3.0f}, {-5, -5.4f, -2.0f}, {-5, -8.0f, 3.0f}}}),
+    [](const ::testing::TestParamInfo<CaptureCase>& param) {
+      std::string n = param.param.creature;
+      return n.substr(0, n.size() - 1);
+    });
+
+}  // namespace
+}  // namespace tp
