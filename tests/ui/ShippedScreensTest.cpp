@@ -1,0 +1,81 @@
+// What the in-level and failed screens show on the shipped scene, played through touches.
+#include "ShippedPlayFixture.h"
+#include "ui/LevelFailedScreen.h"
+
+namespace tp {
+namespace {
+
+class ShippedScreens : public ShippedPlay {
+ protected:
+  Vec2 PixelOfButton(const std::string& path) const { return Get<RectTransform>(path).GetScreenRect().Center(); }
+  bool StarShown(int i, const char* part) const {
+    return Find("Canvas/Screens/GamePlayScreen/Slider_Star/StarParent/Star_" + std::to_string(i) + "/" + part)
+        ->ActiveSelf();
+  }
+};
+
+TEST_F(ShippedScreens, NextLevelStartsWithDarkStarsAndItsOwnNumber) {
+  Play(1);
+  Draw({AtSwimmer(), Vec3(-5, -0.9f, 3.2f), Vec3(-5, -2.3f, 1.7f), Vec3(-5, -3.6f, 0.2f)});
+  RunUntil([&] { return Shown("LevelCompleteScreen"); }, 30.0);
+  ASSERT_TRUE(Shown("LevelCompleteScreen"));
+  ASSERT_TRUE(StarShown(1, "Image") && StarShown(1, "Particle")) << "the level's stars were not lit";
+
+  RunUntil([&] { return Find("Canvas/Screens/LevelCompleteScreen/Button_Next")->ActiveSelf(); }, 5.0);
+  Tap(PixelOfButton("Canvas/Screens/LevelCompleteScreen/Button_Next"));
+  RunUntil([&] { return Shown("StartScreen"); }, 3.0);
+  ASSERT_TRUE(Shown("StartScreen"));
+  Tap(PixelOfButton("Canvas/Screens/StartScreen/Button_Start"));
+  RunUntil([&] { return Shown("GamePlayScreen"); }, 3.0);
+  ASSERT_TRUE(Shown("GamePlayScreen"));
+  // The first frame the in-level screen shows, as the cover goes.
+  EXPECT_EQ(TextOf("Canvas/Screens/GamePlayScreen/LevelLabel"), "Level 02");
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_FALSE(StarShown(i, "Image")) << "star " << i;
+    EXPECT_FALSE(StarShown(i, "Particle")) << "star " << i;
+  }
+}
+
+struct FailCase {
+  const char* cause;
+  int level;
+  std::vector<Vec3> path;  // after the swimmer's own position
+  int breathWhenCaught;    // breath left once a creature has the swimmer; 0: leave it
+  const char* hint;
+};
+
+class ShippedFailures : public ShippedScreens, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(ShippedFailures, FailedScreenNamesWhatEndedTheSwim) {
+  const FailCase& c = GetParam();
+  Play(c.level);
+  std::vector<Vec3> path = {AtSwimmer()};
+  path.insert(path.end(), c.path.begin(), c.path.end());
+  Draw(path);
+  if (c.breathWhenCaught > 0) {
+    RunUntil([&] { return game->IsCaughtbyAnyAnimal; }, 25.0);
+    ASSERT_TRUE(game->IsCaughtbyAnyAnimal);
+    game->Health = c.breathWhenCaught;
+  }
+  RunUntil([&] { return Shown("LevelFailedScreen") || Shown("LevelCompleteScreen"); }, 40.0);
+  ASSERT_TRUE(Shown("LevelFailedScreen"));
+  EXPECT_EQ(TextOf("Canvas/Screens/LevelFailedScreen/Hint"), c.hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ShippedFailures,
+    ::testing::Values(
+        // A dive that stays down, far from the chest and any bubble.
+        FailCase{"Breath", 1, {{-5, -1.0f, 3.4f}, {-5, -3.0f, 3.4f}}, 0, LevelFailedScreen::kOutOfBreathText},
+        // Along the shark's lane.
+        FailCase{"Shark", 7, {{-5, -2.0f, 0.5f}, {-5, -4.0f, 0.5f}, {-5, -4.0f, -4.0f}}, 0, LevelFailedScreen::kSharkText},
+        // Into the octopus's lane with little breath left.
+        FailCase{"Octopus",
+                 6,
+                 {{-5, -2.0f, 3.0f}, {-5, -5.4f, 3.0f}, {-5, -5.4f, -2.0f}},
+                 1,
+                 LevelFailedScreen::kOctopusText}),
+    [](const ::testing::TestParamInfo<FailCase>& param) { return std::string(param.param.cause); });
+
+}  // namespace
+}  // namespace tp
