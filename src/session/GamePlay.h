@@ -111,6 +111,7 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   int TotalHealth = 0;
   int Health = 0;
   bool IsPlayerInWater = false;
+  bool IsIntroPlaying = false;  // the camera intro runs; a tap ends it
 
  private:
   RoutineHandle Coroutine_Health;  // zero while no breath routine runs

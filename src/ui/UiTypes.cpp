@@ -15,6 +15,7 @@
 #include "ui/GamePlayScreen.h"
 #include "ui/ImageFlyerEffect.h"
 #include "ui/JoyStickHud.h"
+#include "ui/PlayCue.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/PowerCountUpdater.h"
@@ -131,6 +132,11 @@ void RegisterHud() {
   TypeBuilder<PowerCountUpdater>("PowerCountUpdater")
       .Field("powerID", &PowerCountUpdater::powerID)
       .Field("txtCount", &PowerCountUpdater::txtCount)
+      .Register();
+  TypeBuilder<PlayCue>("PlayCue")
+      .Field("Text_Cue", &PlayCue::Text_Cue)
+      .Field("Hand", &PlayCue::Hand)
+      .Field("HandLoopSeconds", &PlayCue::HandLoopSeconds)
       .Register();
   TypeBuilder<JoyStickHud>("JoyStickHud")
       .Field("Pad", &JoyStickHud::Pad)

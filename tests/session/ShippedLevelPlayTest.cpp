@@ -137,8 +137,10 @@ TEST_P(ShippedCaptures, ReleaseWaitsForTheCaptureAndGoesOnPastTheCreature) {
   }
   ASSERT_TRUE(profile->IsGameStart);
   for (const auto& [t, p] : recent)
-    EXPECT_LT(glm::distance(p, recent.back().second), 1e-4f) << "moved " << (recent.back().first - t)
-                                                             << " s before the capture ended";
+    if (glm::distance(p, recent.back().second) > 1e-4f) {
+      ADD_FAILURE() << "the swimmer moved " << (recent.back().first - t) << " s before the capture ended";
+      break;
+    }
   const int animation = SwimmerAnimation();
   EXPECT_TRUE(animation == 10 || animation == 12) << animation;
 

@@ -1,6 +1,7 @@
 // What the in-level and failed screens show on the shipped scene, played through touches.
 #include "ShippedPlayFixture.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/PlayCue.h"
 
 namespace tp {
 namespace {
@@ -34,6 +35,103 @@ TEST_F(ShippedScreens, NextLevelStartsWithDarkStarsAndItsOwnNumber) {
     EXPECT_FALSE(StarShown(i, "Image")) << "star " << i;
     EXPECT_FALSE(StarShown(i, "Particle")) << "star " << i;
   }
+}
+
+// A level started from the start button, half a second after the cover went (its intro, if
+// it has one, still running).
+class ShippedIntro : public ShippedScreens {
+ protected:
+  void StartIntro(int level) {
+    Load();
+    for (int i = 1; i < level; ++i) profile->UpdateCurrentLevel();
+    platform.RunSeconds(0.2);
+    Tap(PixelOfButton("Canvas/Screens/StartScreen/Button_Start"));
+    RunUntil([&] { return Shown("GamePlayScreen"); }, 3.0);
+    platform.RunSeconds(0.5);
+    ASSERT_EQ(profile->IsGameStart, !game->CurrentCameraEntry()->ShouldAnimate);
+  }
+  std::string Cue() const {
+    SceneObject* text = Find("Canvas/Screens/GamePlayScreen/PlayCue/Text");
+    return text->ActiveInHierarchy() ? text->GetComponent<Text>()->text : "";
+  }
+  bool HandShown() const { return Find("Canvas/Screens/GamePlayScreen/PlayCue/Hand")->ActiveInHierarchy(); }
+};
+
+TEST_F(ShippedIntro, ATapEndsTheIntroAndDrawsNothing) {
+  StartIntro(5);
+  EXPECT_EQ(Cue(), PlayCue::kSkipIntroText);
+  const Vec3 start = game->CurrentCameraEntry()->StartPos;
+  platform.TouchDown(0, PixelOf(Vec3(-5, -3, 0)));
+  platform.Step();
+  EXPECT_TRUE(profile->IsGameStart) << "the intro went on after the tap";
+  EXPECT_EQ(game->MainCamera_GamePlay->GetTransform().Position(), start);
+  platform.TouchMove(0, PixelOf(Vec3(-5, -4, 0)));
+  platform.Step();
+  platform.TouchUp(0);
+  platform.Step();
+  EXPECT_TRUE(game->isFirstTime) << "the skipping tap was handed over as a path";
+  EXPECT_EQ(Cue(), PlayCue::kFirstPathText);
+}
+
+TEST_F(ShippedIntro, FirstLevelShowsAHandDrawingFromTheSwimmerTowardTheChest) {
+  StartIntro(1);
+  RunUntil([&] { return profile->IsGameStart; }, 3.0);
+  platform.Step();
+  EXPECT_EQ(Cue(), PlayCue::kFirstPathText);
+  ASSERT_TRUE(HandShown());
+  RectTransform& hand = Get<RectTransform>("Canvas/Screens/GamePlayScreen/PlayCue/Hand");
+  const Vec2 swimmer = PixelOf(Swimmer().Position());
+  const Vec2 chest = PixelOf(LevelChild("Chest")->GetTransform().Position());
+  // The fingertip (the pivot) starts at the swimmer and moves toward the chest.
+  auto tip = [&] {
+    const ScreenRect r = hand.GetScreenRect();
+    return r.min + (r.max - r.min) * hand.pivot;
+  };
+  float nearest = 1e9f;
+  for (int i = 0; i < 120; ++i) {
+    nearest = std::min(nearest, glm::distance(tip(), swimmer));
+    platform.Step();
+  }
+  EXPECT_LT(nearest, 30.0f);
+  const float start = glm::distance(tip(), chest);
+  platform.RunSeconds(0.4);
+  EXPECT_LT(glm::distance(tip(), chest), start);
+
+  // Drawing starts: the cue goes.
+  platform.TouchDown(0, PixelOf(AtSwimmer()));
+  platform.Step();
+  platform.Step();
+  EXPECT_EQ(Cue(), "");
+  EXPECT_FALSE(HandShown());
+}
+
+TEST_F(ShippedIntro, LaterLevelsSayDrawWithoutTheHand) {
+  StartIntro(2);
+  RunUntil([&] { return profile->IsGameStart; }, 10.0);
+  platform.Step();
+  EXPECT_EQ(Cue(), PlayCue::kFirstPathText);
+  EXPECT_FALSE(HandShown());
+}
+
+class ShippedJoyStickIntro : public ShippedIntro {
+ protected:
+  ~ShippedJoyStickIntro() override { GamePlay::ModeOverride.reset(); }
+};
+
+TEST_F(ShippedJoyStickIntro, SaysTapToJumpInUntilTheTap) {
+  GamePlay::ModeOverride = PlayMode::JoyStick;
+  StartIntro(1);
+  RunUntil([&] { return profile->IsGameStart; }, 3.0);
+  platform.Step();
+  EXPECT_EQ(Cue(), PlayCue::kJumpInText);
+  EXPECT_FALSE(HandShown());
+  // Breath waits for the player: nothing drains before the jump-in.
+  platform.RunSeconds(3.0);
+  EXPECT_EQ(game->Health, 10);
+  Tap(PixelOf(Vec3(-5, -3, 0)));
+  platform.Step();
+  EXPECT_EQ(Cue(), "");
+  EXPECT_TRUE(game->IsJumpInWaterCompleted);
 }
 
 struct FailCase {
