@@ -1,5 +1,6 @@
 // What the in-level and failed screens show on the shipped scene, played through touches.
 #include "ShippedPlayFixture.h"
+#include "platform/ui/UiEvents.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/PlayCue.h"
 
@@ -35,6 +36,25 @@ TEST_F(ShippedScreens, NextLevelStartsWithDarkStarsAndItsOwnNumber) {
     EXPECT_FALSE(StarShown(i, "Image")) << "star " << i;
     EXPECT_FALSE(StarShown(i, "Particle")) << "star " << i;
   }
+}
+
+TEST_F(ShippedScreens, EditingTheNameHidesThePlaceholderUnderTheCaret) {
+  Load();
+  const std::string field = "Canvas/Screens/StartScreen/NameField";
+  Tap(PixelOfButton(field));
+  ASSERT_TRUE(Get<InputField>(field).IsFocused());
+  UiEvents::Backspace(40);
+  platform.Step();
+  ASSERT_EQ(Get<InputField>(field).GetText(), "");
+  EXPECT_FALSE(Find(field + "/Placeholder")->ActiveSelf()) << "the caret is drawn over the placeholder";
+  UiEvents::TextInput("Mia");
+  platform.Step();
+  UiEvents::Backspace(3);
+  platform.Step();
+  EXPECT_FALSE(Find(field + "/Placeholder")->ActiveSelf());
+  // Editing over (an empty name is not kept): the empty field shows its placeholder again.
+  Get<InputField>(field).EndEdit();
+  EXPECT_TRUE(Find(field + "/Placeholder")->ActiveSelf());
 }
 
 // A level started from the start button, half a second after the cover went (its intro, if
