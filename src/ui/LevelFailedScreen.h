@@ -15,8 +15,8 @@ class LevelFailedScreen : public Component {
   Handle<Text> Text_Hint;
 
   static constexpr const char* kOutOfBreathText = "Take a breath and try again";
-  static constexpr const char* kSharkText = "The shark caught you! Cross behind it";
-  static constexpr const char* kOctopusText = "The octopus held you until your breath ran out";
+  static constexpr const char* kSharkText = "The shark got you";
+  static constexpr const char* kOctopusText = "The octopus held you too long";
 
   void OnEnable() override;
   void OnDisable() override;

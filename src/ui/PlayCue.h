@@ -20,7 +20,7 @@ class PlayCue : public Component {
   float HandLoopSeconds = 1.6f;
 
   static constexpr const char* kSkipIntroText = "Tap to skip";
-  static constexpr const char* kFirstPathText = "Draw a path from the swimmer to the chest";
+  static constexpr const char* kFirstPathText = "Draw a path to the chest";
   static constexpr const char* kNextPathText = "Draw a new path";
   static constexpr const char* kJumpInText = "Tap to jump in";
 
