@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "session/WayPointManager.h"
+#include "ui/PlayCue.h"
 #include "ui/ShippedPlayFixture.h"
 
 namespace tp {
@@ -113,6 +114,9 @@ struct CaptureCase {
   int level;
   const char* creature;
   std::vector<Vec3> path;
+  // Whether every point left leads back through the creature, so the swimmer waits for a
+  // new path instead of going on.
+  bool waitsForANewPath;
 };
 
 class ShippedCaptures : public ShippedLevelPlay, public ::testing::WithParamInterface<CaptureCase> {};
@@ -143,6 +147,15 @@ TEST_P(ShippedCaptures, ReleaseWaitsForTheCaptureAndGoesOnPastTheCreature) {
     }
   const int animation = SwimmerAnimation();
   EXPECT_TRUE(animation == 10 || animation == 12) << animation;
+  const Vec3 released = Swimmer().Position();
+  platform.RunSeconds(0.5);
+  if (c.waitsForANewPath) {
+    EXPECT_EQ(Follower().pathCounter, static_cast<int>(Follower().WayPaths.size()));
+    EXPECT_LT(glm::distance(Swimmer().Position(), released), 1e-4f);
+    EXPECT_EQ(PlayCue::CurrentCue(), PlayCue::kNextPathText);
+  } else {
+    EXPECT_GT(glm::distance(Swimmer().Position(), released), 0.3f) << "the swimmer did not go on";
+  }
 
   // Released: no second capture by the same creature soon after.
   int captures = 0;
@@ -160,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     Creatures, ShippedCaptures,
     ::testing::Values(
         // Along each creature's lane with the head at its height, then down to the chest.
-        CaptureCase{5, "Puffe_", {{-5, -2.0f, 3.9f}, {-5, -3.7f, 3.9f}, {-5, -3.7f, 0.3f}, {-5, -7.5f, 2.4f}}},
-        CaptureCase{4, "Krake_", {{-5, -2.0f, 2.0f}, {-5, -4.2f, 2.0f}, {-5, -4.2f, -2.0f}, {-5, -7.5f, -3.0f}}},
-        CaptureCase{6, "Octopus_", {{-5, -2.0f, 3.0f}, {-5, -5.4f, 3.0f}, {-5, -5.4f, -2.0f}, {-5, -8.0f, 3.0f}}}),
+        CaptureCase{5, "Puffe_", {{-5, -2.0f, 3.9f}, {-5, -3.7f, 3.9f}, {-5, -3.7f, 0.3f}, {-5, -7.5f, 2.4f}}, true},
+        CaptureCase{4, "Krake_", {{-5, -2.0f, 2.0f}, {-5, -4.2f, 2.0f}, {-5, -4.2f, -2.0f}, {-5, -7.5f, -3.0f}}, true},
+        CaptureCase{6, "Octopus_", {{-5, -2.0f, 3.0f}, {-5, -5.4f, 3.0f}, {-5, -5.4f, -2.0f}, {-5, -8.0f, 3.0f}}, false}),
     [](const ::testing::TestParamInfo<CaptureCase>& param) {
       std::string n = param.param.creature;
       return n.substr(0, n.size() - 1);
