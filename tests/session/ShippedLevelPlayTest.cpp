@@ -118,6 +118,7 @@ struct CaptureCase {
   // new path instead of going on.
   bool waitsForANewPath;
 };
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << "level " << c.level << ", " << c.creature; }
 
 class ShippedCaptures : public ShippedLevelPlay, public ::testing::WithParamInterface<CaptureCase> {};
 

@@ -161,6 +161,7 @@ struct FailCase {
   int breathWhenCaught;    // breath left once a creature has the swimmer; 0: leave it
   const char* hint;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.cause << " on level " << c.level; }
 
 class ShippedFailures : public ShippedScreens, public ::testing::WithParamInterface<FailCase> {};
 
