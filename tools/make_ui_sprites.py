@@ -291,6 +291,22 @@ def bubble_icon(name, size=96):
     c.save(name)
 
 
+def hand(name, size=128):
+    """A pointing hand, fingertip at (40, 18) from the top-left: the drawing cue's pen."""
+    c = Canvas(size, size)
+    parts = [
+        lambda x, y, g=0.0: sd_segment(x, y, 40, 18, 56, 66, 11 + g),
+        lambda x, y, g=0.0: sd_segment(x, y, 44, 84, 30, 70, 9 + g),
+        lambda x, y, g=0.0: sd_round_box(x, y, 70, 88, 28 + g, 26 + g, 16),
+        lambda x, y, g=0.0: sd_segment(x, y, 74, 62, 82, 70, 10 + g),
+        lambda x, y, g=0.0: sd_segment(x, y, 92, 66, 98, 74, 9 + g),
+    ]
+    c.fill(lambda x, y: min(p(x, y + 3, 5) for p in parts), SHADOW)
+    c.fill(lambda x, y: min(p(x, y, 5) for p in parts), NAVY)
+    c.fill(lambda x, y: min(p(x, y) for p in parts), WHITE)
+    c.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rounded("Panel", 256, 256, 36, hexc("f4f7fb"), border=hexc("1b3a5c"), bw=6)
@@ -333,6 +349,7 @@ def main():
     emoji("EmojiHappy", True)
     emoji("EmojiSad", False)
     bubble_icon("BubbleIcon")
+    hand("Hand")
     return 0
 
 

@@ -19,12 +19,17 @@ class CaptureRider {
   bool Active() const { return active_; }
   // Places the marker, and while active the character, at `position`.
   void Place(Transform& marker, const Vec3& position);
-  // The carry is over: the follower goes on with its path if it has one.
-  void Release(const GamePlay& game);
 
   // Lets the follower go on with the rest of its path, unless a finger is drawing, no path
   // was handed over yet or play has stopped.
   static void ResumeFollower(const GamePlay& game, WayPointManager* follower);
+
+  // After a capture the path often leads straight back through the creature, which would
+  // catch the character again and again. Moves the follower on to the first remaining path
+  // point that lies outside everywhere the creature can reach along its patrol and that the
+  // character can swim to without crossing that area; with no such point the follower has
+  // nothing left and waits for the player's next path.
+  static void SkipPastReach(const GamePlay& game, WayPointManager* follower, Transform* creature);
 
  private:
   void Hold();

@@ -123,8 +123,8 @@ Routine GamePlay::CarryPlayerTo(std::string landingPath, float speed, float swim
     co_await NextFrame{};
     t += speed * Time::DeltaTime();
     if (t >= 1.0f) {
+      // The follower goes on when the capture ends (ChangeAnimationToSwim), not before.
       Invoke("ChangeAnimationToSwim", swimDelay);
-      rider.Release(*this);
       co_return;
     }
   }
@@ -176,14 +176,26 @@ Routine GamePlay::MovePlayerTowardsOctopus(std::string /*objectName*/) {
   }
 }
 
+namespace {
+// Path mode: the capture is over, so the character swims on, past the creature.
+void ResumeAfterCapture(const GamePlay& game, WayPointManager* follower) {
+  if (game.IsUseJoyStick || !follower) return;
+  CaptureRider::SkipPastReach(game, follower, game.CaptureAnimal.Get());
+  CaptureRider::ResumeFollower(game, follower);
+}
+}  // namespace
+
 void GamePlay::ChangeAnimationToSwim() {
   IsCaughtbyAnyAnimal = false;
   hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 10);
+  ResumeAfterCapture(*this, script_Ref.Get());
   EndCapture();
 }
 
 void GamePlay::EndCapture() {
   if (!heldBy_) return;
+  releasedBy_ = CaptureAnimal;
+  releasedAt_ = Time::GameTime();
   const CreatureKind kind = *heldBy_;
   heldBy_.reset();
   GameEvents::CaptureEnded.Raise(kind);
@@ -199,14 +211,18 @@ void GamePlay::ChangeAnimationToSwim_Octopus() {
   hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 12);
   if (octopus) hazards_render::SetAnimationIndex(&octopus->GetSceneObject(), 0);
   Octopus.Reset();
-  if (!IsUseJoyStick) CaptureRider::ResumeFollower(*this, script_Ref.Get());
   Invoke("FalseCaughtByOctopus", 1.0f);
 }
 
 void GamePlay::FalseCaughtByOctopus() {
   IsCaughtbyAnyAnimal = false;
   CaughtByOctopus = false;
+  ResumeAfterCapture(*this, script_Ref.Get());
   EndCapture();
+}
+
+bool GamePlay::JustLetGoBy(const Transform& creature) const {
+  return releasedBy_.Get() == &creature && Time::GameTime() - releasedAt_ < kReleaseGraceSeconds;
 }
 
 }  // namespace tp

@@ -38,9 +38,13 @@ void SetLevelChildActive(const Handle<SceneObject>& level, const char* name, boo
 
 void GamePlay::ResetStarPanel() {
   hazards_render::SetSliderValue(Slider_Star, 0.0f);
+  // Both the lit picture and its glow: either left on shows the last level's star.
   if (SceneObject* stars = StarParent(Slider_Star))
-    for (int i = 0; i < stars->ChildCount(); ++i)
-      if (SceneObject* icon = stars->GetChild(i); icon->ChildCount() > 0) icon->GetChild(0)->SetActive(false);
+    for (int i = 0; i < stars->ChildCount(); ++i) {
+      SceneObject* icon = stars->GetChild(i);
+      if (icon->ChildCount() > 0) icon->GetChild(0)->SetActive(false);
+      if (SceneObject* glow = icon->Find("Particle")) glow->SetActive(false);
+    }
 }
 
 void GamePlay::CollectStar() { StartRoutine(StartFillStarBar(CollectedStar)); }

@@ -42,16 +42,18 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     return;
   }
   if (Contains(name, "Krake_")) {
-    if (!GameStarted() || game->IsCaughtbyAnyAnimal) return;
+    if (!GameStarted() || game->IsCaughtbyAnyAnimal || game->JustLetGoBy(obj.GetTransform())) return;
     game->IsCaughtbyAnyAnimal = true;
+    game->CaptureAnimal = &obj.GetTransform();
     StartAttack(obj);
     GameEvents::CaptureBegun.Raise(CreatureKind::Kraken, name);
     game->PlayerCaughtByKrake("Krake");
     return;
   }
   if (Contains(name, "Puffe_")) {
-    if (!GameStarted() || game->IsCaughtbyAnyAnimal) return;
+    if (!GameStarted() || game->IsCaughtbyAnyAnimal || game->JustLetGoBy(obj.GetTransform())) return;
     game->IsCaughtbyAnyAnimal = true;
+    game->CaptureAnimal = &obj.GetTransform();
     StartAttack(obj);
     GameEvents::CaptureBegun.Raise(CreatureKind::PufferFish, name);
     const auto* animal = obj.GetComponent<AnimalsAnimationEvents>();
@@ -59,9 +61,11 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     return;
   }
   if (Contains(name, "Octopus_")) {
-    if (!GameStarted() || game->CaughtByOctopus || game->IsCaughtbyAnyAnimal) return;
+    if (!GameStarted() || game->CaughtByOctopus || game->IsCaughtbyAnyAnimal || game->JustLetGoBy(obj.GetTransform()))
+      return;
     game->IsCaughtbyAnyAnimal = true;
     game->CaughtByOctopus = true;
+    game->CaptureAnimal = &obj.GetTransform();
     StartAttack(obj);
     GameEvents::CaptureBegun.Raise(CreatureKind::Octopus, name);
     game->PlayerCaughtByOctopus(name, &obj.GetTransform());
@@ -86,8 +90,12 @@ void HeadInWaterDetecter::OnTriggerExit(Collider& other) {
   if (!game) return;
   SceneObject& obj = other.GetSceneObject();
   const std::string& name = obj.Name();
-  if (name == "SurfaceCollider" && GetTransform().Position().y != yPos) {
-    if (GameStarted()) game->OnTriggerExitOfPlayerFromSurface();
+  if (name == "SurfaceCollider") {
+    // The side the head left on decides, not the crossing count: a head that dips into the
+    // surface and leaves where it came from has not crossed it.
+    const Aabb& surface = other.Bounds();
+    const bool underWater = GetTransform().Position().y < (surface.min.y + surface.max.y) * 0.5f;
+    if (GameStarted() && underWater != game->IsPlayerInWater) game->OnTriggerExitOfPlayerFromSurface();
     return;
   }
   if (name == "BubbleSphere" && GameStarted()) game->OnTriggerExitBubbleSphere(&obj.GetTransform());

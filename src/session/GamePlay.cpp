@@ -92,6 +92,7 @@ void GamePlay::ApplyLevelStartReset() {
   CollectedStar = 0;
   Health = 10;
   heldBy_.reset();
+  releasedBy_.Reset();
 }
 
 void GamePlay::StartLevel() {

@@ -103,6 +103,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   Handle<Transform> Octopus;
 
  public:
+  // The kraken, puffer fish or octopus of the running capture (set with IsCaughtbyAnyAnimal).
+  Handle<Transform> CaptureAnimal;
   bool CaughtByOctopus = false;
   bool BoolPlayerCaughtByOctopus = false;
   Handle<Slider> Slider_Health;
@@ -110,6 +112,7 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   int TotalHealth = 0;
   int Health = 0;
   bool IsPlayerInWater = false;
+  bool IsIntroPlaying = false;  // the camera intro runs; a tap ends it
 
  private:
   RoutineHandle Coroutine_Health;  // zero while no breath routine runs
@@ -223,6 +226,16 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // The creature holding the swimmer, so the release can say which one let go.
   std::optional<CreatureKind> heldBy_;
   void EndCapture();
+
+ public:
+  // A creature that has just let go does not take the swimmer again at once: its patrol would
+  // otherwise sweep back over the landing spot and catch it again before the player can act.
+  static constexpr float kReleaseGraceSeconds = 3.0f;
+  bool JustLetGoBy(const Transform& creature) const;
+
+ private:
+  Handle<Transform> releasedBy_;
+  double releasedAt_ = 0;
 };
 
 }  // namespace tp

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "profile/UserProfile.h"
 #include "session/CameraMovement.h"
@@ -17,9 +18,17 @@ float IntroDuration(int level) {
   if (level <= 6) return 2;
   return 3;
 }
+
+// A new touch during the intro: the player wants to play now.
+bool Tapped() {
+  for (const Touch& t : Input::Touches())
+    if (t.phase == TouchPhase::Began) return true;
+  return false;
+}
 }  // namespace
 
 void GamePlay::BeginPlay() {
+  IsIntroPlaying = false;
   if (UserProfile* p = UserProfile::Instance()) p->IsGameStart = true;
   if (Camera* cam = MainCamera_GamePlay.Get())
     if (CameraMovement* follow = cam->GetComponent<CameraMovement>()) follow->SetEnabled(true);
@@ -60,24 +69,39 @@ Routine GamePlay::StartCameraAnim(int index) {
   const Vec3 a = entry.StartPos;
   const Vec3 b = entry.EndPos;
 
+  IsIntroPlaying = true;
+  // A tap anywhere ends the intro at once: the camera is put where play starts. The tap
+  // itself draws nothing (play was not open when the session saw it).
   float t = 0;
   place(math::Lerp(a, b, 0));
   co_await NextFrame{};
-  for (t += Time::DeltaTime() / d; t < 1; t += Time::DeltaTime() / d) {
+  for (t += Time::DeltaTime() / d; t < 1 && !Tapped(); t += Time::DeltaTime() / d) {
     place(math::Lerp(a, b, t));
     co_await NextFrame{};
   }
+  if (Tapped()) {
+    place(a);
+    BeginPlay();
+    co_return;
+  }
   place(b);
-  co_await Seconds{0.5f};
+  for (float held = 0; held < 0.5f; held += Time::DeltaTime()) {
+    co_await NextFrame{};
+    if (Tapped()) {
+      place(a);
+      BeginPlay();
+      co_return;
+    }
+  }
   t = 0;
   place(math::Lerp(b, a, 0));
   co_await NextFrame{};
-  for (t += Time::DeltaTime() / d; t < 1; t += Time::DeltaTime() / d) {
+  for (t += Time::DeltaTime() / d; t < 1 && !Tapped(); t += Time::DeltaTime() / d) {
     place(math::Lerp(b, a, t));
     co_await NextFrame{};
   }
   place(a);
-  co_await NextFrame{};
+  if (!Tapped()) co_await NextFrame{};
   BeginPlay();
 }
 

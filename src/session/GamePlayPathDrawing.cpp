@@ -5,6 +5,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvents.h"
 #include "profile/UserProfile.h"
 #include "session/GameEvents.h"
 #include "session/GamePlay.h"
@@ -21,6 +25,18 @@ constexpr float kDrawingPlaneX = -5.0f;
 bool GameStarted() {
   UserProfile* p = UserProfile::Instance();
   return p && p->IsGameStart;
+}
+
+// Whether the topmost interface graphic at a screen point belongs to a widget that acts on
+// touches (an in-level button): such a touch is the widget's, never a path point.
+bool OnInteractableWidget(Vec3 position) {
+  Graphic* g = UiEvents::Raycast(Vec2(position.x, position.y));
+  for (SceneObject* o = g ? &g->GetSceneObject() : nullptr; o; o = o->Parent()) {
+    for (auto& c : o->Components())
+      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->Enabled()) return s->IsInteractable();
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return false;
 }
 }  // namespace
 
@@ -60,6 +76,7 @@ void GamePlay::SetPlayerAnimationIndex(int value) {
 
 void GamePlay::MouseDownMethod(Vec3 position, int touchId) {
   if (!GameStarted() || isPathSet || IsJumpInWaterCompleted || fingerID != -1 || MouseDown) return;
+  if (OnInteractableWidget(position)) return;
   if (Camera* ui = MainCamera_UI.Get()) {
     RaycastHit hit;
     if (Physics::Raycast(ui->ScreenPointToRay(position), hit) && hit.collider &&

@@ -42,7 +42,10 @@ void WayPointManager::Update() { MoveStep(); }
 void WayPointManager::MoveStep() {
   UserProfile* profile = UserProfile::Instance();
   GamePlay* game = GamePlay::Instance();
-  if (!canMove || !profile || !profile->IsGameStart || !game || game->IsUseJoyStick) return;
+  // Never while a creature holds the character: its capture moves it, and a path handed
+  // over meanwhile starts when the capture ends.
+  if (!canMove || !profile || !profile->IsGameStart || !game || game->IsUseJoyStick || game->IsCaughtbyAnyAnimal)
+    return;
   if (pathCounter < 0 || pathCounter >= static_cast<int>(WayPaths.size())) return;
 
   Transform& self = GetTransform();

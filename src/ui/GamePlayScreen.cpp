@@ -18,6 +18,7 @@ void GamePlayScreen::OnEnable() {
   if (GamePlay* game = GamePlay::Instance()) {
     game->SetHealthOnStart();
     game->ResetStarPanel();
+    if (SceneObject* restart = Button_Restart.Get()) restart->SetActive(game->IsUseJoyStick);
   }
   GameEvents::ScreenShown.Raise(ScreenKind::InLevel);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
 #include "services/GameAnalyticsManager.h"
 #include "session/GameEvents.h"
@@ -15,6 +16,14 @@ void LevelFailedScreen::OnEnable() {
     analytics->SendLevelFailEvent(UserProfile::UserCurrentLevel());
   if (SceneObject* retry = Button_Retry.Get()) retry->SetActive(false);
   if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(5, 8));
+  // A level fails by the shark's sink or by running out of breath; breath that ran out in
+  // the octopus's arms is the octopus's doing.
+  if (Text* hint = Text_Hint.Get()) {
+    const GamePlay* game = GamePlay::Instance();
+    hint->text = game && game->isCaughtByShark ? kSharkText
+                 : game && game->CaughtByOctopus ? kOctopusText
+                                                 : kOutOfBreathText;
+  }
   Invoke("EnableNextButton", 1);
   GameEvents::ScreenShown.Raise(ScreenKind::LevelFailed);
 }

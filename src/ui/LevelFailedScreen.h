@@ -4,12 +4,19 @@
 namespace tp {
 
 class Animator;
+class Text;
 
-// Ends a failed level: analytics, a sad character, and the retry button after a second.
+// Ends a failed level: analytics, a sad character, what ended the swim, and the retry
+// button after a second.
 class LevelFailedScreen : public Component {
  public:
   Handle<SceneObject> Button_Retry;
   Handle<Animator> My_Animator;
+  Handle<Text> Text_Hint;
+
+  static constexpr const char* kOutOfBreathText = "Take a breath and try again";
+  static constexpr const char* kSharkText = "The shark got you";
+  static constexpr const char* kOctopusText = "The octopus held you too long";
 
   void OnEnable() override;
   void OnDisable() override;

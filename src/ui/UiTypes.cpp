@@ -15,6 +15,7 @@
 #include "ui/GamePlayScreen.h"
 #include "ui/ImageFlyerEffect.h"
 #include "ui/JoyStickHud.h"
+#include "ui/PlayCue.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/PowerCountUpdater.h"
@@ -60,6 +61,7 @@ void UiTypeTables::RegisterScreens() {
       .Method("OnCloseButtonPressed", &SettingScreen::OnCloseButtonPressed)
       .Register();
   TypeBuilder<GamePlayScreen>("GamePlayScreen")
+      .Field("Button_Restart", &GamePlayScreen::Button_Restart)
       .Method("OnRestartButtonPressed", &GamePlayScreen::OnRestartButtonPressed)
       .Method("ResetPath", &GamePlayScreen::ResetPath)
       .Register();
@@ -79,6 +81,7 @@ void UiTypeTables::RegisterScreens() {
   TypeBuilder<LevelFailedScreen>("LevelFailedScreen")
       .Field("Button_Retry", &LevelFailedScreen::Button_Retry)
       .Field("My_Animator", &LevelFailedScreen::My_Animator)
+      .Field("Text_Hint", &LevelFailedScreen::Text_Hint)
       .Method("EnableNextButton", &LevelFailedScreen::EnableNextButton)
       .Method("OnRetryButtonPressed", &LevelFailedScreen::OnRetryButtonPressed)
       .Method("OnHomeButtonPressed", &LevelFailedScreen::OnHomeButtonPressed)
@@ -129,6 +132,11 @@ void RegisterHud() {
   TypeBuilder<PowerCountUpdater>("PowerCountUpdater")
       .Field("powerID", &PowerCountUpdater::powerID)
       .Field("txtCount", &PowerCountUpdater::txtCount)
+      .Register();
+  TypeBuilder<PlayCue>("PlayCue")
+      .Field("Text_Cue", &PlayCue::Text_Cue)
+      .Field("Hand", &PlayCue::Hand)
+      .Field("HandLoopSeconds", &PlayCue::HandLoopSeconds)
       .Register();
   TypeBuilder<JoyStickHud>("JoyStickHud")
       .Field("Pad", &JoyStickHud::Pad)

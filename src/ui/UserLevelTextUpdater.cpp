@@ -7,6 +7,9 @@ namespace tp {
 
 void UserLevelTextUpdater::OnEnable() {
   UserProfile::OnUserLevelUpdated.Subscribe(this, &UserLevelTextUpdater::OnUserLevelUpdatedEvent);
+  // At once as well (once the profile is read): a label that was hidden when the level
+  // changed would show the old number until the delayed update.
+  if (UserProfile::UserCurrentLevel() > 0) UpdateUserLevel();
   Invoke("UpdateUserLevel", 0.1f);
 }
 

@@ -33,14 +33,14 @@ class InLevelButtons : public Journey {
   }
 };
 
-TEST_F(InLevelButtons, DISABLED_RestartIsNotShownInPathModeWhereItCannotAct) {
+TEST_F(InLevelButtons, RestartIsNotShownInPathModeWhereItCannotAct) {
   EXPECT_FALSE(Visible(kRestart));
   DrawFromSwimmer(ToTheChest());
   Wait(1);
   EXPECT_FALSE(Visible(kRestart));
 }
 
-TEST_F(InLevelButtons, DISABLED_ResetPathBeforeDrawingLeavesTheFirstPathToThePlayer) {
+TEST_F(InLevelButtons, ResetPathBeforeDrawingLeavesTheFirstPathToThePlayer) {
   const Vec3 standing = SwimmerAt();
   TapOn(kResetPath);
   Wait(1);
@@ -71,7 +71,7 @@ TEST_F(InLevelButtons, ResetPathWhileDrawingWipesTheLineSoFar) {
   Frames(2);
 }
 
-TEST_F(InLevelButtons, DISABLED_ResetPathWhileSwimmingLeavesTheSwimmerOnItsWay) {
+TEST_F(InLevelButtons, ResetPathWhileSwimmingLeavesTheSwimmerOnItsWay) {
   DrawFromSwimmer(ToTheChest());
   Wait(2.5);  // the jump is over; it swims toward the star
   ASSERT_GT(Travel(0.5), 0.3f);

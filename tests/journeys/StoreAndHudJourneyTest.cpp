@@ -63,7 +63,7 @@ TEST_F(StoreAndHud, DISABLED_DressBoughtInTheStoreIsWornInTheLevel) {
   EXPECT_EQ(SwimmerDress(), "Textures/Character_1_Dress_2");
 }
 
-TEST_F(StoreAndHud, DISABLED_StarBarStartsDarkOnTheNextLevel) {
+TEST_F(StoreAndHud, StarBarStartsDarkOnTheNextLevel) {
   Launch();
   FinishFirstLevel();
   if (HasFatalFailure()) return;
@@ -71,7 +71,7 @@ TEST_F(StoreAndHud, DISABLED_StarBarStartsDarkOnTheNextLevel) {
   EXPECT_EQ(HudStars(), 0);
 }
 
-TEST_F(StoreAndHud, DISABLED_LevelLabelShowsTheNewLevelAsTheCoverLifts) {
+TEST_F(StoreAndHud, LevelLabelShowsTheNewLevelAsTheCoverLifts) {
   Launch();
   FinishFirstLevel();
   if (HasFatalFailure()) return;
@@ -80,7 +80,7 @@ TEST_F(StoreAndHud, DISABLED_LevelLabelShowsTheNewLevelAsTheCoverLifts) {
   EXPECT_EQ(TextOf(kHudLevel), "Level 02");
 }
 
-TEST_F(StoreAndHud, DISABLED_BreathDrainsUnderWaterAfterAPathJustUnderTheSurface) {
+TEST_F(StoreAndHud, BreathDrainsUnderWaterAfterAPathJustUnderTheSurface) {
   Launch();
   PlayFromStartScreen();
   // Along just under the surface, then down into open water, away from any bubble.

@@ -124,6 +124,26 @@ TEST_P(RenderSceneSmoke, TextInputIsOnOnlyWhileAFieldHasTheFocus) {
   EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+TEST_P(RenderSceneSmoke, TappingAFieldTakesTheKeyboardFocusFromAnotherWindow) {
+  auto* field = engine_.Root().FindDeep("NameField")->GetComponent<InputField>();
+  SDL_Window* other = SDL_CreateWindow("other", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+  ASSERT_NE(other, nullptr) << SDL_GetError();
+  auto settle = [&](SDL_Window* expected) {
+    for (int i = 0; i < 50 && SDL_GetKeyboardFocus() != expected; ++i) {
+      SDL_Delay(10);
+      backend_->Run(1);
+    }
+  };
+  SDL_SetWindowInputFocus(other);
+  settle(other);
+  ASSERT_EQ(SDL_GetKeyboardFocus(), other) << "the other window never got the focus";
+  UiEvents::Focus(field);
+  settle(backend_->Window().Handle());
+  EXPECT_EQ(SDL_GetKeyboardFocus(), backend_->Window().Handle()) << "typed text would go to the other window";
+  UiEvents::ClearFocus(field);
+  SDL_DestroyWindow(other);
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndGles, RenderSceneSmoke, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles" : "DesktopGl"; });
 

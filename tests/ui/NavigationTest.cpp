@@ -78,7 +78,17 @@ TEST_F(Navigation, StartEventCarriesTheCurrentLevel) {
   EXPECT_NE(starts[0].find("Level_4"), std::string::npos) << starts[0];
 }
 
-TEST_F(Navigation, RestartActsOnlyInPlayAfterTheJumpInAndSilently) {
+// The restart button is shown in joystick mode only.
+class NavigationJoyStick : public Navigation {
+ protected:
+  void SetUp() override {
+    GamePlay::ModeOverride = PlayMode::JoyStick;
+    Navigation::SetUp();
+  }
+  void TearDown() override { GamePlay::ModeOverride.reset(); }
+};
+
+TEST_F(NavigationJoyStick, RestartActsOnlyInPlayAfterTheJumpInAndSilently) {
   StartLevel();
   ASSERT_TRUE(profile->IsGameStart);
   struct Case {
@@ -96,7 +106,7 @@ TEST_F(Navigation, RestartActsOnlyInPlayAfterTheJumpInAndSilently) {
   }
 }
 
-TEST_F(Navigation, AllowedRestartReloadsWithoutASecondStartEvent) {
+TEST_F(NavigationJoyStick, AllowedRestartReloadsWithoutASecondStartEvent) {
   StartLevel();
   ASSERT_EQ(StartEvents(), 1u);
   game->isJumpCompleted = true;  // the joystick jump-in is over

@@ -162,6 +162,14 @@ void SdlBackend::UpdateSizes() {
   if (capture_) capture_->SetScreenSize(dw, dh);
 }
 
+void SdlBackend::TakeKeyboardFocus() {
+  SDL_Window* w = window_.Handle();
+  if (!w || SDL_GetKeyboardFocus() == w || (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN)) return;
+  SDL_RaiseWindow(w);
+  // Without a window manager raising gives no focus: set it directly as well.
+  SDL_SetWindowInputFocus(w);
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT) {
     switch (e.window.event) {
@@ -203,7 +211,16 @@ bool SdlBackend::Frame() {
 
   // Text input (and any on-screen keyboard) only while a field has the focus.
   const bool typing = UiEvents::Focused() != nullptr;
-  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
+  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (typing) {
+      SDL_StartTextInput();
+      // Typed text only reaches the window with the keyboard focus: a tap on a field asks
+      // for it, so the player never types into another window or nowhere.
+      TakeKeyboardFocus();
+    } else {
+      SDL_StopTextInput();
+    }
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   if (input_.QuitRequested()) closing_ = true;

@@ -73,6 +73,7 @@ class SdlBackend {
  private:
   static int EventFilter(void* self, SDL_Event* event);
   void HandleEvent(const SDL_Event& e);
+  void TakeKeyboardFocus();
   void SetPaused(bool paused);
   void UpdateSizes();
 

@@ -51,12 +51,14 @@ void InputField::Backspace(int count) {
 
 void InputField::OnSelect() {
   if (IsInteractable()) focused_ = true;
+  UpdateLabels();
 }
 
 void InputField::EndEdit() {
   if (!focused_) return;
   focused_ = false;
   UiEvents::ClearFocus(this);
+  UpdateLabels();
   std::vector<UiCall> calls = onEndEdit;
   for (const UiCall& c : calls) c.Invoke(static_cast<Object*>(this));
 }
@@ -67,12 +69,14 @@ void InputField::OnDisable() {
   if (focused_) {
     focused_ = false;
     UiEvents::ClearFocus(this);
+    UpdateLabels();
   }
 }
 
 void InputField::UpdateLabels() {
   if (Text* t = textComponent.Get()) t->text = text_;
-  if (Text* p = placeholder.Get()) p->GetSceneObject().SetActive(text_.empty());
+  // The caret of an edited field stands where the placeholder would be, so it goes then.
+  if (Text* p = placeholder.Get()) p->GetSceneObject().SetActive(text_.empty() && !focused_);
 }
 
 }  // namespace tp

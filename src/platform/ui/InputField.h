@@ -12,7 +12,7 @@ namespace tp {
 // text, backspaces and Enter (through UiEvents). Enter, Escape / back, or a tap elsewhere
 // ends the editing: the onEndEdit bindings are called with this field (unless a binding
 // gives its own argument). The shown text goes to textComponent; the placeholder label is
-// shown only while the text is empty.
+// shown only while the text is empty and the field is not being edited.
 class InputField : public Selectable {
  public:
   Handle<Text> textComponent;

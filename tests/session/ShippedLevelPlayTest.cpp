@@ -1,0 +1,186 @@
+// The shipped main scene and levels played through touches at window pixels, as a player
+// does: the in-level buttons, the water surface and the creatures' captures.
+#include <deque>
+#include <utility>
+
+#include "hazards/AnimalsAnimationEvents.h"
+#include "hazards/HazardsRender.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "session/WayPointManager.h"
+#include "ui/PlayCue.h"
+#include "ui/ShippedPlayFixture.h"
+
+namespace tp {
+namespace {
+
+using ShippedLevelPlay = ShippedPlay;
+
+TEST_F(ShippedLevelPlay, TheReloadMarkerCoversTheRestartButton) {
+  Play(1, PlayMode::JoyStick);
+  SceneObject* marker = scene->Find("Button_Reload");
+  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(marker->GetComponent<Collider>(), nullptr);
+  const ScreenRect restart = Get<RectTransform>("Canvas/Screens/GamePlayScreen/Button_Restart").GetScreenRect();
+  const Vec2 at(game->MainCamera_UI->WorldToScreenPoint(marker->GetTransform().Position()));
+  EXPECT_NEAR(at.x, restart.Center().x, 2.0f);
+  EXPECT_NEAR(at.y, restart.Center().y, 2.0f);
+}
+
+TEST_F(ShippedLevelPlay, ResetPathTapBeforeDrawingLeavesTheFirstPathUnused) {
+  Play(1);
+  const std::vector<Vec3> before = Follower().WayPaths;
+  Tap(ButtonPixel("Button_ResetPath"));
+  platform.RunSeconds(0.5);
+  EXPECT_TRUE(game->isFirstTime) << "the button's touch was handed over as a path";
+  EXPECT_FALSE(game->MouseDown);
+  EXPECT_EQ(Follower().WayPaths, before);
+  EXPECT_FALSE(Follower().canMove);
+}
+
+TEST_F(ShippedLevelPlay, ResetPathTapWhileSwimmingLeavesTheSwimGoingOn) {
+  Play(1);
+  Draw({AtSwimmer(), Vec3(-5, -0.9f, 3.2f), Vec3(-5, -2.3f, 1.7f), Vec3(-5, -3.6f, 0.2f)});
+  RunUntil([&] { return game->IsPlayerInWater; }, 8.0);
+  ASSERT_TRUE(game->IsPlayerInWater);
+  const std::vector<Vec3> path = Follower().WayPaths;
+  Tap(ButtonPixel("Button_ResetPath"));
+  const Vec3 at = Swimmer().Position();
+  platform.RunSeconds(0.3);
+  EXPECT_TRUE(Follower().canMove);
+  EXPECT_EQ(Follower().WayPaths, path);
+  EXPECT_GT(glm::distance(Swimmer().Position(), at), 0.2f) << "the swimmer stopped";
+}
+
+class ShippedRestartButton : public ShippedLevelPlay, public ::testing::WithParamInterface<std::pair<PlayMode, bool>> {};
+
+TEST_P(ShippedRestartButton, ShowsOnlyWhereItActs) {
+  Play(1, GetParam().first);
+  EXPECT_EQ(Find("Canvas/Screens/GamePlayScreen/Button_Restart")->ActiveInHierarchy(), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShippedRestartButton,
+                         ::testing::Values(std::pair{PlayMode::Path, false}, std::pair{PlayMode::JoyStick, true},
+                                           std::pair{PlayMode::JoyStickInWater, true}));
+
+TEST_F(ShippedLevelPlay, RestartTapBeforeTheJumpInStartsNoJump) {
+  Play(1, PlayMode::JoyStick);
+  Tap(ButtonPixel("Button_Restart"));
+  platform.RunSeconds(0.5);
+  EXPECT_FALSE(game->IsJumpInWaterCompleted) << "the button's touch started the jump-in";
+  EXPECT_TRUE(Shown("GamePlayScreen"));
+}
+
+// The head dips into the surface volume and leaves it on the side it came from.
+TEST_F(ShippedLevelPlay, DippingIntoTheSurfaceAndBackKeepsTheSide) {
+  Play(1);
+  Transform* head = Swimmer().Find("Body/Head");
+  ASSERT_NE(head, nullptr);
+  const float surface = LevelChild("SurfaceCollider")->GetTransform().Position().y;
+  const Vec3 over = head->Position() - Swimmer().Position();
+  const Vec3 spot = Swimmer().Position();
+  auto headAt = [&](float y) {
+    Swimmer().SetPosition(Vec3(spot.x, y, spot.z) - over);
+    platform.Step();
+  };
+  struct Case {
+    const char* name;
+    float from;
+    bool inWater;
+  };
+  for (Case c : {Case{"from above", surface + 0.6f, false}, Case{"from below", surface - 0.6f, true}}) {
+    SCOPED_TRACE(c.name);
+    headAt(c.from);
+    headAt(surface);  // a full crossing puts the state right first
+    headAt(2 * surface - c.from);
+    headAt(surface);
+    headAt(c.from);
+    ASSERT_EQ(game->IsPlayerInWater, c.inWater);
+    for (int dip = 0; dip < 3; ++dip) {
+      headAt(surface + (c.from > surface ? 0.05f : -0.05f));
+      headAt(c.from);
+      EXPECT_EQ(game->IsPlayerInWater, c.inWater) << "dip " << dip;
+    }
+  }
+  // Under water the breath goes down, whatever dips came before.
+  const int breath = game->Health;
+  platform.RunSeconds(2.1);
+  EXPECT_LT(game->Health, breath);
+}
+
+// Path points, one after another, from the swimmer through a creature to beyond it.
+struct CaptureCase {
+  int level;
+  const char* creature;
+  std::vector<Vec3> path;
+  // Whether every point left leads back through the creature, so the swimmer waits for a
+  // new path instead of going on.
+  bool waitsForANewPath;
+};
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << "level " << c.level << ", " << c.creature; }
+
+class ShippedCaptures : public ShippedLevelPlay, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(ShippedCaptures, ReleaseWaitsForTheCaptureAndGoesOnPastTheCreature) {
+  const CaptureCase& c = GetParam();
+  Play(c.level);
+  std::vector<Vec3> path = {AtSwimmer()};
+  path.insert(path.end(), c.path.begin(), c.path.end());
+  Draw(path);
+  RunUntil([&] { return game->IsCaughtbyAnyAnimal; }, 25.0);
+  ASSERT_TRUE(game->IsCaughtbyAnyAnimal) << "the path never met the " << c.creature;
+  ASSERT_NE(game->CaptureAnimal.Get(), nullptr);
+  EXPECT_NE(game->CaptureAnimal->GetSceneObject().Name().find(c.creature), std::string::npos);
+
+  // The swimmer holds still from the end of the carry until the capture ends.
+  std::deque<std::pair<double, Vec3>> recent;
+  while (game->IsCaughtbyAnyAnimal && profile->IsGameStart) {
+    recent.emplace_back(engine.GameTime(), Swimmer().Position());
+    while (recent.front().first < engine.GameTime() - 0.4) recent.pop_front();
+    platform.Step();
+  }
+  ASSERT_TRUE(profile->IsGameStart);
+  for (const auto& [t, p] : recent)
+    if (glm::distance(p, recent.back().second) > 1e-4f) {
+      ADD_FAILURE() << "the swimmer moved " << (recent.back().first - t) << " s before the capture ended";
+      break;
+    }
+  const int animation = SwimmerAnimation();
+  EXPECT_TRUE(animation == 10 || animation == 12) << animation;
+  const Vec3 released = Swimmer().Position();
+  platform.RunSeconds(0.5);
+  if (c.waitsForANewPath) {
+    EXPECT_EQ(Follower().pathCounter, static_cast<int>(Follower().WayPaths.size()));
+    EXPECT_LT(glm::distance(Swimmer().Position(), released), 1e-4f);
+    EXPECT_EQ(PlayCue::CurrentCue(), PlayCue::kNextPathText);
+  } else {
+    EXPECT_GT(glm::distance(Swimmer().Position(), released), 0.3f) << "the swimmer did not go on";
+  }
+
+  // Released: no second capture by the same creature soon after.
+  int captures = 0;
+  bool was = false;
+  const double end = engine.GameTime() + 8.0;
+  while (engine.GameTime() < end && profile->IsGameStart) {
+    if (game->IsCaughtbyAnyAnimal && !was) ++captures;
+    was = game->IsCaughtbyAnyAnimal;
+    platform.Step();
+  }
+  EXPECT_EQ(captures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Creatures, ShippedCaptures,
+    ::testing::Values(
+        // Along each creature's lane with the head at its height, then down to the chest.
+        CaptureCase{5, "Puffe_", {{-5, -2.0f, 3.9f}, {-5, -3.7f, 3.9f}, {-5, -3.7f, 0.3f}, {-5, -7.5f, 2.4f}}, true},
+        CaptureCase{4, "Krake_", {{-5, -2.0f, 2.0f}, {-5, -4.2f, 2.0f}, {-5, -4.2f, -2.0f}, {-5, -7.5f, -3.0f}}, true},
+        CaptureCase{6, "Octopus_", {{-5, -2.0f, 3.0f}, {-5, -5.4f, 3.0f}, {-5, -5.4f, -2.0f}, {-5, -8.0f, 3.0f}}, false}),
+    [](const ::testing::TestParamInfo<CaptureCase>& param) {
+      std::string n = param.param.creature;
+      return n.substr(0, n.size() - 1);
+    });
+
+}  // namespace
+}  // namespace tp
