@@ -61,8 +61,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     return;
   }
   if (Contains(name, "Octopus_")) {
-    if (!GameStarted() || game->CaughtByOctopus || game->IsCaughtbyAnyAnimal || game->JustLetGoBy(obj.GetTransform()))
-      return;
+    if (!GameStarted() || game->CaughtByOctopus || game->IsCaughtbyAnyAnimal) return;
     game->IsCaughtbyAnyAnimal = true;
     game->CaughtByOctopus = true;
     game->CaptureAnimal = &obj.GetTransform();

@@ -228,8 +228,9 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   void EndCapture();
 
  public:
-  // A creature that has just let go does not take the swimmer again at once: its patrol would
-  // otherwise sweep back over the landing spot and catch it again before the player can act.
+  // A kraken or puffer fish that has just pushed the swimmer away does not take it again at once:
+  // its patrol would otherwise sweep back over the landing spot before the player can act. The
+  // octopus has no grace: holding on is its danger.
   static constexpr float kReleaseGraceSeconds = 3.0f;
   bool JustLetGoBy(const Transform& creature) const;
 
