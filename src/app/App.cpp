@@ -51,6 +51,7 @@ bool App::Prepare(Engine& engine) {
   }
   engine.Assets().SetRoot(root);
   RegisterAllTypes();
+  StoreScreen::DeveloperCoins = options_.developerCoins;
   if (options_.mode == "path") GamePlay::ModeOverride = PlayMode::Path;
   if (options_.mode == "joystick") GamePlay::ModeOverride = PlayMode::JoyStick;
   if (options_.mode == "joystick-inwater") GamePlay::ModeOverride = PlayMode::JoyStickInWater;

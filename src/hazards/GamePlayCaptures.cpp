@@ -31,6 +31,7 @@ void MissingObject(const std::string& what) {
 }  // namespace
 
 void GamePlay::CaughtByShark(SceneObject* shark) {
+  if (EscapeSharkWithShield(shark)) return;
   isCaughtByShark = true;
   SceneObject* bubbles = shark ? shark->Find("BubbleParticles") : nullptr;
   SceneObject* smoke = LevelChild(currentLevelObject, "SmokeParticles");

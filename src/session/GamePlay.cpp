@@ -51,6 +51,7 @@ void GamePlay::OnNextbuttonPressed() {
   SetScreen(&ScreenContainer::LevelFailedScreen, false);
   SetScreen(&ScreenContainer::GamePlayScreen, false);
   SetScreen(&ScreenContainer::StartScreen, true);
+  ClearActivePowers();
   SpawnLevel();
 }
 
@@ -89,6 +90,7 @@ void GamePlay::ApplyLevelStartReset() {
   IsCaughtbyAnyAnimal = false;
   CollectedStar = 0;
   Health = 10;
+  ApplyActivePowers();
 }
 
 void GamePlay::StartLevel() {

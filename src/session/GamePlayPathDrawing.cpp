@@ -41,6 +41,7 @@ void GamePlay::Update() {
         break;
     }
   }
+  if (IsPowerActive(StarMagnet)) PullStarsToPlayer();
 }
 
 std::optional<Vec3> GamePlay::DrawingHit(Vec3 position) const {
@@ -125,6 +126,7 @@ void GamePlay::SetPlayerWayPoints() {
     if (Transform* jump = f->Pos_0.Get()) f->WayPaths.push_back(jump->Position());
   }
   f->WayPaths.insert(f->WayPaths.end(), ListOfLinePoints.begin(), ListOfLinePoints.end());
+  if (IsPowerActive(BubbleTrail)) DropBubbleTrail(ListOfLinePoints);
   isPathSet = false;
   if (!ListOfLinePoints.empty()) ListOfLinePoints.clear();
   f->pathCounter = 0;

@@ -70,6 +70,10 @@ void GamePlay::SpawnLevel() {
     cam->GetTransform().SetPosition(entry->StartPos);
   }
 
+  // Dressed before it wakes, so no frame shows the template's own look.
+  SetTextureToCatcherFromStore(false);
+  if (ListOfPlayers.size() >= 3) ChangeBotDress();
+
   // Moving it under the (active) parent is the activation: the level's own handlers run now.
   level->SetParent(parent, false);
   if (!level->ActiveSelf()) level->SetActive(true);

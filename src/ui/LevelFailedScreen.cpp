@@ -6,6 +6,7 @@
 #include "services/GameAnalyticsManager.h"
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
+#include "ui/EquippedCharacter.h"
 
 namespace tp {
 
@@ -13,6 +14,7 @@ void LevelFailedScreen::OnEnable() {
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
     analytics->SendLevelFailEvent(UserProfile::UserCurrentLevel());
   if (SceneObject* retry = Button_Retry.Get()) retry->SetActive(false);
+  if (Animator* shown = ShowEquippedCharacter(Characters.Get())) My_Animator = shown;
   if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(5, 8));
   Invoke("EnableNextButton", 1);
 }

@@ -10,6 +10,8 @@ class LevelFailedScreen : public Component {
  public:
   Handle<SceneObject> Button_Retry;
   Handle<Animator> My_Animator;
+  // The stage's characters in character order; the equipped one is shown and animated.
+  Handle<SceneObject> Characters;
 
   void OnEnable() override;
   void OnDisable() override;
