@@ -156,6 +156,7 @@ void Autoplay::Inject(InputState& state) {
         touch(samples_.back(), TouchPhase::Ended);
         fingerDown_ = liftNext_ = false;
         ++nextStroke_;
+        rescanBubbles_ = true;  // a drawn path may bring bubbles of its own (Bubble Trail)
       } else {
         ++sampleAt_;
         touch(samples_[sampleAt_], TouchPhase::Moved);
@@ -202,6 +203,10 @@ void Autoplay::WatchPlay() {
   if (!g || !p || !level) {
     Finish(false, "the level went away during play");
     return;
+  }
+  if (rescanBubbles_) {
+    rescanBubbles_ = false;
+    ScanBubbles();
   }
   for (size_t i = 0; i < bubbles_.size(); ++i) {
     SceneObject* b = bubbles_[i].Get();
@@ -258,6 +263,23 @@ void Autoplay::WatchPlay() {
   }
 }
 
+void Autoplay::ScanBubbles() {
+  GamePlay* g = GamePlay::Instance();
+  SceneObject* level = g ? g->currentLevelObject.Get() : nullptr;
+  if (!level) return;
+  std::vector<SceneObject*> stack{level};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->Name() == "BubbleSphere" &&
+        std::none_of(bubbles_.begin(), bubbles_.end(), [o](const Handle<SceneObject>& b) { return b.Get() == o; })) {
+      bubbles_.emplace_back(o);
+      inBubble_.push_back(false);
+    }
+    for (auto& c : o->Children()) stack.push_back(c.get());
+  }
+}
+
 bool Autoplay::Observe() {
   if (phase_ == Phase::Done) return false;
   GamePlay* g = GamePlay::Instance();
@@ -309,16 +331,9 @@ bool Autoplay::Observe() {
     case Phase::Starting:
       if (p && p->IsGameStart) {
         playAt_ = now;
-        SceneObject* level = g->currentLevelObject.Get();
         bubbles_.clear();
-        std::vector<SceneObject*> stack{level};
-        while (!stack.empty()) {
-          SceneObject* o = stack.back();
-          stack.pop_back();
-          if (o->Name() == "BubbleSphere") bubbles_.emplace_back(o);
-          for (auto& c : o->Children()) stack.push_back(c.get());
-        }
-        inBubble_.assign(bubbles_.size(), false);
+        inBubble_.clear();
+        ScanBubbles();
         Line(Format("level start: %s (%s), breath %d", levelName_.c_str(), ModeName(*g), g->Health));
         phase_ = Phase::Playing;
       } else if (now - phaseAt_ > kStartLimit) {

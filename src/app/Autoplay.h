@@ -75,6 +75,7 @@ class Autoplay {
   void Line(const std::string& text);
   void Finish(bool completed, const std::string& cause);
   void WatchPlay();
+  void ScanBubbles();  // adds the level's bubble spheres not yet watched
   void PlanStroke(size_t index);
   bool FollowerIdle() const;
   double PlayTime() const;
@@ -102,6 +103,7 @@ class Autoplay {
   bool wasCaught_ = false;
   std::vector<Handle<SceneObject>> bubbles_;
   std::vector<bool> inBubble_;
+  bool rescanBubbles_ = false;
 };
 
 }  // namespace tp

@@ -20,6 +20,7 @@ namespace {
 constexpr float kMagnetSpeed = 8.0f;     // world units per second a pulled star flies
 constexpr float kTrailTopY = -0.6f;      // no trail bubbles above this (they would be in the air)
 constexpr size_t kMaxTrailBubbles = 24;  // one level's worth; a scribbled path cannot flood it
+constexpr double kSharkEscapeSeconds = 2.5;  // the shield's shark swims away meanwhile
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -87,6 +88,7 @@ int GamePlay::BreathCap() const { return TotalHealth + ExtraBreathNow(); }
 void GamePlay::ApplyActivePowers() {
   Health += ExtraBreathNow();
   SharkEscapesLeft = IsPowerActive(SharkShield) ? std::max(1, static_cast<int>(PowerSize(SharkShield))) : 0;
+  sharkEscapeUntil_ = -1;
   trailBubbles_.clear();  // the spawn before this start destroyed them with the old level
   if (Slider* bar = Slider_Health.Get()) {
     if (breathBarMax_ < 0) breathBarMax_ = bar->maxValue;
@@ -96,8 +98,11 @@ void GamePlay::ApplyActivePowers() {
 }
 
 bool GamePlay::EscapeSharkWithShield(SceneObject* shark) {
+  // The escape lasts while the shark swims off: touching it again at once is the same meeting.
+  if (Time::GameTime() < sharkEscapeUntil_) return true;
   if (SharkEscapesLeft <= 0 || !shark) return false;
   --SharkEscapesLeft;
+  sharkEscapeUntil_ = Time::GameTime() + kSharkEscapeSeconds;
   Transform* player = MyPlayer.Get();
   SharkMovement* mover = shark->GetComponent<SharkMovement>();
   if (!mover && shark->Parent()) mover = shark->Parent()->GetComponent<SharkMovement>();

@@ -235,7 +235,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   void DropBubbleTrail(const std::vector<Vec3>& path);
   void PullStarsToPlayer();
   std::vector<Handle<SceneObject>> trailBubbles_;
-  float breathBarMax_ = -1;  // the scene's breath bar length, read at the first level start
+  float breathBarMax_ = -1;
+  double sharkEscapeUntil_ = -1;  // game time until which the escaped shark is harmless  // the scene's breath bar length, read at the first level start
 
   // --- captures (hazards) ---
   Routine MovePlayerTowardsDown();

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "profile/UserProfile.h"
+#include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
 #include "ui/PowerUnlockRule.h"
 
@@ -42,6 +43,10 @@ void StoreScreen::OnEnable() {
   HideBuyButton();
   SetMainCharacterInfo(-1);
   OnTabChangeButtonPressed(Dress);
+}
+
+void StoreScreen::OnDisable() {
+  if (GamePlay* game = GamePlay::Instance()) game->SetTextureToCatcherFromStore(true);
 }
 
 void StoreScreen::OnTabChangeButtonPressed(int tabID) {

@@ -40,6 +40,8 @@ class StoreScreen : public Component {
   Handle<SceneObject> NotEnoughCoinPopup;
 
   void OnEnable() override;
+  // The level behind the start screen was dressed when it spawned: dress it anew.
+  void OnDisable() override;
 
   void OnTabChangeButtonPressed(int tabID);
   void OnDressButtonPressed(int id);
