@@ -204,8 +204,10 @@ void Autoplay::WatchPlay() {
     Finish(false, "the level went away during play");
     return;
   }
-  if (rescanBubbles_) {
+  // A drawn path or the swimmer's way may bring bubbles of their own (Bubble Trail).
+  if (rescanBubbles_ || level->ChildCount() != levelChildren_) {
     rescanBubbles_ = false;
+    levelChildren_ = level->ChildCount();
     ScanBubbles();
   }
   for (size_t i = 0; i < bubbles_.size(); ++i) {

@@ -104,6 +104,7 @@ class Autoplay {
   std::vector<Handle<SceneObject>> bubbles_;
   std::vector<bool> inBubble_;
   bool rescanBubbles_ = false;
+  int levelChildren_ = -1;
 };
 
 }  // namespace tp

@@ -89,6 +89,7 @@ void GamePlay::ApplyActivePowers() {
   Health += ExtraBreathNow();
   SharkEscapesLeft = IsPowerActive(SharkShield) ? std::max(1, static_cast<int>(PowerSize(SharkShield))) : 0;
   sharkEscapeUntil_ = -1;
+  trailFrom_.reset();
   trailBubbles_.clear();  // the spawn before this start destroyed them with the old level
   if (Slider* bar = Slider_Health.Get()) {
     if (breathBarMax_ < 0) breathBarMax_ = bar->maxValue;
@@ -137,6 +138,23 @@ void GamePlay::DropBubbleTrail(const std::vector<Vec3>& path) {
     bubble.Value()->GetTransform().SetPosition(Vec3(-5.0f, at.y, at.z));
     trailBubbles_.emplace_back(bubble.Value());
   }
+}
+
+void GamePlay::DropBubbleOnTheWay() {
+  const UserProfile* profile = UserProfile::Instance();
+  Transform* player = MyPlayer.Get();
+  const float spacing = PowerSize(BubbleTrail);
+  if (!profile || !profile->IsGameStart || !player || spacing <= 0 || !IsPlayerInWater) {
+    trailFrom_.reset();
+    return;
+  }
+  const Vec3 at = player->Position();
+  if (!trailFrom_) trailFrom_ = at;
+  // Steering leaves no drawn path: every `spacing` metres swum under water leave a bubble
+  // where the swimmer is, to breathe in now and to come back to.
+  if (glm::distance(*trailFrom_, at) < spacing) return;
+  trailFrom_ = at;
+  DropBubbleTrail({at});
 }
 
 void GamePlay::PullStarsToPlayer() {

@@ -233,6 +233,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // --- powers (hazards) ---
   bool EscapeSharkWithShield(SceneObject* shark);
   void DropBubbleTrail(const std::vector<Vec3>& path);
+  void DropBubbleOnTheWay();  // joystick modes
+  std::optional<Vec3> trailFrom_;
   void PullStarsToPlayer();
   std::vector<Handle<SceneObject>> trailBubbles_;
   float breathBarMax_ = -1;

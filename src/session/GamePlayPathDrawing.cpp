@@ -42,6 +42,7 @@ void GamePlay::Update() {
     }
   }
   if (IsPowerActive(StarMagnet)) PullStarsToPlayer();
+  if (IsUseJoyStick && IsPowerActive(BubbleTrail)) DropBubbleOnTheWay();
 }
 
 std::optional<Vec3> GamePlay::DrawingHit(Vec3 position) const {

@@ -97,7 +97,26 @@ TEST(StarMagnet, PullsAStarThePathMisses) {
 
 TEST(BubbleTrail, BubblesAppearAlongThePathAndRefillBreath) {
   const AutoplayReport r = Play(1, {{-5, -0.9f, 3.2f}, {-5, -6, 3.5f}, {-5, -7, 3}}, 3, 20);
-  EXPECT_GE(Lines(r, "bubble: BubbleSphere"), 1u) << Joined(r.lines);
+  // One every 3 m of the 6 m path and one where it ends; the swimmer breathes in each.
+  EXPECT_GE(Lines(r, "bubble: BubbleSphere"), 2u) << Joined(r.lines);
+}
+
+TEST(BubbleTrail, LeavesBubblesOnTheSwimmersWayWhenSteering) {
+  auto steer = [](bool trail) {
+    Autoplay::Run run;
+    run.assetsRoot = TIDEPATH_TEST_ASSETS;
+    run.level = 1;  // a level without bubbles of its own
+    run.mode = PlayMode::JoyStick;
+    run.editSolution = [=](DemoSolution&) {
+      if (trail) TakePower(3);
+    };
+    return Autoplay::RunHeadless(run);
+  };
+  const AutoplayReport plain = steer(false);
+  const AutoplayReport trail = steer(true);
+  EXPECT_TRUE(trail.completed) << Joined(trail.lines);
+  EXPECT_EQ(Lines(plain, "bubble: "), 0u) << Joined(plain.lines);
+  EXPECT_GE(Lines(trail, "bubble: BubbleSphere"), 1u) << Joined(trail.lines);
 }
 
 }  // namespace
