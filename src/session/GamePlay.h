@@ -152,6 +152,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
 
   // --- appearance and flyers (hazards) ---
   void SetTextureToCatcherFromStore(bool isFromStore);
+  // The equipped character's looks (skin, hair, face, shoes) on the level's swimmer.
+  void SetCharacterLookFromStore();
   void ChangeBotDress();
   void EnableFlyerText(std::string text);
   void EnableFlyingEmoji(std::string emojiType);

@@ -71,6 +71,7 @@ void GamePlay::SpawnLevel() {
   }
 
   // Dressed before it wakes, so no frame shows the template's own look.
+  SetCharacterLookFromStore();
   SetTextureToCatcherFromStore(false);
   if (ListOfPlayers.size() >= 3) ChangeBotDress();
 

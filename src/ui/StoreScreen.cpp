@@ -46,7 +46,10 @@ void StoreScreen::OnEnable() {
 }
 
 void StoreScreen::OnDisable() {
-  if (GamePlay* game = GamePlay::Instance()) game->SetTextureToCatcherFromStore(true);
+  if (GamePlay* game = GamePlay::Instance()) {
+    game->SetCharacterLookFromStore();
+    game->SetTextureToCatcherFromStore(true);
+  }
 }
 
 void StoreScreen::OnTabChangeButtonPressed(int tabID) {

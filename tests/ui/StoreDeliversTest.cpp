@@ -44,6 +44,11 @@ class StoreDelivers : public MainSceneFixture {
     Click(std::string(kStore) + "/Button_BuyItem");
   }
   std::string SwimmerDress() const { return DressOf(game->MyPlayer ? &game->MyPlayer->GetSceneObject() : nullptr); }
+  // Marina (character 2) wears a ponytail; the level templates' swimmer has none.
+  bool SwimmerHasPonytail() const {
+    SceneObject* tail = game->MyPlayer ? game->MyPlayer->GetSceneObject().Find("Body/Head/Ponytail") : nullptr;
+    return tail && tail->ActiveInHierarchy();
+  }
   void StartLevel() {
     Click(std::string(kStart) + "/Button_Start");
     RunUntil([&] { return profile->IsGameStart; }, 10.0);
@@ -80,6 +85,7 @@ TEST_F(StoreDelivers, BoughtLooksAreWornInTheLevelOnTheResultStageAndAfterARelau
   Click(std::string(kStore) + "/Header/Button_Close");
   // The level waiting behind the start screen is dressed as soon as the store closes.
   EXPECT_EQ(SwimmerDress(), "Textures/Character_2_Dress_3");
+  EXPECT_TRUE(SwimmerHasPonytail());
 
   StartLevel();
   EXPECT_EQ(SwimmerDress(), "Textures/Character_2_Dress_3");
@@ -97,10 +103,12 @@ TEST_F(StoreDelivers, BoughtLooksAreWornInTheLevelOnTheResultStageAndAfterARelau
   platform.RunSeconds(0.2);
   // Every spawn wears it from its first frame: the next level's swimmer too.
   EXPECT_EQ(SwimmerDress(), "Textures/Character_2_Dress_3");
+  EXPECT_TRUE(SwimmerHasPonytail());
 
   Relaunch();
   platform.RunSeconds(0.1);
   EXPECT_EQ(SwimmerDress(), "Textures/Character_2_Dress_3");
+  EXPECT_TRUE(SwimmerHasPonytail());
   Screen("LevelFailedScreen")->SetActive(true);
   EXPECT_TRUE(Find("FailedStage/Characters/Character_2")->ActiveSelf());
   EXPECT_EQ(DressOf(Find("FailedStage/Characters/Character_2")), "Textures/Character_2_Dress_3");
