@@ -65,7 +65,10 @@ void GamePlay::SpendChosenPowers() {
   if (!profile) return;
   for (int id : ChosenPowers) {
     if (!CanChoosePower(id)) continue;
-    profile->SetPowerCount(id, profile->GetPowerCount(id) - 1);
+    const int held = profile->GetPowerCount(id);
+    profile->SetPowerCount(id, held - 1);
+    // A spend that could not be saved did not happen: the power stays held and unused.
+    if (profile->GetPowerCount(id) != held - 1) continue;
     ActivePowers.push_back(id);
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->SendPowerUsedEvent(id);
   }

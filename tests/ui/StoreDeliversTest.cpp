@@ -171,6 +171,22 @@ TEST_F(StoreDelivers, PickedPowersAreSpentOnceAtTheStartShownAndReported) {
   EXPECT_EQ(Count("analytics.design Power_1_Used"), 2u);
 }
 
+TEST_F(StoreDelivers, APowerWhoseSpendCannotBeSavedIsNeitherSpentNorUsed) {
+  platform.Prefs().SetInt(PowerUnlockRule::PreferenceKey(1), 1);
+  profile->SetPowerCount(1, 1);
+  TapPower(1);
+  Click(std::string(kStart) + "/Button_Start");
+  const FileOps saved = CurrentFileOps();
+  CurrentFileOps().open = [](const char*, int, int) { return errno = ENOSPC, -1; };
+  platform.RunSeconds(1.1);  // the level starts while the disk is full
+  CurrentFileOps() = saved;
+  EXPECT_EQ(profile->GetPowerCount(1), 1);
+  EXPECT_TRUE(game->ActivePowers.empty());
+  EXPECT_EQ(game->Health, 10);
+  EXPECT_EQ(Count("analytics.design"), 0u);
+  EXPECT_TRUE(Find("Canvas/SaveNotice/Panel")->ActiveSelf());
+}
+
 TEST_F(StoreDelivers, StoreCountersBeneathStayCurrent) {
   platform.Prefs().SetInt(PowerUnlockRule::PreferenceKey(1), 1);
   UserProfile::AddCoins(1000);
