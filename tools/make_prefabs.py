@@ -893,6 +893,9 @@ def prefabs():
         out["Character" if c == 1 else "Character_%d" % c] = level_character(c)
         out["StoreCharacter_%d" % c] = display_character(c, "Animations/StoreCharacter", "StoreCharacter_%d" % c)
     out["ResultCharacter"] = display_character(1, "Animations/ResultCharacter", "ResultCharacter")
+    for c in range(1, 5):
+        # The result screens show the equipped character: one of these per character.
+        out["ResultCharacter_%d" % c] = display_character(c, "Animations/ResultCharacter", "ResultCharacter_%d" % c)
     out["CharacterParent"] = character_parent()
     out["JoyStickCube"] = joystick_cube()
     out["Shark"] = shark()
@@ -938,7 +941,9 @@ def animations():
     out["ResultCharacter"] = controller("AnimatorIndex", [(0, "Idle", "Display_Idle")] +
                                         [(i, "Victory_%d" % i, "Victory_%d" % i) for i in range(1, 5)] +
                                         [(i + 4, "Defeat_%d" % i, "Defeat_%d" % i) for i in range(1, 4)] +
-                                        [(i + 7, "Dance_%d" % (i + 7), "Dance_%d" % (i + 7)) for i in range(1, 5)])
+                                        [(i + 7, "Dance_%d" % (i + 7), "Dance_%d" % (i + 7)) for i in range(1, 5)] +
+                                        # the equipped dance, 100 + its id
+                                        [(100 + i, "EquippedDance_%d" % i, "Dance_%d" % i) for i in range(1, 12)])
     out["Shark"] = controller("AnimationIndex", [(0, "Swim", "Shark_Swim"), (1, "Bite", "Shark_Bite")])
     out["Kraken"] = controller("AnimationIndex", [(0, "Patrol", "Kraken_Idle"), (1, "Attack", "Kraken_Attack")])
     out["Octopus"] = controller("AnimationIndex", [(0, "Patrol", "Octopus_Idle"), (1, "Grab", "Octopus_Grab")])

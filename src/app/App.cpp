@@ -27,9 +27,10 @@ namespace {
   if (!sc) return;
   if (name == "settings") {
     sc->ManageSettingScreen(true);
-  } else if (name == "level-failed") {
+  } else if (name == "level-failed" || name == "level-complete") {
     if (SceneObject* s = sc->StartScreen.Get()) s->SetActive(false);
-    if (SceneObject* s = sc->LevelFailedScreen.Get()) s->SetActive(true);
+    if (SceneObject* s = (name == "level-failed" ? sc->LevelFailedScreen : sc->LevelCompleteScreen).Get())
+      s->SetActive(true);
   } else {
     sc->ManageStoreScreen(true);
     SceneObject* s = sc->StoreScreen.Get();
@@ -51,6 +52,7 @@ bool App::Prepare(Engine& engine) {
   }
   engine.Assets().SetRoot(root);
   RegisterAllTypes();
+  StoreScreen::DeveloperCoins = options_.developerCoins;
   if (options_.mode == "path") GamePlay::ModeOverride = PlayMode::Path;
   if (options_.mode == "joystick") GamePlay::ModeOverride = PlayMode::JoyStick;
   if (options_.mode == "joystick-inwater") GamePlay::ModeOverride = PlayMode::JoyStickInWater;

@@ -71,7 +71,10 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--demo", o.demo, "Show the demo of every renderer and widget instead of the game");
   app.add_option("--open-screen", o.openScreen, "Developer option: open this screen at start (for screenshots)")
       ->check(
-          CLI::IsMember({"store", "store-animations", "store-characters", "store-powers", "settings", "level-failed"}));
+          CLI::IsMember({"store", "store-animations", "store-characters", "store-powers", "settings", "level-failed",
+                         "level-complete"}));
+  app.add_flag("--developer-coins", o.developerCoins,
+               "Developer option: show the store's \"+\" that adds 1000 coins (never in a player's game)");
   std::string size;
   app.add_option("--size", size, "Window size in points, WIDTHxHEIGHT (default 540x960; 1280x720 for --bench-frames)");
   for (CliAction& a : CliActions())

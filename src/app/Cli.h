@@ -25,7 +25,8 @@ struct CliOptions {
   int autoplay = 0;        // play this level's demo solution (0: no autoplay)
   bool validate = false;   // check the level templates and the main scene
   std::string assetsDir;   // assets folder to use instead of the shipped one
-  std::string openScreen;  // developer: open this screen at start (store tabs, settings, level-failed)
+  std::string openScreen;  // developer: open this screen at start (store tabs, settings, result screens)
+  bool developerCoins = false;  // developer: the store's "+" beside the coins adds 1000
   int width = 0;           // window size; 0 picks the default for the run
   int height = 0;
 };

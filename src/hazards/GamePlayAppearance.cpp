@@ -1,6 +1,9 @@
 // Character appearance and in-level feedback: operations of GamePlay.
 #include "hazards/HazardsRender.h"
+#include "platform/assets/Prefab.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/core/Random.h"
 #include "profile/UserProfile.h"
 #include "session/GamePlay.h"
@@ -30,6 +33,48 @@ void GamePlay::SetTextureToCatcherFromStore(bool /*isFromStore*/) {
     return;
   }
   hazards_render::SetDressTexture(&MyPlayer->GetSceneObject(), (*dresses)[static_cast<size_t>(dress)]);
+}
+
+namespace {
+// A child that is only a picture (skin, hair, face, shoes): one mesh renderer and nothing else.
+bool IsLookPart(const SceneObject& o) {
+  return o.Components().size() == 1 && o.GetComponent<MeshRenderer>() != nullptr && o.ChildCount() == 0;
+}
+}  // namespace
+
+void GamePlay::SetCharacterLookFromStore() {
+  const UserProfile* profile = UserProfile::Instance();
+  Transform* player = MyPlayer.Get();
+  if (!profile || !player || profile->CharacterID < 1) return;
+  // Every character shares one rig; they differ in the pictures hung on its bones. The
+  // display model of the equipped character lends its pictures to the level's swimmer.
+  Engine& engine = Engine::Current();
+  Result<SceneObject*> model =
+      Prefabs::Instantiate("Prefabs/StoreCharacter_" + std::to_string(profile->CharacterID), &engine.Staging());
+  if (!model) {
+    Log::Warning("SetCharacterLookFromStore: " + model.ErrorMessage() + "; the swimmer keeps its look");
+    return;
+  }
+  SceneObject& swimmer = player->GetSceneObject();
+  for (const char* bone : {"Body", "Body/Head", "Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"}) {
+    SceneObject* to = swimmer.Find(bone);
+    SceneObject* from = model.Value()->Find(bone);
+    if (!to || !from) continue;
+    for (int i = to->ChildCount() - 1; i >= 0; --i) {
+      SceneObject* part = to->GetChild(i);
+      if (!IsLookPart(*part)) continue;
+      part->SetActive(false);  // gone from this frame on; destroyed at its end
+      engine.Destroy(part);
+    }
+    std::vector<SceneObject*> parts;
+    for (int i = 0; i < from->ChildCount(); ++i)
+      if (IsLookPart(*from->GetChild(i))) parts.push_back(from->GetChild(i));
+    for (SceneObject* part : parts) {
+      part->SetParent(to, false);
+      part->SetLayer(to->Layer());
+    }
+  }
+  engine.Destroy(model.Value());
 }
 
 void GamePlay::ChangeBotDress() {

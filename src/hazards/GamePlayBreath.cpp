@@ -25,7 +25,7 @@ void SetFirstChildActive(Transform* t, bool active) {
 void GamePlay::SetHealthOnStart() {
   const Handle<Slider>& bar = Slider_Health;
   if (SceneObject* o = hazards_render::SliderObject(bar)) o->SetActive(true);
-  hazards_render::SetSliderValue(bar, 10.0f);
+  hazards_render::SetSliderValue(bar, 10.0f + static_cast<float>(ExtraBreathNow()));
 }
 
 void GamePlay::OnTriggerExitOfPlayerFromSurface() {
@@ -57,11 +57,11 @@ Routine GamePlay::ManageHealth() {
     // Breath stays within 0..TotalHealth: a tick that would leave it ends the routine, so a
     // breath that started outside the stopping values cannot tick forever.
     const int next = Health + (IsPlayerInWater ? -1 : 1);
-    if (next < 0 || (!IsPlayerInWater && next > TotalHealth)) break;
+    if (next < 0 || (!IsPlayerInWater && next > BreathCap())) break;
     Health = next;
     GameEvents::BreathChanged.Raise(Health, TotalHealth);
     StartRoutine(ManageHealthBarValue());
-    if (Health == 0 || Health == TotalHealth) break;
+    if (Health == 0 || Health == BreathCap()) break;
     co_await Seconds{1.0f};
   }
   Coroutine_Health = {};

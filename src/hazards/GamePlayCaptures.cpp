@@ -32,6 +32,7 @@ void MissingObject(const std::string& what) {
 }  // namespace
 
 void GamePlay::CaughtByShark(SceneObject* shark) {
+  if (EscapeSharkWithShield(shark)) return;
   isCaughtByShark = true;
   heldBy_ = CreatureKind::Shark;
   GameEvents::CaptureBegun.Raise(CreatureKind::Shark, shark ? shark->Name() : std::string("Shark"));

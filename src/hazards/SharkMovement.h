@@ -11,6 +11,8 @@ class SharkMovement : public Component {
   void Start() override;
   void Update() override;
   void PrefetchUpdate() override;
+  // Swims on towards whichever turning point lies farther from `point` (a shield's escape).
+  void TurnAwayFrom(Vec3 point);
 
   std::vector<Handle<Transform>> WayPaths;
   Handle<Transform> wayPoint_1;

@@ -37,6 +37,12 @@ std::string UserProfile::TakeStartupNotice() {
   return notice;
 }
 
+bool UserProfile::TakeSaveFailureNotice() {
+  if (!saveFailed_ || saveFailureTold_) return false;
+  saveFailureTold_ = true;
+  return true;
+}
+
 void UserProfile::ParseDataFiles() {
   // The screen never dims while the game runs: the desktop and headless backends have no
   // sleep time-out to turn off.
@@ -65,9 +71,12 @@ void UserProfile::LoadUserData() {
 
   // Rebuilt, not appended to, so a second session in the same process starts clean.
   _PowerDetails.clear();
-  for (pugi::xml_node p : Descendants(root, "Power"))
+  for (pugi::xml_node p : Descendants(root, "Power")) {
     _PowerDetails.emplace_back(IntAttribute(p, "id"), IntAttribute(p, "value"), p.attribute("Desc").value(),
                                IntAttribute(p, "PowerValue"));
+    _PowerDetails.back()._powerSize = p.attribute("Size").as_float(0);
+  }
+  TakePowerSizesFromTemplate();
 
   if (pugi::xml_node coins = root.child("CoinValue")) {
     _CoinBalance = IntAttribute(coins, "value");
@@ -89,6 +98,23 @@ void UserProfile::LoadUserData() {
   if (pugi::xml_node n = root.child("PlayerCharacterID")) CharacterID = IntAttribute(n, "value");
   PlayerName = Prefs() ? Prefs()->GetString("PlayerName", "Player") : "Player";
   if (OnPowerCountUpdated.HasListeners()) OnPowerCountUpdated.Raise("power");
+}
+
+void UserProfile::TakePowerSizesFromTemplate() {
+  // A save written before powers had sizes keeps its counts; the size and the description
+  // that states it come from the built-in template.
+  bool missing = false;
+  for (const PowerData& p : _PowerDetails) missing = missing || p._powerSize <= 0;
+  if (!missing) return;
+  Result<XmlDocument> tpl = ParseXML("DataFiles/UserData", false, true);
+  if (!tpl || !tpl.Value()) return;
+  for (pugi::xml_node t : Descendants(tpl.Value()->document_element(), "Power")) {
+    for (PowerData& p : _PowerDetails) {
+      if (p._powerId != IntAttribute(t, "id") || p._powerSize > 0) continue;
+      p._powerSize = t.attribute("Size").as_float(0);
+      p._powerDesc = t.attribute("Desc").value();
+    }
+  }
 }
 
 void UserProfile::LoadLevelData() {

@@ -91,6 +91,8 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   // What start-up had to tell the player about damaged save files (empty when nothing
   // happened). Handed out once: the next call returns the empty text.
   std::string TakeStartupNotice();
+  // True once after a save has failed (the game tells the player a single time).
+  bool TakeSaveFailureNotice();
 
   void Awake() override;
 
@@ -110,6 +112,7 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   void ParseDataFiles();
   void LoadUserData();
   void LoadLevelData();
+  void TakePowerSizesFromTemplate();
 
   // Reads a stored data file; a damaged one is moved aside and the last good copy (or the
   // template) takes its place.
@@ -137,6 +140,8 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   static inline std::vector<LevelData> _LevelDetails;
 
   std::string startupNotice_;
+  bool saveFailed_ = false;
+  bool saveFailureTold_ = false;
 };
 
 }  // namespace tp

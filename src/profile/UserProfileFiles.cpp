@@ -152,6 +152,7 @@ bool UserProfile::EditAndSave(const std::function<void(pugi::xml_node root)>& ed
   edit(copy->document_element());
   if (Status s = SaveXML(*copy, userDataXMLName, true); !s) {
     Log::Error(s.ErrorMessage() + "; the change was not kept");
+    saveFailed_ = true;
     return false;
   }
   xdoc_userData = std::move(copy);

@@ -31,6 +31,10 @@ void GameAnalyticsManager::SendLevelStartEvent(int levelNo) { Send(ProgressionSt
 void GameAnalyticsManager::SendLevelCompleteEvent(int levelNo) { Send(ProgressionStatus::Complete, levelNo); }
 void GameAnalyticsManager::SendLevelFailEvent(int levelNo) { Send(ProgressionStatus::Fail, levelNo); }
 
+void GameAnalyticsManager::SendPowerUsedEvent(int powerId) {
+  if (IAnalytics* a = Client()) a->AddDesignEvent("Power_" + std::to_string(powerId) + "_Used");
+}
+
 void GameAnalyticsManager::Register() {
   TypeBuilder<GameAnalyticsManager>("GameAnalyticsManager")
       .Method("StartGASession", &GameAnalyticsManager::StartGASession)

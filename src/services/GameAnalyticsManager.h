@@ -14,6 +14,8 @@ class GameAnalyticsManager : public Component, public OneInstance<GameAnalyticsM
   void SendLevelStartEvent(int levelNo);
   void SendLevelCompleteEvent(int levelNo);
   void SendLevelFailEvent(int levelNo);
+  // "Power_" + id + "_Used": one of the power was spent on a level start.
+  void SendPowerUsedEvent(int powerId);
 
   static void Register();
 };

@@ -90,7 +90,7 @@ void LocalNotificationController::SetShopVideoNotification() {
     return;
   }
   d.notifications->ScheduleOnce(4, int64_t{14400} * 1000,
-                                Content(GameName, "Free power available in shop screen. Collect it now!", kShopRed));
+                                Content(GameName, "Powers in the store can help you reach the treasure.", kShopRed));
 }
 
 int LocalNotificationController::SendSingleNotification(std::chrono::milliseconds delay) {

@@ -52,6 +52,7 @@ void GamePlay::OnNextbuttonPressed() {
   SetScreen(&ScreenContainer::LevelFailedScreen, false);
   SetScreen(&ScreenContainer::GamePlayScreen, false);
   SetScreen(&ScreenContainer::StartScreen, true);
+  ClearActivePowers();
   SpawnLevel();
 }
 
@@ -93,6 +94,7 @@ void GamePlay::ApplyLevelStartReset() {
   Health = 10;
   heldBy_.reset();
   releasedBy_.Reset();
+  ApplyActivePowers();
 }
 
 void GamePlay::StartLevel() {

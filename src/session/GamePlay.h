@@ -156,9 +156,34 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
 
   // --- appearance and flyers (hazards) ---
   void SetTextureToCatcherFromStore(bool isFromStore);
+  // The equipped character's looks (skin, hair, face, shoes) on the level's swimmer.
+  void SetCharacterLookFromStore();
   void ChangeBotDress();
   void EnableFlyerText(std::string text);
   void EnableFlyingEmoji(std::string emojiType);
+
+  // --- powers (hazards) ---
+  // The store's powers by id (rows of the store, "Power" elements of the user data).
+  enum PowerId { ExtraBreath = 1, SharkShield = 2, BubbleTrail = 3, StarMagnet = 4 };
+  std::vector<int> ChosenPowers;  // picked on the start screen for the next level start
+  std::vector<int> ActivePowers;  // spent at this level's start; kept through its restarts
+  int SharkEscapesLeft = 0;
+  // Picks or unpicks a power; false (and nothing changes) when it cannot be picked: locked,
+  // none held, or without a size.
+  bool TogglePowerChoice(int powerId);
+  bool IsPowerChosen(int powerId) const;
+  bool IsPowerActive(int powerId) const;
+  bool CanChoosePower(int powerId) const;
+  float PowerSize(int powerId) const;  // "Size" of the power's data, 0 when unknown
+  // Level start from the start screen: one of each picked power is spent (saved at once).
+  void SpendChosenPowers();
+  // Every level start and restart: breath and shield as the active powers give them.
+  void ApplyActivePowers();
+  // The level is left: its powers are used up.
+  void ClearActivePowers();
+  // Breath refills up to this: TotalHealth, plus Extra Breath's size while it is active.
+  int BreathCap() const;
+  int ExtraBreathNow() const;  // Extra Breath's size while it is active, else 0
 
   // --- captures (hazards) ---
   void CaughtByShark(SceneObject* shark);
@@ -210,6 +235,16 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // --- stars and finish (hazards) ---
   Routine StartFillStarBar(int starCount);
   Routine MovePlayerToBoat();
+
+  // --- powers (hazards) ---
+  bool EscapeSharkWithShield(SceneObject* shark);
+  void DropBubbleTrail(const std::vector<Vec3>& path);
+  void DropBubbleOnTheWay();  // joystick modes
+  std::optional<Vec3> trailFrom_;
+  void PullStarsToPlayer();
+  std::vector<Handle<SceneObject>> trailBubbles_;
+  float breathBarMax_ = -1;
+  double sharkEscapeUntil_ = -1;  // game time until which the escaped shark is harmless  // the scene's breath bar length, read at the first level start
 
   // --- captures (hazards) ---
   Routine MovePlayerTowardsDown();

@@ -58,6 +58,8 @@ void GamePlay::Update() {
         break;
     }
   }
+  if (IsPowerActive(StarMagnet)) PullStarsToPlayer();
+  if (IsUseJoyStick && IsPowerActive(BubbleTrail)) DropBubbleOnTheWay();
 }
 
 std::optional<Vec3> GamePlay::DrawingHit(Vec3 position) const {
@@ -144,6 +146,7 @@ void GamePlay::SetPlayerWayPoints() {
   }
   f->WayPaths.insert(f->WayPaths.end(), ListOfLinePoints.begin(), ListOfLinePoints.end());
   const int drawn = static_cast<int>(ListOfLinePoints.size());
+  if (IsPowerActive(BubbleTrail)) DropBubbleTrail(ListOfLinePoints);
   isPathSet = false;
   if (!ListOfLinePoints.empty()) ListOfLinePoints.clear();
   f->pathCounter = 0;

@@ -71,6 +71,11 @@ void GamePlay::SpawnLevel() {
     cam->GetTransform().SetPosition(entry->StartPos);
   }
 
+  // Dressed before it wakes, so no frame shows the template's own look.
+  SetCharacterLookFromStore();
+  SetTextureToCatcherFromStore(false);
+  if (ListOfPlayers.size() >= 3) ChangeBotDress();
+
   // Moving it under the (active) parent is the activation: the level's own handlers run now.
   const std::string name = level->Name();
   level->SetParent(parent, false);

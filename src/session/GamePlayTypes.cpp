@@ -13,6 +13,7 @@
 #include "session/LevelManager.h"
 #include "session/PlayerMovement.h"
 #include "session/WayPointManager.h"
+#include "ui/SaveFailedNotice.h"
 #include "ui/ScreenContainer.h"
 
 namespace tp {
@@ -114,6 +115,7 @@ void RegisterSessionTypes() {
   TypeBuilder<InputMethodController>("InputMethodController").Register();
 
   ScreenContainer::Register();
+  SaveFailedNotice::Register();
 }
 
 }  // namespace tp

@@ -1,5 +1,6 @@
 #include "ui/GamePlayScreen.h"
 
+#include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
 #include "session/GameEvents.h"
 #include "session/GamePlay.h"
@@ -21,6 +22,29 @@ void GamePlayScreen::OnEnable() {
     if (SceneObject* restart = Button_Restart.Get()) restart->SetActive(game->IsUseJoyStick);
   }
   GameEvents::ScreenShown.Raise(ScreenKind::InLevel);
+}
+
+std::string GamePlayScreen::ActivePowersText() {
+  const GamePlay* game = GamePlay::Instance();
+  if (!game) return {};
+  std::string shown;
+  for (int id : game->ActivePowers) {
+    // The power's name is its description up to the colon.
+    std::string name = "Power " + std::to_string(id);
+    for (const PowerData& p : UserProfile::PowerDetails())
+      if (p._powerId == id && !p._powerDesc.empty()) name = p._powerDesc.substr(0, p._powerDesc.find(':'));
+    if (id == GamePlay::SharkShield && game->SharkEscapesLeft <= 0) name += " (used)";
+    if (!shown.empty()) shown += "  \u00B7  ";
+    shown += name;
+  }
+  return shown;
+}
+
+void GamePlayScreen::Update() {
+  Text* label = Text_ActivePowers.Get();
+  if (!label) return;
+  std::string shown = ActivePowersText();
+  if (label->text != shown) label->text.swap(shown);
 }
 
 void GamePlayScreen::OnRestartButtonPressed() {

@@ -7,11 +7,14 @@
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
+#include "services/BuildSettings.h"
 #include "services/GameAnalyticsManager.h"
 #include "session/GameEvents.h"
+#include "services/ShareController.h"
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
 #include "ui/CoinCollectAnimation.h"
+#include "ui/EquippedCharacter.h"
 #include "ui/PowerUnlockRule.h"
 
 namespace tp {
@@ -44,6 +47,7 @@ void LevelCompleteScreen::OnEnable() {
   if (Text* label = Text_CoinCount.Get()) label->text = "+" + std::to_string(coinValue);
   StartRoutine(StarRoutine());
   if (SceneObject* next = Button_Next.Get()) next->SetActive(false);
+  if (Animator* shown = ShowEquippedCharacter(Characters.Get())) My_Animator = shown;
   if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(1, 5));
   Invoke("EnableNextButton", 3);
   GameEvents::ScreenShown.Raise(ScreenKind::LevelComplete);
@@ -65,6 +69,19 @@ void LevelCompleteScreen::OnDisable() {
 void LevelCompleteScreen::EnableNextButton() {
   if (SceneObject* next = Button_Next.Get()) next->SetActive(true);
   if (SceneObject* home = Button_Home.Get()) home->SetActive(true);
+  // The cheer is over: the character dances the player's own dance.
+  if (Characters)
+    if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", EquippedDanceIndex());
+}
+
+void LevelCompleteScreen::OnShareButtonPressed() {
+  PlayButtonSound();
+  ShareController* share = ShareController::Instance();
+  if (!share) return;
+  const int stars = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
+  share->ShareScreenshotWithText("I swam through level " + std::to_string(UserProfile::UserCurrentLevel()) +
+                                 " of Tidepath with " + std::to_string(stars) + " of 3 stars! " +
+                                 std::string(BuildSettings::StoreUrl()));
 }
 
 void LevelCompleteScreen::OnNextButtonPressed() {

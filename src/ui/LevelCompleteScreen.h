@@ -19,12 +19,16 @@ class LevelCompleteScreen : public Component {
   Handle<Transform> CoinStartAnimation;
   Handle<Transform> CoinEndAnimation;
   Handle<SceneObject> StarParent;
+  // The stage's characters in character order; the equipped one is shown and animated.
+  Handle<SceneObject> Characters;
 
   void OnEnable() override;
   void OnDisable() override;
 
   void OnNextButtonPressed();
   void OnHomeButtonPressed();
+  // A screenshot of this screen shared with a line about the level.
+  void OnShareButtonPressed();
 
   int CoinValue() const { return coinValue; }
   // Coins of the award per template number: 50 per template up to 250.

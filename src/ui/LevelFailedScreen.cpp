@@ -8,6 +8,7 @@
 #include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
+#include "ui/EquippedCharacter.h"
 
 namespace tp {
 
@@ -15,6 +16,7 @@ void LevelFailedScreen::OnEnable() {
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
     analytics->SendLevelFailEvent(UserProfile::UserCurrentLevel());
   if (SceneObject* retry = Button_Retry.Get()) retry->SetActive(false);
+  if (Animator* shown = ShowEquippedCharacter(Characters.Get())) My_Animator = shown;
   if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(5, 8));
   // A level fails by the shark's sink or by running out of breath; breath that ran out in
   // the octopus's arms is the octopus's doing.

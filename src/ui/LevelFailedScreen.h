@@ -17,6 +17,8 @@ class LevelFailedScreen : public Component {
   static constexpr const char* kOutOfBreathText = "Take a breath and try again";
   static constexpr const char* kSharkText = "The shark got you";
   static constexpr const char* kOctopusText = "The octopus held you too long";
+  // The stage's characters in character order; the equipped one is shown and animated.
+  Handle<SceneObject> Characters;
 
   void OnEnable() override;
   void OnDisable() override;

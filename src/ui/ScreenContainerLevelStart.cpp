@@ -22,6 +22,8 @@ void ScreenContainer::CloseLoadingScreen() {
     analytics->SendLevelStartEvent(UserProfile::UserCurrentLevel());
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
+  // Only this start spends powers; a restart keeps the ones already spent.
+  game->SpendChosenPowers();
   game->ApplyLevelStartReset();
   game->StartCameraAnimation();
 }

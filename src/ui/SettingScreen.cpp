@@ -1,5 +1,7 @@
 #include "ui/SettingScreen.h"
 
+#include "services/ShareController.h"
+
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "services/AudioManager.h"
@@ -50,6 +52,12 @@ void SettingScreen::OnStoreButtonPressed() {
 void SettingScreen::OnCloseButtonPressed() {
   PlayButtonSound();
   GetSceneObject().SetActive(false);
+}
+
+void SettingScreen::OnFeedbackButtonPressed() {
+  PlayButtonSound();
+  if (ShareController* share = ShareController::Instance())
+    share->DirectShareToMail("Hello Tidepath team,\n\nMy feedback: ");
 }
 
 }  // namespace tp

@@ -24,6 +24,8 @@ class SettingScreen : public Component {
   void OnVibrateButtonPressed();
   void OnStoreButtonPressed();
   void OnCloseButtonPressed();
+  // "Send feedback": a mail to the support address.
+  void OnFeedbackButtonPressed();
 
  private:
   void ShowMusic();

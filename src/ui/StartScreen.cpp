@@ -1,11 +1,16 @@
 #include "ui/StartScreen.h"
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"
 #include "session/GameEvents.h"
+#include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
+#include "ui/PowerCountUpdater.h"
 #include "ui/ScreenContainer.h"
 
 namespace tp {
@@ -13,6 +18,18 @@ namespace tp {
 void StartScreen::Start() {
   // Without a profile the field keeps the text the scene gave it.
   if (UserProfile::Instance()) SetPlayerName();
+  // Told once: the profile hands its notice out a single time.
+  UserProfile* profile = UserProfile::Instance();
+  std::string notice = profile ? profile->TakeStartupNotice() : std::string();
+  if (SceneObject* box = Notice.Get()) {
+    if (Text* label = Text_Notice.Get(); label && !notice.empty()) label->text = notice;
+    box->SetActive(!notice.empty());
+  }
+}
+
+void StartScreen::OnNoticeOkButtonPressed() {
+  PlayButtonSound();
+  if (SceneObject* box = Notice.Get()) box->SetActive(false);
 }
 
 void StartScreen::OnEnable() { GameEvents::ScreenShown.Raise(ScreenKind::Start); }
@@ -38,6 +55,15 @@ void StartScreen::OnSettingButtonPressed() {
   PlayButtonSound();
   if (ScreenContainer* screens = ScreenContainer::Instance())
     if (SceneObject* s = screens->SettingScreen.Get()) s->SetActive(true);
+}
+
+void StartScreen::OnPowerButtonPressed(int powerId) {
+  GamePlay* game = GamePlay::Instance();
+  if (!game || !game->TogglePowerChoice(powerId)) return;
+  PlayButtonSound();
+  std::vector<PowerCountUpdater*> counters;
+  GetSceneObject().GetComponentsInChildren(counters, true);
+  for (PowerCountUpdater* counter : counters) counter->ShowChoice();
 }
 
 void StartScreen::OnStoreButtonPressed() {

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "profile/UserProfile.h"
 #include "session/GameEvents.h"
+#include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
 #include "ui/PowerUnlockRule.h"
 
@@ -25,17 +26,9 @@ bool StoreScreen::IsOwned(const std::string& ownedIds, int id) {
 }
 
 void StoreScreen::OnEnable() {
-  // The preview character is seen through a gap in the panel; the screens beneath (start,
-  // settings) would show through it, so they are put away until the store closes.
-  hiddenBehind_.clear();
-  if (SceneObject* parent = GetSceneObject().Parent())
-    for (const auto& sibling : parent->Children()) {
-      if (sibling.get() == &GetSceneObject()) break;
-      if (sibling->ActiveSelf()) {
-        hiddenBehind_.emplace_back(sibling.get());
-        sibling->SetActive(false);
-      }
-    }
+  // The store is opaque and its preview camera draws over it, so the screens beneath stay
+  // active (their counters keep listening) without showing through.
+  if (SceneObject* plus = GetSceneObject().Find("Header/CoinCounter/Button_CoinPlus")) plus->SetActive(DeveloperCoins);
   // Powers the player's level has reached are opened before the lists are built.
   PowerUnlockRule::Apply();
   SetActive(NotEnoughCoinPopup, false);
@@ -55,9 +48,10 @@ void StoreScreen::OnEnable() {
 }
 
 void StoreScreen::OnDisable() {
-  for (const Handle<SceneObject>& screen : hiddenBehind_)
-    if (SceneObject* s = screen.Get()) s->SetActive(true);
-  hiddenBehind_.clear();
+  if (GamePlay* game = GamePlay::Instance()) {
+    game->SetCharacterLookFromStore();
+    game->SetTextureToCatcherFromStore(true);
+  }
 }
 
 void StoreScreen::OnTabChangeButtonPressed(int tabID) {
@@ -183,7 +177,9 @@ void StoreScreen::OnOkButtonPressedInNotEnoughCoin() {
   SetActive(NotEnoughCoinPopup, false);
 }
 
-void StoreScreen::OnCoinPlusButtonPressed() { UserProfile::AddCoins(1000); }
+void StoreScreen::OnCoinPlusButtonPressed() {
+  if (DeveloperCoins) UserProfile::AddCoins(1000);
+}
 
 void StoreScreen::OnCloseButtonPressed() {
   PlayButtonSound();

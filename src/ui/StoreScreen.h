@@ -18,6 +18,10 @@ class StoreScreen : public Component {
  public:
   enum Category { Dress = 1, Animation = 2, Character = 3, Power = 4 };
 
+  // Developer builds only (--developer-coins): the header's "+" that adds 1000 coins. A
+  // player's game never shows it and its handler does nothing.
+  static inline bool DeveloperCoins = false;
+
   std::vector<int> DressPriceList;
   std::vector<int> AnimationPriceList;
   std::vector<int> CharacterPriceList;
@@ -36,6 +40,7 @@ class StoreScreen : public Component {
   Handle<SceneObject> NotEnoughCoinPopup;
 
   void OnEnable() override;
+  // The level behind the start screen was dressed when it spawned: dress it anew.
   void OnDisable() override;
 
   void OnTabChangeButtonPressed(int tabID);
@@ -86,7 +91,6 @@ class StoreScreen : public Component {
   int IDToBuy = 0;
   int LastSelectedDress = 0;
   int LastSelectedChar = 0;
-  std::vector<Handle<SceneObject>> hiddenBehind_;  // screens put away while the store shows
 };
 
 }  // namespace tp

@@ -42,13 +42,18 @@ void RegisterHud();
 void UiTypeTables::RegisterScreens() {
   TypeBuilder<StartScreen>("StartScreen")
       .Field("PlayerNameField", &StartScreen::PlayerNameField)
+      .Field("Notice", &StartScreen::Notice)
+      .Field("Text_Notice", &StartScreen::Text_Notice)
+      .Method("OnNoticeOkButtonPressed", &StartScreen::OnNoticeOkButtonPressed)
       .Method("SetPlayerName", &StartScreen::SetPlayerName)
       .Method("OnEndEditPlayerName", &StartScreen::OnEndEditPlayerName)
       .Method("OnStartButtonPressed", &StartScreen::OnStartButtonPressed)
       .Method("OnSettingButtonPressed", &StartScreen::OnSettingButtonPressed)
       .Method("OnStoreButtonPressed", &StartScreen::OnStoreButtonPressed)
+      .Method("OnPowerButtonPressed", &StartScreen::OnPowerButtonPressed)
       .Register();
   TypeBuilder<SettingScreen>("SettingScreen")
+      .Method("OnFeedbackButtonPressed", &SettingScreen::OnFeedbackButtonPressed)
       .Field("Sprite_On_Music", &SettingScreen::Sprite_On_Music)
       .Field("Sprite_Off_Music", &SettingScreen::Sprite_Off_Music)
       .Field("Sprite_On_Vibrate", &SettingScreen::Sprite_On_Vibrate)
@@ -62,6 +67,7 @@ void UiTypeTables::RegisterScreens() {
       .Register();
   TypeBuilder<GamePlayScreen>("GamePlayScreen")
       .Field("Button_Restart", &GamePlayScreen::Button_Restart)
+      .Field("Text_ActivePowers", &GamePlayScreen::Text_ActivePowers)
       .Method("OnRestartButtonPressed", &GamePlayScreen::OnRestartButtonPressed)
       .Method("ResetPath", &GamePlayScreen::ResetPath)
       .Register();
@@ -73,6 +79,8 @@ void UiTypeTables::RegisterScreens() {
       .Field("CoinStartAnimation", &LevelCompleteScreen::CoinStartAnimation)
       .Field("CoinEndAnimation", &LevelCompleteScreen::CoinEndAnimation)
       .Field("StarParent", &LevelCompleteScreen::StarParent)
+      .Field("Characters", &LevelCompleteScreen::Characters)
+      .Method("OnShareButtonPressed", &LevelCompleteScreen::OnShareButtonPressed)
       .Method("EnableNextButton", &LevelCompleteScreen::EnableNextButton)
       .Method("OnNextButtonPressed", &LevelCompleteScreen::OnNextButtonPressed)
       .Method("OnHomeButtonPressed", &LevelCompleteScreen::OnHomeButtonPressed)
@@ -82,6 +90,7 @@ void UiTypeTables::RegisterScreens() {
       .Field("Button_Retry", &LevelFailedScreen::Button_Retry)
       .Field("My_Animator", &LevelFailedScreen::My_Animator)
       .Field("Text_Hint", &LevelFailedScreen::Text_Hint)
+      .Field("Characters", &LevelFailedScreen::Characters)
       .Method("EnableNextButton", &LevelFailedScreen::EnableNextButton)
       .Method("OnRetryButtonPressed", &LevelFailedScreen::OnRetryButtonPressed)
       .Method("OnHomeButtonPressed", &LevelFailedScreen::OnHomeButtonPressed)

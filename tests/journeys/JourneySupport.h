@@ -280,6 +280,15 @@ class Journey : public ::testing::Test {
     Launch(mode);
   }
 
+  // A returning player who has saved up `coins`: that save is made, then the game is launched
+  // again on it.
+  void LaunchWithCoins(int coins) {
+    Launch();
+    if (HasFatalFailure()) return;
+    UserProfile::AddCoins(coins);
+    Launch();
+  }
+
   // Closes the game (the scene goes, the saved files stay).
   void Quit() {
     if (!device_) return;

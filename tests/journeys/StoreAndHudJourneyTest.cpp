@@ -11,12 +11,12 @@ constexpr const char* kDress2 = "Canvas/Screens/StoreScreen/List/DressPanel/Scro
 
 class StoreAndHud : public Journey {
  protected:
-  // From the start screen: the store, a thousand coins from the coin button, the second dress
-  // bought; back on the start screen.
+  // From the start screen of a player with a thousand coins saved: the store (whose "+" is not
+  // in a player's game), the second dress bought; back on the start screen.
   void BuySecondDress() {
     TapOn("Canvas/Screens/StartScreen/Button_Store");
     ASSERT_TRUE(Showing("StoreScreen"));
-    TapOn(std::string(kStore) + "Header/CoinCounter/Button_CoinPlus");
+    EXPECT_FALSE(CanTouch(std::string(kStore) + "Header/CoinCounter/Button_CoinPlus"));
     ASSERT_TRUE(WaitFor([&] { return Coins("StoreScreen/Header") == "1000"; }, 2)) << Coins("StoreScreen/Header");
     TapOn(kDress2);
     ASSERT_TRUE(WaitFor([&] { return CanTouch(std::string(kStore) + "Button_BuyItem"); }, 1));
@@ -44,7 +44,7 @@ class StoreAndHud : public Journey {
 };
 
 TEST_F(StoreAndHud, ABoughtDressIsPutOnAndStaysOnAfterARelaunch) {
-  Launch();
+  LaunchWithCoins(1000);
   BuySecondDress();
   if (HasFatalFailure()) return;
   Launch();
@@ -55,8 +55,8 @@ TEST_F(StoreAndHud, ABoughtDressIsPutOnAndStaysOnAfterARelaunch) {
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
-TEST_F(StoreAndHud, DISABLED_DressBoughtInTheStoreIsWornInTheLevel) {
-  Launch();
+TEST_F(StoreAndHud, DressBoughtInTheStoreIsWornInTheLevel) {
+  LaunchWithCoins(1000);
   BuySecondDress();
   if (HasFatalFailure()) return;
   PlayFromStartScreen();

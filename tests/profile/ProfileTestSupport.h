@@ -87,8 +87,8 @@ inline std::string UserXml(int coins = 100, int level = 3, const std::string& ex
          "  <DanceAnimationID value=\"1\" OwenedAnimations=\"1,12\" />\n"
          "  <PlayerCharacterID value=\"1\" OwenedCharacters=\"1\" />\n"
          "  <PlayerNetID value=\"1\" OwenedNets=\"1\" />\n"
-         "  <Power id=\"1\" value=\"2\" Desc=\"First\" PowerValue=\"200\" />\n"
-         "  <Power id=\"2\" value=\"0\" Desc=\"Second\" PowerValue=\"350\" />\n" +
+         "  <Power id=\"1\" value=\"2\" Desc=\"First\" PowerValue=\"200\" Size=\"4\" />\n"
+         "  <Power id=\"2\" value=\"0\" Desc=\"Second\" PowerValue=\"350\" Size=\"1\" />\n" +
          extra + "</UserData>\n";
 }
 

@@ -103,7 +103,7 @@ TEST_F(Items, WithoutADocumentGettersAreEmptyChecksFalseAndUpdatesDoNothing) {
 TEST_F(Items, PowerLookupsTakeTheFirstRecordAndUnknownIdsGiveNothing) {
   EXPECT_EQ(profile->GetPowerCount(1), 2);
   EXPECT_EQ(profile->GetPowerCoinValue(1), 200);
-  EXPECT_EQ(profile->GetPowerDetails(2), (PowerData{2, 0, "Second", 350}));  // not the later duplicate
+  EXPECT_EQ(profile->GetPowerDetails(2), (PowerData{2, 0, "Second", 350, 1}));  // not the later duplicate
   EXPECT_EQ(profile->GetPowerCount(9), 0);
   EXPECT_EQ(profile->GetPowerCoinValue(9), 0);
   EXPECT_FALSE(profile->GetPowerDetails(9));

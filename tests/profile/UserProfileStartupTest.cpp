@@ -179,19 +179,32 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
 
 TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
   Store("UserData.xml",
-        "<Profile><CoinValue value=\"1\" /><Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" />"
-        "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" /></Group></Shop></Profile>");
+        "<Profile><CoinValue value=\"1\" /><Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" Size=\"2\" />"
+        "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" Size=\"1.5\" /></Group></Shop>"
+        "</Profile>");
   Store("LevelData.xml",
         "<Levels><level LevelNo=\"1\" ObjectCount=\"3\" ObjectType=\"4,2,9\" />"
         "<World><level LevelNo=\"2\" ObjectCount=\"1\" ObjectType=\"7\" /></World></Levels>");
   UserProfile& p = Start();
-  EXPECT_EQ(UserProfile::PowerDetails(), (std::vector<PowerData>{{1, 3, "Top", 10}, {2, 4, "Deep", 20}}));
+  EXPECT_EQ(UserProfile::PowerDetails(), (std::vector<PowerData>{{1, 3, "Top", 10, 2}, {2, 4, "Deep", 20, 1.5f}}));
   ASSERT_EQ(UserProfile::LevelDetails().size(), 2u);
   EXPECT_EQ(UserProfile::LevelDetails()[0].List_LevelObjectID, (std::vector<int>{4, 2, 9}));
   EXPECT_EQ(UserProfile::LevelDetails()[1].LevelNumber, 2);
   // Missing children keep their defaults; no "UserLevel" leaves the level to load at 1.
   EXPECT_EQ(p.ActualLevelToLoad, 1);
   EXPECT_EQ(p.DressID, 0);
+}
+
+TEST_F(Startup, ASaveFromBeforePowerSizesTakesSizesAndDescriptionsFromTheTemplate) {
+  Store("UserData.xml", "<UserData><CoinValue value=\"5\" />"
+                        "<Power id=\"1\" value=\"3\" Desc=\"Extra Breath: start with a fuller breath bar\" "
+                        "PowerValue=\"200\" /></UserData>");
+  Start();
+  ASSERT_EQ(UserProfile::PowerDetails().size(), 1u);
+  const PowerData& p = UserProfile::PowerDetails()[0];
+  EXPECT_EQ(p._powerCount, 3);  // the player's count is kept
+  EXPECT_EQ(p._powerSize, 6);
+  EXPECT_EQ(p._powerDesc, "Extra Breath: 6 more seconds of breath for one level");
 }
 
 TEST_F(Startup, APlayerNameFromThePreferences) {

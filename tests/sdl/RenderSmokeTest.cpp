@@ -102,6 +102,39 @@ TEST_F(RenderSmoke, GlesDrawsTheSamePictureAsDesktopGl) {
   EXPECT_LT(MeanAbsDifference(x, y), 2.0);
 }
 
+// Share of pixels of a band (fractions of the height, from the top) within `tolerance` of a colour.
+double ShareNear(const Image& img, float y0, float y1, int r, int g, int b, int tolerance) {
+  size_t near = 0, all = 0;
+  for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+    for (int x = 0; x < img.width; ++x, ++all) {
+      const uint8_t* p = img.At(x, y);
+      near += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    }
+  return all ? static_cast<double>(near) / static_cast<double>(all) : 0;
+}
+
+TEST_F(RenderSmoke, ResultScreensStandTheCharacterInTheSeaAtBothSizes) {
+  for (const char* size : {"--open-screen level-complete", "--open-screen level-failed",
+                           "--open-screen level-complete --size 1280x720", "--open-screen level-failed --size 1280x720"}) {
+    SCOPED_TRACE(size);
+    const std::string out = dir_.Path() + "/result.png";
+    std::remove(out.c_str());
+    // The stage's window: rows 0.367 to 0.633 of the screen, whatever its shape.
+    auto r = Run(std::string(size) + " --frames 90 --screenshot '" + out + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Image img = LoadPng(out);
+    ASSERT_GT(img.width, 0) << r.output;
+    const float top = 0.37f, bottom = 0.63f;
+    // No plain light-blue strip any more: open water above, sand below, the character between.
+    EXPECT_LT(ShareNear(img, top, bottom, 0xBF, 0xE3, 0xF2, 12), 0.01);
+    EXPECT_GT(ShareNear(img, top, top + 0.06f, 0x2A, 0x7B, 0xA8, 24), 0.5) << "no sea behind the stage";
+    EXPECT_GT(SharpestEdge(img, 0.3f, top, 0.7f, bottom), 60) << "nothing stands on the stage";
+    const float sandTop = bottom - 0.05f;
+    double sea = ShareNear(img, sandTop, bottom, 0x2A, 0x7B, 0xA8, 24);
+    EXPECT_LT(sea, 0.2) << "no seabed under the character";
+  }
+}
+
 TEST_F(RenderSmoke, BenchPrintsFrameTimePercentiles) {
   auto r = Run("--bench-frames 20");
   ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -110,7 +110,7 @@ TEST(ShopNotice, FiresFourHoursLaterUnlessTheStoredMomentIsDamaged) {
     EXPECT_EQ(
         w.Calls().Lines(),
         (std::vector<std::string>{"notify.once 4 delay=14400000 color=255,68,68,255 channel=default "
-                                  "title=\"Tidepath\" msg=\"Free power available in shop screen. Collect it now!\""}));
+                                  "title=\"Tidepath\" msg=\"Powers in the store can help you reach the treasure.\""}));
   }
 }
 

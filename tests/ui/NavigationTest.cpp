@@ -188,8 +188,8 @@ TEST_F(Navigation, StoreFromSettingsClosesSettings) {
   Click("Canvas/Screens/SettingScreen/Panel/Button_Store");
   EXPECT_TRUE(Shown("StoreScreen"));
   EXPECT_FALSE(Shown("SettingScreen"));
-  // Put away while the store shows: it would show through the gap around the preview character.
-  EXPECT_FALSE(Shown("StartScreen"));
+  // The opaque store covers the start screen, which stays active beneath it.
+  EXPECT_TRUE(Shown("StartScreen"));
   Click("Canvas/Screens/StoreScreen/Header/Button_Close");
   EXPECT_FALSE(Shown("StoreScreen"));
   EXPECT_FALSE(Shown("SettingScreen"));

@@ -148,7 +148,7 @@ TEST_F(ResultScreens, AnimatorIndexStaysInEachScreensRange) {
     int lo, hi;
   };
   for (Case c : {Case{true, 1, 4}, Case{false, 5, 7}}) {
-    Animator& character = Get<Animator>(c.complete ? "CompleteStage/Character" : "FailedStage/Character");
+    Animator& character = Get<Animator>(c.complete ? "CompleteStage/Characters/Character_1" : "FailedStage/Characters/Character_1");
     std::set<int> seen;
     for (int i = 0; i < 24; ++i) {
       c.complete ? Complete() : Fail();

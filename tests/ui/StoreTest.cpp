@@ -208,15 +208,26 @@ TEST_F(Store, TabOutsideTheRangeShowsNoPanelAndNoSelectedTab) {
   EXPECT_EQ(ButtonSounds(), sounds + 3);
 }
 
-TEST_F(Store, CoinPlusAddsAThousandEachPressSilently) {
+TEST_F(Store, CoinPlusIsOnlyInADeveloperGameWhereItAddsAThousandSilently) {
+  const std::string plus = std::string(kStore) + "/Header/CoinCounter/Button_CoinPlus";
+  // A player's game: no "+" to see, and its handler gives nothing even if reached.
   Open();
+  EXPECT_FALSE(Find(plus)->ActiveSelf());
+  Click(plus);
+  EXPECT_EQ(UserProfile::CoinBalance(), 0);
+  Click(std::string(kStore) + "/Header/Button_Close");
+
+  StoreScreen::DeveloperCoins = true;  // --developer-coins
+  Open();
+  EXPECT_TRUE(Find(plus)->ActiveSelf());
   const size_t sounds = ButtonSounds();
   for (int press = 1; press <= 3; ++press) {
-    Click(std::string(kStore) + "/Header/CoinCounter/Button_CoinPlus");
+    Click(plus);
     EXPECT_EQ(UserProfile::CoinBalance(), 1000 * press);
     EXPECT_EQ(TextOf(std::string(kStore) + "/Header/CoinCounter/Text_Coins"), std::to_string(1000 * press));
   }
   EXPECT_EQ(ButtonSounds(), sounds);
+  StoreScreen::DeveloperCoins = false;
 }
 
 }  // namespace

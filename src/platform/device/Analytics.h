@@ -15,6 +15,8 @@ class IAnalytics {
   virtual void StartSession() = 0;
   virtual void EndSession() = 0;
   virtual void AddProgressionEvent(ProgressionStatus status, std::string_view progression) = 0;
+  // Something the player did that is no progression step (a power used), by its event id.
+  virtual void AddDesignEvent(std::string_view eventId) = 0;
 };
 
 }  // namespace tp

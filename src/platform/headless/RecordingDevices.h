@@ -124,6 +124,7 @@ class RecordingAnalytics : public IAnalytics {
   void StartSession() override { log_.Add("analytics.session start"); }
   void EndSession() override { log_.Add("analytics.session end"); }
   void AddProgressionEvent(ProgressionStatus status, std::string_view progression) override;
+  void AddDesignEvent(std::string_view eventId) override { log_.Add("analytics.design " + std::string(eventId)); }
 
  private:
   CallLog& log_;

@@ -37,6 +37,7 @@ void Camera::Register() {
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("rect", &Camera::rect)
       .Field("isMain", &Camera::isMain)
+      .Field("drawOverInterface", &Camera::drawOverInterface)
       .Register();
 }
 

@@ -31,6 +31,8 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   Vec4 rect{0, 0, 1, 1};  // viewport: x, y, width, height as fractions of the screen
   bool isMain = false;
+  // Drawn after the interface, inside its rect: a preview window in an opaque screen.
+  bool drawOverInterface = false;
 
   static void Register();  // the field table
 

@@ -47,11 +47,18 @@ void DesktopAnalytics::AddProgressionEvent(ProgressionStatus status, std::string
   Append("progression", ProgressionStatusName(status), progression);
 }
 
+void DesktopAnalytics::AddDesignEvent(std::string_view eventId) {
+  if (session_.empty()) StartSession();
+  Append("design", nullptr, eventId);
+}
+
 void DesktopAnalytics::Append(const std::string& event, const char* status, std::string_view progression) {
   nlohmann::json line = {{"time", clock_.Now().ToString()}, {"session", session_}, {"event", event}};
   if (status) {
     line["status"] = status;
     line["progression"] = std::string(progression);
+  } else if (!progression.empty()) {
+    line["id"] = std::string(progression);
   }
   // Appending keeps earlier lines intact; a torn last line only loses that one event.
   std::ofstream out(files_.PathOf(fileName_), std::ios::app | std::ios::binary);

@@ -17,6 +17,7 @@ class DesktopAnalytics : public IAnalytics {
   void StartSession() override;
   void EndSession() override;
   void AddProgressionEvent(ProgressionStatus status, std::string_view progression) override;
+  void AddDesignEvent(std::string_view eventId) override;
 
   const std::string& SessionId() const { return session_; }
 

@@ -100,7 +100,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Check("clear");
 
-  for (const CameraView& view : CollectCameras(engine, width, height)) {
+  const std::vector<CameraView> cameras = CollectCameras(engine, width, height);
+  auto drawCamera = [&](const CameraView& view) {
     ++stats_.cameras;
     BeginCamera(view);
     const bool sea = view.clearColor && view.sea && sea_.enabled;
@@ -132,7 +133,9 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     DrawLines(engine, view);
     Check("lines");
     glDepthMask(GL_TRUE);
-  }
+  };
+  for (const CameraView& view : cameras)
+    if (!view.overInterface) drawCamera(view);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -140,6 +143,15 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   DrawUi(engine, width, height);
   Check("ui");
+  for (const CameraView& view : cameras) {
+    if (!view.overInterface) continue;
+    drawCamera(view);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   DrawStick(width, height);
   Check("stick");
   text_.EndFrame();

@@ -48,6 +48,7 @@ struct CameraView {
   uint32_t cullingMask = 0xFFFFFFFFu;
   float depth = 0;
   bool sea = true;  // the main camera shows the sea behind the scene; others their colour
+  bool overInterface = false;  // drawn after the UI (Camera::drawOverInterface)
   Vec4 planes[6];   // view frustum, normals inwards (xyz unit length, w offset)
 };
 

@@ -68,6 +68,7 @@ std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, in
     v.cullingMask = c->cullingMask.value;
     v.depth = c->depth;
     v.sea = c == Camera::Main();
+    v.overInterface = c->drawOverInterface;
     FrustumPlanes(v);
     out.push_back(v);
   }
