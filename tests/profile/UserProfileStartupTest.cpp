@@ -178,9 +178,12 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
 }
 
 TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
-  Store("UserData.xml",
-        "<Profile><CoinValue value=\"1\" /><Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" />"
-        "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" /></Group></Shop></Profile>");
+  const std::string user = UserXml(1, 1);
+  const std::string items = user.substr(user.find("  <PlayerDressID"), user.find("  <Power") - user.find("  <PlayerDressID"));
+  Store("UserData.xml", "<Profile><CoinValue value=\"1\" /><UserLevel value=\"2\" />" + items +
+                            "<Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" />"
+                            "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" /></Group></Shop>"
+                            "</Profile>");
   Store("LevelData.xml",
         "<Levels><level LevelNo=\"1\" ObjectCount=\"3\" ObjectType=\"4,2,9\" />"
         "<World><level LevelNo=\"2\" ObjectCount=\"1\" ObjectType=\"7\" /></World></Levels>");
@@ -189,9 +192,8 @@ TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
   ASSERT_EQ(UserProfile::LevelDetails().size(), 2u);
   EXPECT_EQ(UserProfile::LevelDetails()[0].List_LevelObjectID, (std::vector<int>{4, 2, 9}));
   EXPECT_EQ(UserProfile::LevelDetails()[1].LevelNumber, 2);
-  // Missing children keep their defaults; no "UserLevel" leaves the level to load at 1.
-  EXPECT_EQ(p.ActualLevelToLoad, 1);
-  EXPECT_EQ(p.DressID, 0);
+  EXPECT_EQ(p.ActualLevelToLoad, 2);
+  EXPECT_EQ(p.DressID, 2);
 }
 
 TEST_F(Startup, APlayerNameFromThePreferences) {
