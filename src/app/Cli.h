@@ -7,6 +7,7 @@
 
 namespace CLI {
 class App;
+class Validator;
 }
 
 namespace tp {
@@ -49,6 +50,10 @@ struct CliParse {
   int exitCode = 0;
   std::string output;
 };
+
+// A whole number in decimal digits only, from `min` to `max`; anything else is refused with
+// a short message (no hex, no octal, no 300-digit bound).
+CLI::Validator DecimalOption(long long min, long long max);
 
 // Parses argv without running anything; a bad value becomes a usage message, not a crash.
 CliParse ParseCommandLine(int argc, const char* const* argv);
