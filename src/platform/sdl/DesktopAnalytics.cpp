@@ -69,7 +69,11 @@ void DesktopAnalytics::Append(const std::string& event, const char* status, std:
   // without blocking, so a FIFO cannot hang the game.
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   int fd = ::open(path.c_str(), kFlags, 0644);
-  if (fd < 0) return warn(errno == ELOOP ? "is a symbolic link" : std::string("cannot be opened: ") + std::strerror(errno));
+  if (fd < 0) {
+    const int err = errno;
+    if (std::string kind = files_.NotAFile(fileName_); !kind.empty()) return warn("is " + kind + ", not a file");
+    return warn(std::string("cannot be opened: ") + std::strerror(err));
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
