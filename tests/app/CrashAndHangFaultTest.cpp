@@ -224,9 +224,11 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
          Log::SetSink([&](LogLevel, std::string_view m) { said += std::string(m) + "\n"; });
          DiskDataFolder folder(dir);
          JsonPreferences prefs(folder);
+         std::string failure = contains(prefs.LoadProblem(), "is a FIFO");
          prefs.SetInt("IsMusicOff", 1);  // saved as a file in its place
+         if (failure.empty() && !folder.Exists("preferences.json")) failure = "the settings were not saved";
          fs::remove_all(dir);
-         return contains(said, "FIFO");
+         return failure.empty() ? contains(said, "FIFO") : failure;
        }},
       {"a FIFO at UserData.xml.bak",
        [&] {
