@@ -290,6 +290,14 @@ TEST_F(ProgressLoss, ASecondGameOnTheSameFolderIsRefusedAndTouchesNothing) {
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  struct Reap {  // whatever the test finds, the first game does not outlive it
+    pid_t pid;
+    ~Reap() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reap{first};
   // Held once a lock of our own on the lock file is refused.
   bool held = false;
   for (int i = 0; i < 1000 && !held; ++i) {
@@ -320,8 +328,9 @@ TEST_F(ProgressLoss, ASecondGameOnTheSameFolderIsRefusedAndTouchesNothing) {
   }
   EXPECT_EQ(snapshot(), before) << "the refused game touched a file";
   ::kill(first, SIGKILL);
-  ::waitpid(first, nullptr, 0);
 
+  ::waitpid(first, nullptr, 0);
+  reap.pid = -1;
   // Free again, and within one process two platforms on the folder work side by side.
   Engine e;
   HeadlessOptions o;
