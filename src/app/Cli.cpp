@@ -39,8 +39,8 @@ CLI::Validator DecimalOption(long long min, long long max) {
         for (char c : t) digits &= c >= '0' && c <= '9';
         long long value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        std::string range = max == LLONG_MAX ? "from " + std::to_string(min) : "from " + std::to_string(min) + " to " +
-                                                                               std::to_string(max);
+        std::string range = max == LLONG_MAX ? "from " + std::to_string(min)
+                                             : "from " + std::to_string(min) + " to " + std::to_string(max);
         if (!digits) return "\"" + text + "\" is not a decimal whole number (" + range + ")";
         if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
           return "\"" + text + "\" is out of range (" + range + ")";

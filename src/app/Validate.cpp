@@ -455,8 +455,9 @@ int Validate::Run(const CliOptions& options) {
     std::fprintf(stderr, "tidepath --validate: %zu error(s) in %s\n", errors.size(), root.c_str());
     return 1;
   }
-  std::printf("tidepath --validate: the main scene, every level template and the data templates keep the contract (%s)\n",
-              root.c_str());
+  std::printf(
+      "tidepath --validate: the main scene, every level template and the data templates keep the contract (%s)\n",
+      root.c_str());
   return 0;
 }
 

@@ -65,7 +65,8 @@ Status CheckIdList(const pugi::xml_node& node, const char* attribute) {
   std::string_view list = a.value();
   for (size_t start = 0; !list.empty();) {
     size_t comma = list.find(',', start);
-    std::string_view piece = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view piece =
+        list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     if (!ParseDecimal(piece))
       return Error{std::string("<") + node.name() + " " + attribute + "=\"" + std::string(list) + "\"> holds \"" +
                    std::string(piece) + "\", which is not a decimal integer"};
@@ -104,7 +105,8 @@ Status ValidateUserDocument(const pugi::xml_document& doc) {
   for (pugi::xml_node p : powers) {
     for (const char* a : {"id", "value", "PowerValue"})
       if (Status s = CheckNumber(p, a); !s) return s;
-    if (!p.attribute("Desc")) return Error{"<Power id=\"" + std::string(p.attribute("id").value()) + "\"> has no \"Desc\""};
+    if (!p.attribute("Desc"))
+      return Error{"<Power id=\"" + std::string(p.attribute("id").value()) + "\"> has no \"Desc\""};
   }
   return {};
 }
@@ -173,7 +175,8 @@ std::string Sha256Hex(std::string_view text) {
 }
 
 std::string_view TrimEnd(std::string_view t) {
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ' || t.back() == '\t'))
+    t.remove_suffix(1);
   return t;
 }
 }  // namespace
@@ -195,7 +198,8 @@ DigestSplit SplitDigest(std::string_view text) {
   }
   std::string_view body = text.substr(0, at);
   std::string_view rest = trimmed.substr(at + kDigestOpen.size());
-  const bool intact = rest.ends_with(kDigestClose) && rest.substr(0, rest.size() - kDigestClose.size()) == Sha256Hex(body);
+  const bool intact =
+      rest.ends_with(kDigestClose) && rest.substr(0, rest.size() - kDigestClose.size()) == Sha256Hex(body);
   return {intact ? DigestSplit::Kind::Intact : DigestSplit::Kind::Damaged, body};
 }
 

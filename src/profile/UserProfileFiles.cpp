@@ -131,8 +131,10 @@ void UserProfile::SetAside(const std::string& fileName) {
   if (files->NotAFile(fileName).empty()) {
     auto bytes = files->ReadAll(fileName);
     if (!bytes) return;
-    if (Status s = files->WriteAll(damaged, *bytes); !s) Log::Error(s.ErrorMessage() + "; the damaged file is replaced all the same");
-    else Log::Warning(fileName + " was kept as " + damaged);
+    if (Status s = files->WriteAll(damaged, *bytes); !s)
+      Log::Error(s.ErrorMessage() + "; the damaged file is replaced all the same");
+    else
+      Log::Warning(fileName + " was kept as " + damaged);
   } else {
     files->Delete(damaged);
     if (files->Rename(fileName, damaged)) Log::Warning(fileName + " was moved aside to " + damaged);

@@ -147,12 +147,13 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
   const std::vector<Case> cases = {
       {"a save at the depth limit loads",
        [] {
-         return ProfileStart([](HeadlessPlatform& hp) { StoredDeep(hp, "UserData.xml", UserAtDepth(kMaxDocumentDepth)); },
-                             [](UserProfile& p, HeadlessPlatform&) {
-                               return UserProfile::CoinBalance() == 40 && p.TakeStartupNotice().empty()
-                                          ? ""
-                                          : "a save at the limit was refused";
-                             });
+         return ProfileStart(
+             [](HeadlessPlatform& hp) { StoredDeep(hp, "UserData.xml", UserAtDepth(kMaxDocumentDepth)); },
+             [](UserProfile& p, HeadlessPlatform&) {
+               return UserProfile::CoinBalance() == 40 && p.TakeStartupNotice().empty()
+                          ? ""
+                          : "a save at the limit was refused";
+             });
        }},
       {"a save one level deeper is damaged",
        [&] {
@@ -171,17 +172,19 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
        }},
       {"a save nested 1 000 000 deep is damaged",
        [&] {
-         return ProfileStart([](HeadlessPlatform& hp) { StoredDeep(hp, "UserData.xml", UserAtDepth(1000000)); },
-                             [&](UserProfile& p, HeadlessPlatform&) { return contains(p.TakeStartupNotice(), "damaged"); });
+         return ProfileStart(
+             [](HeadlessPlatform& hp) { StoredDeep(hp, "UserData.xml", UserAtDepth(1000000)); },
+             [&](UserProfile& p, HeadlessPlatform&) { return contains(p.TakeStartupNotice(), "damaged"); });
        }},
       {"level data nested 10 000 deep is damaged",
        [&] {
          return ProfileStart(
              [](HeadlessPlatform& hp) {
-               StoredDeep(hp, "LevelData.xml",
-                          "<LevelData>" +
-                              Nested("<w>", "</w>", 10000, "<level LevelNo=\"1\" ObjectCount=\"1\" ObjectType=\"5\" />") +
-                              "</LevelData>");
+               StoredDeep(
+                   hp, "LevelData.xml",
+                   "<LevelData>" +
+                       Nested("<w>", "</w>", 10000, "<level LevelNo=\"1\" ObjectCount=\"1\" ObjectType=\"5\" />") +
+                       "</LevelData>");
              },
              [&](UserProfile& p, HeadlessPlatform&) {
                if (UserProfile::LevelDetails().size() != 10) return std::string("not the template's levels");
@@ -200,7 +203,8 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
          std::string failure = contains(made.ErrorMessage(), "Level_2.json");
          if (failure.empty()) failure = contains(made.ErrorMessage(), "nest deeper");
          std::vector<std::string> errors = Validate::LevelTemplate("LevelPrefab/Level_2");
-         if (failure.empty()) failure = errors.empty() ? "the validator passed it" : contains(errors[0], "Level_2.json");
+         if (failure.empty())
+           failure = errors.empty() ? "the validator passed it" : contains(errors[0], "Level_2.json");
          e.DestroyAllImmediate();
          return failure;
        }},
@@ -235,8 +239,8 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
          std::string said;
          return ProfileStart(
              [&](HeadlessPlatform& hp) {
-               hp.Files().WriteAll("UserData.xml", DataEncryptor::Encrypt(std::string("<UserData>") + kItems + kPower +
-                                                                          "</UserData>"));
+               hp.Files().WriteAll("UserData.xml",
+                                   DataEncryptor::Encrypt(std::string("<UserData>") + kItems + kPower + "</UserData>"));
                MakeFifo(hp, "UserData.xml.bak");
                Log::SetSink([&](LogLevel, std::string_view m) { said += std::string(m) + "\n"; });
              },
@@ -250,7 +254,8 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
        [&] {
          return ProfileStart([](HeadlessPlatform& hp) { MakeFifo(hp, "UserData.xml"); },
                              [&](UserProfile& p, HeadlessPlatform& hp) {
-                               if (!hp.Files().Exists("UserData.xml")) return std::string("no file in the FIFO's place");
+                               if (!hp.Files().Exists("UserData.xml"))
+                                 return std::string("no file in the FIFO's place");
                                return contains(p.TakeStartupNotice(), "damaged");
                              });
        }},

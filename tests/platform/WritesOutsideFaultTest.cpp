@@ -76,7 +76,8 @@ TEST(WritesOutside, PlantedLinksNeverLeadAWriteOutTheDataFolder) {
       {"links at the old predictable temporary names",
        [](const Folders& f) -> std::string {
          for (int n = 0; n < 64; ++n) {
-           f.Plant("f.txt.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n), n % 2 ? f.Foreign() : f.Missing());
+           f.Plant("f.txt.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n),
+                   n % 2 ? f.Foreign() : f.Missing());
          }
          DiskDataFolder folder(f.data);
          for (int i = 0; i < 8; ++i)

@@ -97,9 +97,9 @@ TEST_F(ProgressLoss, EachDamageComesBackFromTheGoodCopyOrSaysANewGameStarted) {
   struct Case {
     const char* name;
     std::function<void(ProgressLoss&)> damage;
-    int coins;               // what the player has after the next start
-    const char* notice;      // part of what the player is told ("" for nothing at all)
-    bool copyUntouched;      // the good copy is byte for byte what it was
+    int coins;           // what the player has after the next start
+    const char* notice;  // part of what the player is told ("" for nothing at all)
+    bool copyUntouched;  // the good copy is byte for byte what it was
   };
   const std::vector<Case> cases = {
       {"the file deleted", [](ProgressLoss& t) { fs::remove(t.At("UserData.xml")); }, 150, "missing", true},
@@ -108,15 +108,15 @@ TEST_F(ProgressLoss, EachDamageComesBackFromTheGoodCopyOrSaysANewGameStarted) {
        "damaged", true},
       {"a whole save that deciphers but misses the net ids",
        [](ProgressLoss& t) {
-         Write(t.At("UserData.xml"), OldSave(Without(UserXml(900, 5), "  <PlayerNetID value=\"1\" OwenedNets=\"1\" />\n")));
+         Write(t.At("UserData.xml"),
+               OldSave(Without(UserXml(900, 5), "  <PlayerNetID value=\"1\" OwenedNets=\"1\" />\n")));
        },
        150, "damaged", true},
-      {"a whole save at level 0",
-       [](ProgressLoss& t) { Write(t.At("UserData.xml"), OldSave(UserXml(900, 0))); }, 150, "damaged", true},
+      {"a whole save at level 0", [](ProgressLoss& t) { Write(t.At("UserData.xml"), OldSave(UserXml(900, 0))); }, 150,
+       "damaged", true},
       {"a whole save whose power has no price",
        [](ProgressLoss& t) {
-         Write(t.At("UserData.xml"),
-               OldSave(UserXml(900, 5, "  <Power id=\"3\" value=\"1\" Desc=\"x\" />\n")));
+         Write(t.At("UserData.xml"), OldSave(UserXml(900, 5, "  <Power id=\"3\" value=\"1\" Desc=\"x\" />\n")));
        },
        150, "damaged", true},
       {"a whole save with no power records",
@@ -127,10 +127,8 @@ TEST_F(ProgressLoss, EachDamageComesBackFromTheGoodCopyOrSaysANewGameStarted) {
          Write(t.At("UserData.xml"), OldSave(xml));
        },
        150, "damaged", true},
-      {"an old save without a check value loads as it is", [](ProgressLoss& t) {
-         Write(t.At("UserData.xml"), OldSave(UserXml(321, 4)));
-       },
-       321, "", true},
+      {"an old save without a check value loads as it is",
+       [](ProgressLoss& t) { Write(t.At("UserData.xml"), OldSave(UserXml(321, 4))); }, 321, "", true},
       {"the file and its copy both damaged",
        [](ProgressLoss& t) {
          Write(t.At("UserData.xml"), "garbage");
@@ -318,8 +316,8 @@ TEST_F(ProgressLoss, ASecondGameOnTheSameFolderIsRefusedAndTouchesNothing) {
     return files;
   };
   const auto before = snapshot();
-  for (const std::string& args : {std::string("--headless --frames 3"), std::string("--headless --autoplay 1"),
-                                  std::string("--validate")}) {
+  for (const std::string& args :
+       {std::string("--headless --frames 3"), std::string("--headless --autoplay 1"), std::string("--validate")}) {
     SCOPED_TRACE(args);
     ProgramResult r = RunTidepath(args + " --data-dir '" + dir + "'");
     EXPECT_EQ(r.exitCode, 3) << r.output;

@@ -179,7 +179,8 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
 
 TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
   const std::string user = UserXml(1, 1);
-  const std::string items = user.substr(user.find("  <PlayerDressID"), user.find("  <Power") - user.find("  <PlayerDressID"));
+  const std::string items =
+      user.substr(user.find("  <PlayerDressID"), user.find("  <Power") - user.find("  <PlayerDressID"));
   Store("UserData.xml", "<Profile><CoinValue value=\"1\" /><UserLevel value=\"2\" />" + items +
                             "<Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" />"
                             "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" /></Group></Shop>"

@@ -16,8 +16,7 @@ class DiskDataFolder : public IDataFolder {
   bool Exists(std::string_view name) const override;
   std::optional<std::string> ReadAll(std::string_view name) const override;
   Status WriteAll(std::string_view name, std::string_view bytes) override;
-  Status WriteAllKeepingPrevious(std::string_view name, std::string_view bytes,
-                                 std::string_view previousName) override;
+  Status WriteAllKeepingPrevious(std::string_view name, std::string_view bytes, std::string_view previousName) override;
   std::string NotAFile(std::string_view name) const override;
   bool Delete(std::string_view name) override;
   bool Rename(std::string_view from, std::string_view to) override;

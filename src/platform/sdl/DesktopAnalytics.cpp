@@ -90,7 +90,8 @@ void DesktopAnalytics::Append(const std::string& event, const char* status, std:
   ssize_t n = ::write(fd, text.data(), text.size());
   int err = errno;
   ::close(fd);
-  if (n != static_cast<ssize_t>(text.size())) warn(std::string("cannot be written: ") + std::strerror(n < 0 ? err : ENOSPC));
+  if (n != static_cast<ssize_t>(text.size()))
+    warn(std::string("cannot be written: ") + std::strerror(n < 0 ? err : ENOSPC));
 }
 
 }  // namespace tp
