@@ -93,7 +93,8 @@ TEST_F(Startup, LevelToLoadAtStartUp) {
     int actualLevelPref;  // -1: absent
     int expected;         // 0: a draw from 1 to 9
   };
-  const std::vector<Case> cases = {{7, 5, 7}, {10, 5, 10}, {14, 3, 3}, {14, -1, 0}};
+  // A stored draw that names no level (0, beyond the last) would spawn nothing: drawn again.
+  const std::vector<Case> cases = {{7, 5, 7}, {10, 5, 10}, {14, 3, 3}, {14, -1, 0}, {14, 0, 0}, {14, 11, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("UserLevel " + std::to_string(c.userLevel) + ", ActualLevel " + std::to_string(c.actualLevelPref));
     Engine e;
@@ -110,7 +111,9 @@ TEST_F(Startup, LevelToLoadAtStartUp) {
     } else {
       EXPECT_GE(p->ActualLevelToLoad, 1);
       EXPECT_LE(p->ActualLevelToLoad, 9);
-      EXPECT_FALSE(hp.Prefs().HasKey("ActualLevel"));  // the start-up draw is not stored
+      if (c.actualLevelPref == -1) {
+        EXPECT_FALSE(hp.Prefs().HasKey("ActualLevel"));  // the start-up draw is not stored
+      }
     }
   }
 }
