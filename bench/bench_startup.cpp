@@ -64,7 +64,7 @@ void BM_GameStartup(benchmark::State& state) {
       o.desktopServices = false;
       o.dataDir = dataDir;
       // The same order as the game: the scene is read while the window opens.
-      tp::App::PreloadStartScene(engine);
+      tp::App::PreloadStartScene(engine, tp::App::FindAssetsRoot());
       tp::SdlBackend backend(engine, o);
       if (tp::Status s = backend.Open(); !s) {
         state.SkipWithError(s.ErrorMessage().c_str());

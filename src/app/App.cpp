@@ -8,6 +8,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/DataFolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/ui/UiEvents.h"
 #include "session/GamePlay.h"
@@ -44,10 +45,10 @@ namespace {
 }  // namespace
 
 bool App::Prepare(Engine& engine) {
-  std::string root = FindAssetsRoot();
+  std::string problem;
+  std::string root = AssetsRootFor(options_, &problem);
   if (root.empty()) {
-    std::fprintf(stderr, "tidepath: cannot find the game's assets (looked beside the program, in %s and in %s)\n",
-                 TIDEPATH_SOURCE_ASSETS, TIDEPATH_INSTALLED_ASSETS);
+    std::fprintf(stderr, "tidepath: %s\n", problem.c_str());
     return false;
   }
   engine.Assets().SetRoot(root);
@@ -86,6 +87,8 @@ void App::DeliverTextEdits(const TextEdits& e) {
 #endif
 
 int App::RunHeadless() {
+  std::shared_ptr<DataFolderLock> folder;
+  if (!TakeDataFolder(options_.dataDir, folder)) return kDataFolderExit;
   Engine engine;
   HeadlessOptions ho;
   ho.dataDir = options_.dataDir;
@@ -102,6 +105,9 @@ int App::RunWindowed() {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 3;
   }
+  // Before the window opens: a second game on the same folder says so and touches nothing.
+  std::shared_ptr<DataFolderLock> folder;
+  if (!TakeDataFolder(options_.dataDir, folder)) return kDataFolderExit;
   const bool bench = options_.benchFrames > 0;
   const bool scripted = bench || options_.frames > 0 || !options_.screenshot.empty();
   Engine engine;
@@ -117,7 +123,10 @@ int App::RunWindowed() {
   bo.dataDir = options_.dataDir;
   bo.joystickStick = options_.mode == "joystick" || options_.mode == "joystick-inwater";
   // The scene file and its pictures are read while the window opens.
-  if (!options_.demo) PreloadStartScene(engine);
+  if (!options_.demo) {
+    std::string problem;
+    PreloadStartScene(engine, AssetsRootFor(options_, &problem));
+  }
   SdlBackend backend(engine, bo);
   if (Status s = backend.Open(); !s) {
     std::fprintf(stderr, "%s\n", s.ErrorMessage().c_str());

@@ -1,7 +1,9 @@
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "app/App.h"
+#include "platform/device/DataFolderLock.h"
 
 namespace tp {
 
@@ -19,6 +21,31 @@ std::string App::FindAssetsRoot() {
   for (const char* candidate : {TIDEPATH_SOURCE_ASSETS, TIDEPATH_INSTALLED_ASSETS})
     if (fs::is_directory(candidate, ec)) return candidate;
   return {};
+}
+
+std::string App::AssetsRootFor(const CliOptions& options, std::string* problem) {
+  std::error_code ec;
+  if (!options.assetsDir.empty()) {
+    if (fs::is_directory(options.assetsDir, ec)) return options.assetsDir;
+    *problem = "--assets " + options.assetsDir + " is not a folder";
+    return {};
+  }
+  std::string root = FindAssetsRoot();
+  if (root.empty())
+    *problem = std::string("cannot find the game's assets (looked beside the program, in ") + TIDEPATH_SOURCE_ASSETS +
+               " and in " + TIDEPATH_INSTALLED_ASSETS + ")";
+  return root;
+}
+
+bool App::TakeDataFolder(const std::string& dataDir, std::shared_ptr<DataFolderLock>& lock) {
+  if (dataDir.empty()) return true;  // a fresh folder of the run's own, or the backend's
+  auto taken = DataFolderLock::Acquire(dataDir);
+  if (!taken) {
+    std::fprintf(stderr, "tidepath: %s\n", taken.ErrorMessage().c_str());
+    return false;
+  }
+  lock = std::move(taken.Value());
+  return true;
 }
 
 }  // namespace tp

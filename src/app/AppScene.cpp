@@ -6,8 +6,7 @@
 
 namespace tp {
 
-void App::PreloadStartScene(Engine& engine) {
-  std::string root = FindAssetsRoot();
+void App::PreloadStartScene(Engine& engine, const std::string& root) {
   if (root.empty()) return;  // Prepare says so
   AssetDatabase& db = engine.Assets();
   db.SetRoot(root);

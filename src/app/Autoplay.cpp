@@ -22,6 +22,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/device/DataFolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
@@ -522,15 +523,18 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
 }  // namespace
 
 int Autoplay::RunFromCommandLine(const CliOptions& options, int level) {
-  std::string root = options.assetsDir.empty() ? App::FindAssetsRoot() : options.assetsDir;
+  std::string problem;
+  std::string root = App::AssetsRootFor(options, &problem);
   if (root.empty()) {
-    std::fprintf(stderr, "tidepath: cannot find the game's assets\n");
+    std::fprintf(stderr, "tidepath: %s\n", problem.c_str());
     return 1;
   }
   if (level < 1) {
     std::fprintf(stderr, "tidepath: --autoplay wants a level number from 1\n");
     return 2;
   }
+  std::shared_ptr<DataFolderLock> folder;
+  if (!App::TakeDataFolder(options.dataDir, folder)) return App::kDataFolderExit;
   if (!options.headless) {
 #ifdef TIDEPATH_HAS_SDL
     return RunWindowed(options, level, root);

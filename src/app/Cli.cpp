@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <climits>
 #include <sstream>
 
 #include "app/App.h"
@@ -25,6 +27,28 @@ std::string ParseSize(const std::string& text, CliOptions& o) {
 }
 }  // namespace
 
+CLI::Validator DecimalOption(long long min, long long max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        // Decimal digits only: "0x10" is not read as 16 nor "010" as 8, and the message stays
+        // short whatever the type's own range.
+        std::string_view t = text;
+        const bool negative = !t.empty() && t.front() == '-';
+        if (negative) t.remove_prefix(1);
+        bool digits = !t.empty();
+        for (char c : t) digits &= c >= '0' && c <= '9';
+        long long value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        std::string range = max == LLONG_MAX ? "from " + std::to_string(min)
+                                             : "from " + std::to_string(min) + " to " + std::to_string(max);
+        if (!digits) return "\"" + text + "\" is not a decimal whole number (" + range + ")";
+        if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+          return "\"" + text + "\" is out of range (" + range + ")";
+        return {};
+      },
+      "");
+}
+
 std::vector<CliAction>& CliActions() {
   // Asked in order; the first that wants the run gets it. New ways of running (autoplay a
   // level, validate the content) go above "headless" and "play", with their options.
@@ -38,7 +62,7 @@ std::vector<CliAction>& CliActions() {
       {"autoplay",
        [](CLI::App& app, CliOptions& o) {
          app.add_option("--autoplay", o.autoplay, "Play LEVEL's demo solution, one line per game event")
-             ->check(CLI::PositiveNumber);
+             ->check(DecimalOption(1, INT_MAX));
        },
        [](const CliOptions& o) { return o.autoplay > 0; },
        [](const CliOptions& o) { return Autoplay::RunFromCommandLine(o, o.autoplay); }},
@@ -58,16 +82,17 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
       ->check(CLI::IsMember({"path", "joystick", "joystick-inwater"}));
   app.add_option("--data-dir", o.dataDir, "Folder for saved progress and preferences (default: the per-user folder)");
   uint64_t seed = 0;
-  auto* seedOpt = app.add_option("--seed", seed, "Seed for the random generator, to repeat a run exactly");
+  auto* seedOpt = app.add_option("--seed", seed, "Seed for the random generator, to repeat a run exactly")
+                      ->check(DecimalOption(0, LLONG_MAX));
   app.add_flag("--headless", o.headless, "Run without a window (fixed time step)");
   app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0 instead of desktop OpenGL 3.3");
   app.add_option("--screenshot", o.screenshot,
                  "After --frames frames, write the last frame to this PNG file (--autoplay without --frames: the "
                  "result screen)");
   app.add_option("--frames", o.frames, "Frames to run, then exit (0: until the window is closed)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(DecimalOption(0, INT_MAX));
   app.add_option("--bench-frames", o.benchFrames, "Time this many frames and print frame-time percentiles")
-      ->check(CLI::NonNegativeNumber);
+      ->check(DecimalOption(0, INT_MAX));
   app.add_flag("--demo", o.demo, "Show the demo of every renderer and widget instead of the game");
   app.add_option("--open-screen", o.openScreen, "Developer option: open this screen at start (for screenshots)")
       ->check(

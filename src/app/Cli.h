@@ -7,7 +7,8 @@
 
 namespace CLI {
 class App;
-}
+class Validator;
+}  // namespace CLI
 
 namespace tp {
 
@@ -50,6 +51,10 @@ struct CliParse {
   int exitCode = 0;
   std::string output;
 };
+
+// A whole number in decimal digits only, from `min` to `max`; anything else is refused with
+// a short message (no hex, no octal, no 300-digit bound).
+CLI::Validator DecimalOption(long long min, long long max);
 
 // Parses argv without running anything; a bad value becomes a usage message, not a crash.
 CliParse ParseCommandLine(int argc, const char* const* argv);

@@ -28,6 +28,8 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/device/DataFolderLock.h"
+#include "profile/ProfileDocuments.h"
 #include "profile/UserProfile.h"
 #include "session/CameraMovement.h"
 #include "session/GamePlay.h"
@@ -409,19 +411,41 @@ std::vector<std::string> Validate::All() {
     std::vector<std::string> e = LevelTemplate(p);
     errors.insert(errors.end(), e.begin(), e.end());
   }
+  std::vector<std::string> e = DataTemplates();
+  errors.insert(errors.end(), e.begin(), e.end());
+  return errors;
+}
+
+std::vector<std::string> Validate::DataTemplates() {
+  // The profile starts a new game from these; one it would refuse as damaged is a new game
+  // that cannot start.
+  std::vector<std::string> errors;
+  const std::pair<const char*, Status (*)(const pugi::xml_document&)> templates[] = {
+      {"DataFiles/UserData", &ValidateUserDocument}, {"DataFiles/LevelData", &ValidateLevelDocument}};
+  for (auto [path, check] : templates) {
+    auto doc = UserProfile::ParseXML(path, false, true);
+    if (!doc) {
+      errors.push_back(path + std::string(": ") + doc.ErrorMessage());
+      continue;
+    }
+    if (Status s = check(*doc.Value()); !s) errors.push_back(path + std::string(".xml: ") + s.ErrorMessage());
+  }
   return errors;
 }
 
 int Validate::Run(const CliOptions& options) {
+  std::string problem;
+  std::string root = App::AssetsRootFor(options, &problem);
+  if (root.empty()) {
+    std::fprintf(stderr, "tidepath: %s\n", problem.c_str());
+    return 1;
+  }
+  std::shared_ptr<DataFolderLock> folder;
+  if (!App::TakeDataFolder(options.dataDir, folder)) return App::kDataFolderExit;
   Engine engine;
   HeadlessOptions ho;
   ho.dataDir = options.dataDir;
   HeadlessPlatform platform(engine, ho);
-  std::string root = options.assetsDir.empty() ? App::FindAssetsRoot() : options.assetsDir;
-  if (root.empty()) {
-    std::fprintf(stderr, "tidepath: cannot find the game's assets\n");
-    return 1;
-  }
   engine.Assets().SetRoot(root);
   RegisterAllTypes();
   std::vector<std::string> errors = All();
@@ -431,7 +455,9 @@ int Validate::Run(const CliOptions& options) {
     std::fprintf(stderr, "tidepath --validate: %zu error(s) in %s\n", errors.size(), root.c_str());
     return 1;
   }
-  std::printf("tidepath --validate: the main scene and every level template keep the contract (%s)\n", root.c_str());
+  std::printf(
+      "tidepath --validate: the main scene, every level template and the data templates keep the contract (%s)\n",
+      root.c_str());
   return 0;
 }
 

@@ -13,7 +13,7 @@ enum class LevelVariant { Path, JoyStick, JoyStickInWater };
 
 // Checks the shipped content against what the game code looks up by name: every level
 // template (named children, components, contact names, layers, demo solution) and the main
-// scene (session references, camera entries, screens). Every error found is reported, each
+// scene (session references, camera entries, screens), and the data templates. Every error found is reported, each
 // naming the file and the object inside it; nothing is fixed and nothing is woken.
 class Validate {
  public:
@@ -29,6 +29,9 @@ class Validate {
   // The main scene; `totalLevels` receives the profile's level count (10 when the scene has
   // no profile to say otherwise).
   static std::vector<std::string> MainScene(std::string_view path, int* totalLevels = nullptr);
+  // The two data templates ("DataFiles/UserData", "DataFiles/LevelData"): each parses and
+  // holds what the profile requires of a stored file.
+  static std::vector<std::string> DataTemplates();
   // Everything under the current asset root: "Scenes/Main", every file in LevelPrefab/ and
   // all three variants of every level the profile counts.
   static std::vector<std::string> All();

@@ -57,7 +57,12 @@ void UserProfile::ParseDataFiles() {
     // This version's level data replaces whatever an earlier version left.
     prefs->SetInt("LevelUpdate_1", 1);
     xdoc_LevelData = CreateXMl(nullptr, LevelDataXMLName, "DataFiles/LevelData");
-    if (xdoc_LevelData) KeepGoodCopy(LevelDataXMLName);
+    if (xdoc_LevelData) {
+      // This version's template replaces the copy too: the old level data is not wanted back.
+      auto bytes = Files()->ReadAll(LevelDataXMLName);
+      if (bytes && Files()->ReadAll(LevelDataXMLName + ".bak") != bytes)
+        if (Status s = Files()->WriteAll(LevelDataXMLName + ".bak", *bytes); !s) Log::Error(s.ErrorMessage());
+    }
   } else {
     xdoc_LevelData = LoadOrRecover(LevelDataXMLName, "DataFiles/LevelData", &ValidateLevelDocument);
   }
@@ -87,6 +92,8 @@ void UserProfile::LoadUserData() {
     ActualLevelToLoad = _UserCurrentLevel;
     if (_UserCurrentLevel > TotalLevels) {
       int stored = Prefs() ? Prefs()->GetInt("ActualLevel", -1) : -1;
+      // A stored draw that names no level would spawn nothing, ever: drawn again instead.
+      if (stored < 1 || stored > TotalLevels) stored = -1;
       // Without a stored draw, any level but the last; the draw is not stored.
       ActualLevelToLoad = stored != -1 ? stored : Random::Range(1, TotalLevels);
     }

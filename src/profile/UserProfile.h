@@ -88,8 +88,9 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   void SetPowerCount(int PowerId, int PowerCount);
   void OnPowerCountUpdate();
 
-  // What start-up had to tell the player about damaged save files (empty when nothing
-  // happened). Handed out once: the next call returns the empty text.
+  // What start-up had to tell the player about damaged or missing save files (a restore
+  // from the good copy, a new game, a restore that could not be written yet); empty when
+  // nothing happened. Handed out once: the next call returns the empty text.
   std::string TakeStartupNotice();
   // True once after a save has failed (the game tells the player a single time).
   bool TakeSaveFailureNotice();
@@ -120,8 +121,11 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
                             Status (*validate)(const pugi::xml_document&));
   // Reads a stored file and checks its numbers.
   static Result<XmlDocument> ReadStored(const std::string& fileName, Status (*validate)(const pugi::xml_document&));
-  // Keeps the bytes of a file that just loaded as its last known good copy.
-  static void KeepGoodCopy(const std::string& fileName);
+  // Makes sure a file that just loaded has a good copy beside it: one that passes is left
+  // alone (it is the previous good save), anything else is replaced by this file's bytes.
+  static void KeepGoodCopy(const std::string& fileName, Status (*validate)(const pugi::xml_document&));
+  // Keeps a damaged file (or whatever stands at its name) as <name>.bad.
+  static void SetAside(const std::string& fileName);
   // Edits a copy of the user document and saves it; the copy replaces the document only
   // when the save worked, so a failed write leaves memory and file as they were.
   bool EditAndSave(const std::function<void(pugi::xml_node root)>& edit);
@@ -142,6 +146,9 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   std::string startupNotice_;
   bool saveFailed_ = false;
   bool saveFailureTold_ = false;
+  // The user data file on disk is one that loaded or that this profile wrote: only such a
+  // file becomes the good copy when the next save replaces it.
+  bool userFileGood_ = false;
 };
 
 }  // namespace tp

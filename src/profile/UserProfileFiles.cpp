@@ -18,6 +18,7 @@ Result<UserProfile::XmlDocument> ParseText(const std::string& text, const std::s
       doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments, pugi::encoding_utf8);
   if (!r) return Error{what + " is not XML: " + r.description() + " at byte " + std::to_string(r.offset)};
   if (!doc->document_element()) return Error{what + " has no root element"};
+  if (Status s = CheckDepth(*doc); !s) return Error{what + ": " + s.ErrorMessage()};
   return doc;
 }
 
@@ -47,7 +48,14 @@ Result<UserProfile::XmlDocument> UserProfile::ParseXML(const std::string& fileNa
   if (isEncrypted) {
     auto plain = DataEncryptor::Decrypt(text);
     if (!plain) return Error{fileName + " does not decipher: " + plain.ErrorMessage()};
+    // A text that was not Base64 comes back as it was: a plain file, edited by hand, which
+    // carries no check to hold it to. A deciphered one must pass its check.
+    const bool deciphered = plain.Value() != text;
     text = std::move(plain.Value());
+    DigestSplit split = SplitDigest(text);
+    if (deciphered && split.kind == DigestSplit::Kind::Damaged)
+      return Error{fileName + " is damaged: its contents do not match their check value"};
+    if (split.kind != DigestSplit::Kind::Legacy) text.resize(split.body.size());
   }
   return ParseText(text, fileName);
 }
@@ -57,13 +65,21 @@ Status UserProfile::SaveXML(const pugi::xml_document& xDoc, const std::string& f
   xDoc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
   std::string text = out.str();
   if (doEncrypt) {
-    text = DataEncryptor::Encrypt(text);
+    text = DataEncryptor::Encrypt(WithDigest(std::move(text)));
     // A cipher text is never empty; writing nothing would destroy the file.
     if (text.empty()) return Error{"could not save " + fileName + ": the cipher failed; the previous file was kept"};
   }
   IDataFolder* files = Files();
   if (!files) return Error{"could not save " + fileName + ": there is no data folder"};
-  return files->WriteAll(fileName, text);
+  // The file being replaced is the previous good save: it becomes the copy that a damaged
+  // file is restored from. Only a file known to be good is kept that way.
+  UserProfile* self = Instance();
+  if (fileName == userDataXMLName && self && self->userFileGood_) {
+    return files->WriteAllKeepingPrevious(fileName, text, fileName + kBackupSuffix);
+  }
+  Status s = files->WriteAll(fileName, text);
+  if (s && fileName == userDataXMLName && self) self->userFileGood_ = true;
+  return s;
 }
 
 UserProfile::XmlDocument UserProfile::CreateXMl(const pugi::xml_document*, const std::string& xmlName,
@@ -94,55 +110,92 @@ Result<UserProfile::XmlDocument> UserProfile::ReadStored(const std::string& file
   return doc;
 }
 
-void UserProfile::KeepGoodCopy(const std::string& fileName) {
+void UserProfile::KeepGoodCopy(const std::string& fileName, Status (*validate)(const pugi::xml_document&)) {
   IDataFolder* files = Files();
-  auto bytes = files ? files->ReadAll(fileName) : std::nullopt;
+  const std::string backup = fileName + kBackupSuffix;
+  // A good copy is the previous good save and stays; most starts find one, and a durable
+  // write costs a flush on a phone.
+  if (files->Exists(backup) && ReadStored(backup, validate)) return;
+  if (std::string kind = files->NotAFile(backup); !kind.empty())
+    Log::Warning(backup + " is " + kind + ", not a file; a copy of " + fileName + " takes its place");
+  auto bytes = files->ReadAll(fileName);
   if (!bytes) return;
-  // Most starts find the copy already up to date; a durable write costs a flush on a phone.
-  if (files->ReadAll(fileName + kBackupSuffix) == bytes) return;
-  if (Status s = files->WriteAll(fileName + kBackupSuffix, *bytes); !s) Log::Error(s.ErrorMessage());
+  if (Status s = files->WriteAll(backup, *bytes); !s) Log::Error(s.ErrorMessage());
+}
+
+void UserProfile::SetAside(const std::string& fileName) {
+  IDataFolder* files = Files();
+  const std::string damaged = fileName + kDamagedSuffix;
+  // A file's bytes are copied, so the damaged file stays in place until its replacement is
+  // written: a kill in between finds it again. A link or FIFO is moved aside as it is.
+  if (files->NotAFile(fileName).empty()) {
+    auto bytes = files->ReadAll(fileName);
+    if (!bytes) return;
+    if (Status s = files->WriteAll(damaged, *bytes); !s)
+      Log::Error(s.ErrorMessage() + "; the damaged file is replaced all the same");
+    else
+      Log::Warning(fileName + " was kept as " + damaged);
+  } else {
+    files->Delete(damaged);
+    if (files->Rename(fileName, damaged)) Log::Warning(fileName + " was moved aside to " + damaged);
+  }
 }
 
 UserProfile::XmlDocument UserProfile::LoadOrRecover(const std::string& fileName, const std::string& resourcePath,
                                                     Status (*validate)(const pugi::xml_document&)) {
   IDataFolder* files = Files();
-  if (!files->Exists(fileName)) {
-    XmlDocument doc = CreateXMl(nullptr, fileName, resourcePath);
-    if (doc) KeepGoodCopy(fileName);
-    return doc;
-  }
-  auto stored = ReadStored(fileName, validate);
-  if (stored) {
-    KeepGoodCopy(fileName);
-    return std::move(stored.Value());
-  }
-
-  // Never destroy a damaged file: it goes aside for whoever wants to look at it.
-  const std::string damaged = fileName + kDamagedSuffix;
   const std::string backup = fileName + kBackupSuffix;
-  files->Delete(damaged);
-  bool movedAside = files->Rename(fileName, damaged);
-  Log::Warning(stored.ErrorMessage() + (movedAside ? "; moved aside to " + damaged : "; it could not be moved aside"));
-
   const bool isUserData = fileName == userDataXMLName;
-  if (files->Exists(backup)) {
-    auto good = ReadStored(backup, validate);
-    if (good) {
-      auto bytes = files->ReadAll(backup);
-      if (Status s = bytes ? files->WriteAll(fileName, *bytes) : Status(Error{backup + " cannot be read"}); !s)
-        Log::Error(s.ErrorMessage());
-      startupNotice_ += isUserData ? "Your saved game was damaged. Your progress from the last good start has been "
-                                     "restored. "
-                                   : "The level data was damaged and has been restored. ";
-      return std::move(good.Value());
+
+  std::string problem;  // empty: the file is missing
+  if (std::string kind = files->NotAFile(fileName); !kind.empty()) {
+    problem = fileName + " is " + kind + ", not a file";
+  } else if (files->Exists(fileName)) {
+    auto stored = ReadStored(fileName, validate);
+    if (stored) {
+      if (isUserData) userFileGood_ = true;
+      KeepGoodCopy(fileName, validate);
+      return std::move(stored.Value());
     }
-    Log::Warning(good.ErrorMessage());
+    problem = stored.ErrorMessage();
+  }
+  if (!problem.empty()) Log::Warning(problem);
+
+  // Missing or damaged: the last good save comes back when there is one. It is written
+  // before the damaged file goes, so a kill at any moment leaves something to recover from.
+  std::optional<Result<XmlDocument>> good;
+  if (files->Exists(backup)) good = ReadStored(backup, validate);
+  if (good && *good) {
+    auto bytes = files->ReadAll(backup);
+    if (!problem.empty()) SetAside(fileName);
+    Status written = bytes ? files->WriteAll(fileName, *bytes) : Status(Error{backup + " cannot be read"});
+    if (!written) Log::Error(written.ErrorMessage());
+    if (isUserData) {
+      userFileGood_ = bool(written);
+      startupNotice_ += problem.empty() ? "Your saved game was missing. " : "Your saved game was damaged. ";
+      startupNotice_ += "Your progress from the last good save has been restored";
+      startupNotice_ += written ? ". " : ", but it could not be saved yet. ";
+    } else {
+      startupNotice_ += "The level data was damaged and has been restored. ";
+    }
+    return std::move(good->Value());
+  }
+  if (good) Log::Warning(good->ErrorMessage());
+  if (!problem.empty()) SetAside(fileName);
+  // Nothing good is left: a new file from the template. The damaged copy goes aside first so
+  // that the template's copy never takes the place of anything that might still be read.
+  if (good) {
+    files->Delete(backup + kDamagedSuffix);
+    files->Rename(backup, backup + kDamagedSuffix);
   }
   XmlDocument doc = CreateXMl(nullptr, fileName, resourcePath);
-  if (doc) KeepGoodCopy(fileName);
-  startupNotice_ += isUserData ? "Your saved game was damaged and no good copy was left, so a new game has been "
-                                 "started. "
-                               : "The level data was damaged and has been restored. ";
+  if (doc) KeepGoodCopy(fileName, validate);
+  // A first start (nothing there at all) is no news.
+  if (!problem.empty() || good) {
+    startupNotice_ += isUserData ? "Your saved game was damaged and no good copy was left, so a new game has been "
+                                   "started. "
+                                 : "The level data was damaged and has been restored. ";
+  }
   return doc;
 }
 

@@ -88,7 +88,8 @@ struct Injector {
     return rc;
   }
   static int Rename(const char* from, const char* to) {
-    if (active && std::string(from).find(kTempMarker) != std::string::npos) {
+    // The save's own rename; the good copy's name moving along is not one of its steps.
+    if (active && std::string(from).find("UserData.xml" + std::string(kTempMarker)) != std::string::npos) {
       if (Count("rename")) return errno = failErrno, -1;
       renamed = true;
     }
@@ -141,12 +142,13 @@ NextStart StartAgain(const std::string& dir) {
   return r;
 }
 
-// The balance in the stored file, read through the current engine's data folder.
-int CoinsOnDisk() {
-  auto doc = UserProfile::ParseXML(UserProfile::userDataXMLName, true, false);
+// The balance in a stored file, read through the current engine's data folder.
+int CoinsIn(const std::string& name) {
+  auto doc = UserProfile::ParseXML(name, true, false);
   if (!doc) return -1;
   return ParseDecimal(doc.Value()->document_element().child("CoinValue").attribute("value").value()).value_or(-1);
 }
+int CoinsOnDisk() { return CoinsIn(UserProfile::userDataXMLName); }
 
 class SaveFaults : public ProfileTest {
  protected:
@@ -268,6 +270,7 @@ TEST_F(SaveFaults, KilledWhileSavingTheNextStartLoadsOldOrNewAndCleansUp) {
 
     const int stored = CoinsOnDisk();
     EXPECT_GE(stored, start) << "a kill lost saved progress";
+    const int kept = CoinsIn("UserData.xml.bak");
     finishedSaves += stored > start;
     const bool tear = round % 3 == 2;
     if (tear) {  // half a file, as a failing disk or a writer without rename leaves it
@@ -280,7 +283,9 @@ TEST_F(SaveFaults, KilledWhileSavingTheNextStartLoadsOldOrNewAndCleansUp) {
     EXPECT_TRUE(next.tempsAfter.empty());
     if (tear) {
       EXPECT_NE(next.notice.find("damaged"), std::string::npos) << next.notice;
-      EXPECT_EQ(next.coins, start) << "the copy kept at the last good start comes back";
+      // The good copy is the save before the last one: at most that one change is lost.
+      EXPECT_EQ(next.coins, kept);
+      EXPECT_GE(kept, stored - 1) << "the good copy is older than the previous save";
       EXPECT_TRUE(Files().Exists("UserData.xml.bad"));
     } else {
       EXPECT_EQ(next.notice, "");

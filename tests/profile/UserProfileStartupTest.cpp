@@ -93,7 +93,8 @@ TEST_F(Startup, LevelToLoadAtStartUp) {
     int actualLevelPref;  // -1: absent
     int expected;         // 0: a draw from 1 to 9
   };
-  const std::vector<Case> cases = {{7, 5, 7}, {10, 5, 10}, {14, 3, 3}, {14, -1, 0}};
+  // A stored draw that names no level (0, beyond the last) would spawn nothing: drawn again.
+  const std::vector<Case> cases = {{7, 5, 7}, {10, 5, 10}, {14, 3, 3}, {14, -1, 0}, {14, 0, 0}, {14, 11, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("UserLevel " + std::to_string(c.userLevel) + ", ActualLevel " + std::to_string(c.actualLevelPref));
     Engine e;
@@ -110,7 +111,9 @@ TEST_F(Startup, LevelToLoadAtStartUp) {
     } else {
       EXPECT_GE(p->ActualLevelToLoad, 1);
       EXPECT_LE(p->ActualLevelToLoad, 9);
-      EXPECT_FALSE(hp.Prefs().HasKey("ActualLevel"));  // the start-up draw is not stored
+      if (c.actualLevelPref == -1) {
+        EXPECT_FALSE(hp.Prefs().HasKey("ActualLevel"));  // the start-up draw is not stored
+      }
     }
   }
 }
@@ -178,10 +181,13 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
 }
 
 TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
-  Store("UserData.xml",
-        "<Profile><CoinValue value=\"1\" /><Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" Size=\"2\" />"
-        "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" Size=\"1.5\" /></Group></Shop>"
-        "</Profile>");
+  const std::string user = UserXml(1, 1);
+  const std::string items =
+      user.substr(user.find("  <PlayerDressID"), user.find("  <Power") - user.find("  <PlayerDressID"));
+  Store("UserData.xml", "<Profile><CoinValue value=\"1\" /><UserLevel value=\"2\" />" + items +
+                            "<Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" Size=\"2\" />"
+                            "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" Size=\"1.5\" /></Group></Shop>"
+                            "</Profile>");
   Store("LevelData.xml",
         "<Levels><level LevelNo=\"1\" ObjectCount=\"3\" ObjectType=\"4,2,9\" />"
         "<World><level LevelNo=\"2\" ObjectCount=\"1\" ObjectType=\"7\" /></World></Levels>");
@@ -190,15 +196,17 @@ TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
   ASSERT_EQ(UserProfile::LevelDetails().size(), 2u);
   EXPECT_EQ(UserProfile::LevelDetails()[0].List_LevelObjectID, (std::vector<int>{4, 2, 9}));
   EXPECT_EQ(UserProfile::LevelDetails()[1].LevelNumber, 2);
-  // Missing children keep their defaults; no "UserLevel" leaves the level to load at 1.
-  EXPECT_EQ(p.ActualLevelToLoad, 1);
-  EXPECT_EQ(p.DressID, 0);
+  EXPECT_EQ(p.ActualLevelToLoad, 2);
+  EXPECT_EQ(p.DressID, 2);
 }
 
 TEST_F(Startup, ASaveFromBeforePowerSizesTakesSizesAndDescriptionsFromTheTemplate) {
-  Store("UserData.xml", "<UserData><CoinValue value=\"5\" />"
-                        "<Power id=\"1\" value=\"3\" Desc=\"Extra Breath: start with a fuller breath bar\" "
-                        "PowerValue=\"200\" /></UserData>");
+  const std::string user = UserXml(5, 1);
+  const std::string items =
+      user.substr(user.find("  <PlayerDressID"), user.find("  <Power") - user.find("  <PlayerDressID"));
+  Store("UserData.xml", "<UserData><CoinValue value=\"5\" /><UserLevel value=\"1\" />" + items +
+                            "<Power id=\"1\" value=\"3\" Desc=\"Extra Breath: start with a fuller breath bar\" "
+                            "PowerValue=\"200\" /></UserData>");
   Start();
   ASSERT_EQ(UserProfile::PowerDetails().size(), 1u);
   const PowerData& p = UserProfile::PowerDetails()[0];

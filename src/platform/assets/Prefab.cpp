@@ -16,6 +16,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxNesting = 16;
+// Objects below one another, inline children and instances together. The shipped scene is
+// a dozen deep; the limit keeps the builder's recursion (and every tree walk after it) small.
+constexpr int kMaxObjectDepth = 128;
 
 struct FieldJob {
   Component* component;
@@ -158,8 +161,13 @@ class Builder {
     if (auto it = node.find("children"); it != node.end()) {
       if (!it->is_array()) {
         Fail(file, root, o, "children: expected a list");
+      } else if (!it->empty() && objectDepth_ + 1 >= kMaxObjectDepth) {
+        errors.push_back(file + ": " + o->Name() + ": children nest deeper than " + std::to_string(kMaxObjectDepth) +
+                         " levels; the rest of this branch is left out");
       } else {
+        ++objectDepth_;
         for (const json& ch : *it) BuildNode(ch, o, file, root, "Object", depth);
+        --objectDepth_;
       }
     }
     return o;
@@ -255,6 +263,7 @@ class Builder {
   }
 
   AssetDatabase& db_;
+  int objectDepth_ = 0;  // of the object whose children are being built
 };
 
 void RunFieldJobs(Builder& b, AssetDatabase& db) {

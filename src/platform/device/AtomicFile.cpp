@@ -1,9 +1,10 @@
 #include "platform/device/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -14,27 +15,50 @@ namespace tp {
 namespace {
 int SysOpen(const char* p, int f, int m) { return ::open(p, f, m); }
 long SysWrite(int fd, const void* d, unsigned long n) { return ::write(fd, d, n); }
+
+// O_EXCL refuses an existing name, a dangling link included; O_NOFOLLOW says so twice.
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kNameTries = 16;
 }  // namespace
 
-FileOps SystemFileOps() { return FileOps{SysOpen, SysWrite, ::fsync, ::close, ::rename, ::unlink}; }
+FileOps SystemFileOps() { return FileOps{SysOpen, SysWrite, ::fsync, ::close, ::rename, ::unlink, ::link}; }
 
 FileOps& CurrentFileOps() {
   static FileOps ops = SystemFileOps();
   return ops;
 }
 
-Status WriteFileAtomic(const std::string& path, std::string_view bytes) {
+std::string TempNameFor(const std::string& path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char random[12] = {};
+  size_t got = 0;
+  while (got < sizeof random) {
+    ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  std::string name = path + std::string(kTempMarker);
+  for (unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
+  return name;
+}
+
+Status WriteFileAtomic(const std::string& path, std::string_view bytes, const std::string& keepPreviousAs) {
   FileOps& ops = CurrentFileOps();
-  static std::atomic<unsigned> counter{0};
-  std::string tmp = path + std::string(kTempMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::string tmp;
+  int fd = -1;
+  for (int i = 0; i < kNameTries && fd < 0; ++i) {
+    tmp = TempNameFor(path);
+    fd = ops.open(tmp.c_str(), kCreateFlags, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return Error{"could not save " + path + ": cannot create a file there: " + std::strerror(errno)};
   auto fail = [&](const char* step, int err) -> Status {
     ops.unlink(tmp.c_str());
     return Error{"could not save " + path + ": " + step + " failed: " + std::strerror(err) +
                  "; the previous file was kept"};
   };
 
-  int fd = ops.open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Error{"could not save " + path + ": cannot create a file there: " + std::strerror(errno)};
   size_t done = 0;
   while (done < bytes.size()) {
     long n = ops.write(fd, bytes.data() + done, bytes.size() - done);
@@ -53,7 +77,30 @@ Status WriteFileAtomic(const std::string& path, std::string_view bytes) {
     return fail("fsync", err);
   }
   if (ops.close(fd) != 0) return fail("close", errno);
-  if (ops.rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+
+  // With a copy to keep, the current file gets a second name first; once the new file is in
+  // place that name moves over the old copy. A crash in between leaves only a temporary
+  // name (cleaned at start-up), never the copy and the file sharing one inode. Only a
+  // regular file is kept, never what a planted link points at.
+  std::string previous;
+  if (!keepPreviousAs.empty()) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      previous = TempNameFor(keepPreviousAs);
+      if (ops.link(path.c_str(), previous.c_str()) != 0) {
+        Log::Warning("could not keep the previous " + path + " as " + keepPreviousAs + ": " + std::strerror(errno));
+        previous.clear();
+      }
+    }
+  }
+  if (ops.rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!previous.empty()) ops.unlink(previous.c_str());
+    return fail("rename", errno);
+  }
+  if (!previous.empty() && ops.rename(previous.c_str(), keepPreviousAs.c_str()) != 0) {
+    Log::Warning("could not keep the previous " + path + " as " + keepPreviousAs + ": " + std::strerror(errno));
+    ops.unlink(previous.c_str());
+  }
 
   // Make the rename itself durable.
   std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));

@@ -14,6 +14,7 @@ struct FileOps {
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
+  int (*link)(const char* from, const char* to);
 };
 FileOps& CurrentFileOps();
 FileOps SystemFileOps();
@@ -21,9 +22,16 @@ FileOps SystemFileOps();
 // Writes `bytes` to `path` whole: a temporary file in the same folder, written, fsynced,
 // renamed over the old file, then the folder fsynced. On any failure the temporary file
 // is removed, the old file is left byte for byte, and one clear error is returned.
-Status WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The temporary file has an unpredictable name and is created exclusively, never through
+// a link, so nothing planted in the folder can redirect the write.
+// With `keepPreviousAs`, the file being replaced becomes that file (no copy: its name moves)
+// just before the new one takes its place; the swap never leaves `path` missing.
+Status WriteFileAtomic(const std::string& path, std::string_view bytes, const std::string& keepPreviousAs = {});
 
 // Temporary files left by a crash mid-write have this marker in their names.
 inline constexpr std::string_view kTempMarker = ".tmp-";
+
+// A name for a new temporary file beside `path`: path + marker + random letters.
+std::string TempNameFor(const std::string& path);
 
 }  // namespace tp

@@ -33,6 +33,12 @@ class IDataFolder {
   virtual std::optional<std::string> ReadAll(std::string_view name) const = 0;
   // Whole, atomic and durable: a crash leaves the old or the new file, never a torn one.
   virtual Status WriteAll(std::string_view name, std::string_view bytes) = 0;
+  // WriteAll that keeps the file it replaces (when it is a regular file) as `previousName`.
+  virtual Status WriteAllKeepingPrevious(std::string_view name, std::string_view bytes,
+                                         std::string_view previousName) = 0;
+  // What stands at `name` when something is there that is not a regular file ("a FIFO",
+  // "a symbolic link", "a folder", ...); empty when it is a regular file or nothing.
+  virtual std::string NotAFile(std::string_view name) const = 0;
   virtual bool Delete(std::string_view name) = 0;
   virtual bool Rename(std::string_view from, std::string_view to) = 0;
   // Files (not folders) whose names match a glob pattern such as "Screenshot_*.png".

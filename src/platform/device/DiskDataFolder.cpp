@@ -1,14 +1,18 @@
 #include "platform/device/DiskDataFolder.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/device/AtomicFile.h"
+#include "platform/device/DataFolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +21,16 @@ namespace tp {
 bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
+}
+
+std::string DescribeFileType(unsigned mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISREG(mode)) return "a file";
+  return "something that is not a file";
 }
 
 DiskDataFolder::DiskDataFolder(std::string folder) : folder_(std::move(folder)) {
@@ -32,23 +46,69 @@ DiskDataFolder::DiskDataFolder(std::string folder) : folder_(std::move(folder)) 
 std::string DiskDataFolder::PathOf(std::string_view name) const { return folder_ + "/" + std::string(name); }
 
 bool DiskDataFolder::Exists(std::string_view name) const {
-  std::error_code ec;
-  return IsPlainFileName(name) && fs::is_regular_file(PathOf(name), ec);
+  struct stat st {};
+  return IsPlainFileName(name) && ::lstat(PathOf(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string DiskDataFolder::NotAFile(std::string_view name) const {
+  struct stat st {};
+  if (!IsPlainFileName(name) || ::lstat(PathOf(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  return DescribeFileType(st.st_mode);
 }
 
 std::optional<std::string> DiskDataFolder::ReadAll(std::string_view name) const {
   if (!IsPlainFileName(name)) return std::nullopt;
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  const std::string path = PathOf(name);
+  // Opened without blocking and without following a link; what was opened is then checked,
+  // so a FIFO can neither hang the read nor a link swap in something else between checks.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) Log::Warning(path + " is a symbolic link, not a file; it is not read");
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Log::Warning(path + " is " + DescribeFileType(st.st_mode) + ", not a file; it is not read");
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (st.st_size > kMaxReadBytes) {
+    Log::Warning(path + " is larger than " + std::to_string(kMaxReadBytes >> 20) + " MiB; it is not read");
+    ::close(fd);
+    return std::nullopt;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (static_cast<long long>(bytes.size()) > kMaxReadBytes) {  // it grew while being read
+      ::close(fd);
+      return std::nullopt;
+    }
+  }
+  ::close(fd);
+  return bytes;
 }
 
 Status DiskDataFolder::WriteAll(std::string_view name, std::string_view bytes) {
   if (!IsPlainFileName(name)) return Error{"not a plain file name: \"" + std::string(name) + "\""};
   return WriteFileAtomic(PathOf(name), bytes);
+}
+
+Status DiskDataFolder::WriteAllKeepingPrevious(std::string_view name, std::string_view bytes,
+                                               std::string_view previousName) {
+  if (!IsPlainFileName(name) || !IsPlainFileName(previousName))
+    return Error{"not a plain file name: \"" + std::string(name) + "\""};
+  return WriteFileAtomic(PathOf(name), bytes, PathOf(previousName));
 }
 
 bool DiskDataFolder::Delete(std::string_view name) {
@@ -70,6 +130,7 @@ std::vector<std::string> DiskDataFolder::List(std::string_view pattern) const {
   for (auto& entry : fs::directory_iterator(folder_, ec)) {
     if (!entry.is_regular_file()) continue;
     std::string name = entry.path().filename().string();
+    if (name == kDataFolderLockName) continue;  // the folder's own, not a data file
     if (fnmatch(pat.c_str(), name.c_str(), 0) == 0) out.push_back(name);
   }
   std::sort(out.begin(), out.end());

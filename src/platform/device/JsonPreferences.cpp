@@ -13,7 +13,12 @@ JsonPreferences::JsonPreferences(IDataFolder& folder, std::string fileName)
 
 void JsonPreferences::Load() {
   auto text = folder_.ReadAll(fileName_);
-  if (!text) return;
+  if (!text) {
+    // Something that is not a file (a FIFO, a link) is never read; the next save replaces it.
+    if (std::string kind = folder_.NotAFile(fileName_); !kind.empty())
+      loadProblem_ = "the settings file " + fileName_ + " is " + kind + ", not a file; the defaults are used";
+    return;
+  }
   auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     folder_.Rename(fileName_, fileName_ + ".bad");

@@ -20,6 +20,12 @@ HeadlessPlatform::HeadlessPlatform(Engine& engine, HeadlessOptions options)
       dataDir_ = "tidepath-data";
     }
   }
+  // Programs take the folder before they get here and refuse to run without it; a platform
+  // made directly (tests, tools) still works but says that it shares the folder.
+  if (auto lock = DataFolderLock::Acquire(dataDir_))
+    lock_ = std::move(lock.Value());
+  else
+    Log::Error(lock.ErrorMessage());
   files_ = std::make_unique<DiskDataFolder>(dataDir_);
   prefs_ = std::make_unique<JsonPreferences>(*files_);
 
@@ -47,6 +53,7 @@ HeadlessPlatform::~HeadlessPlatform() {
   engine_.Systems().collectInput = nullptr;
   prefs_.reset();
   files_.reset();
+  lock_.reset();
   if (ownsDataDir_) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/device/Clock.h"
+#include "platform/device/DataFolderLock.h"
 #include "platform/device/DiskDataFolder.h"
 #include "platform/device/JsonPreferences.h"
 #include "platform/headless/CallLog.h"
@@ -71,6 +72,7 @@ class HeadlessPlatform {
   HeadlessOptions options_;
   std::string dataDir_;
   bool ownsDataDir_ = false;
+  std::shared_ptr<DataFolderLock> lock_;  // held for the platform's life
   std::unique_ptr<DiskDataFolder> files_;
   std::unique_ptr<JsonPreferences> prefs_;
   FixedClock clock_;

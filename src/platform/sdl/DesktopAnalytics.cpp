@@ -1,11 +1,17 @@
 #include "platform/sdl/DesktopAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/core/Log.h"
+#include "platform/device/DiskDataFolder.h"
 
 namespace tp {
 
@@ -19,8 +25,8 @@ std::string NewSessionId() {
 }
 }  // namespace
 
-DesktopAnalytics::DesktopAnalytics(IDataFolder& files, const IClock& clock, std::string fileName)
-    : files_(files), clock_(clock), fileName_(std::move(fileName)) {}
+DesktopAnalytics::DesktopAnalytics(IDataFolder& files, const IClock& clock, std::string fileName, long long maxBytes)
+    : files_(files), clock_(clock), fileName_(std::move(fileName)), maxBytes_(maxBytes) {}
 
 DesktopAnalytics::~DesktopAnalytics() { EndSession(); }
 
@@ -60,14 +66,39 @@ void DesktopAnalytics::Append(const std::string& event, const char* status, std:
   } else if (!progression.empty()) {
     line["id"] = std::string(progression);
   }
-  // Appending keeps earlier lines intact; a torn last line only loses that one event.
-  std::ofstream out(files_.PathOf(fileName_), std::ios::app | std::ios::binary);
-  out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (!out && !warned_) {
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string path = files_.PathOf(fileName_);
+  auto warn = [&](const std::string& why) {
+    if (!warned_) Log::Warning("analytics: " + path + " " + why + "; events are not logged");
     warned_ = true;
-    Log::Warning("analytics: cannot write " + files_.PathOf(fileName_));
+  };
+  // Append-only and never through a link, so a planted link cannot aim the log elsewhere;
+  // without blocking, so a FIFO cannot hang the game.
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    if (std::string kind = files_.NotAFile(fileName_); !kind.empty()) return warn("is " + kind + ", not a file");
+    return warn(std::string("cannot be opened: ") + std::strerror(err));
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return warn("is " + DescribeFileType(st.st_mode) + ", not a file");
+  }
+  if (st.st_size > 0 && st.st_size + static_cast<long long>(text.size()) > maxBytes_) {
+    ::close(fd);
+    // One older log is kept; anything beyond that is the oldest events, dropped.
+    if (!files_.Rename(fileName_, fileName_ + ".1")) return warn("cannot be moved to " + fileName_ + ".1");
+    fd = ::open(path.c_str(), kFlags | O_EXCL, 0644);
+    if (fd < 0) return warn(std::string("cannot be started again: ") + std::strerror(errno));
+  }
+  // One write per line: earlier lines stay intact and a torn last line only loses that event.
+  ssize_t n = ::write(fd, text.data(), text.size());
+  int err = errno;
+  ::close(fd);
+  if (n != static_cast<ssize_t>(text.size()))
+    warn(std::string("cannot be written: ") + std::strerror(n < 0 ? err : ENOSPC));
 }
 
 }  // namespace tp

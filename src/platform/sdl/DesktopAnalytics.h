@@ -7,10 +7,14 @@
 namespace tp {
 
 // Analytics kept on the machine: one JSON line per event appended to analytics.jsonl in
-// the data folder ({"time", "session", "event", "status", "progression"}).
+// the data folder ({"time", "session", "event", "status", "progression"}). The log is
+// opened append-only and never through a link; past `maxBytes` it moves to
+// analytics.jsonl.1 (replacing the older one) and a new log begins.
 class DesktopAnalytics : public IAnalytics {
  public:
-  DesktopAnalytics(IDataFolder& files, const IClock& clock, std::string fileName = "analytics.jsonl");
+  static constexpr long long kDefaultMaxBytes = 1ll << 20;
+  DesktopAnalytics(IDataFolder& files, const IClock& clock, std::string fileName = "analytics.jsonl",
+                   long long maxBytes = kDefaultMaxBytes);
   ~DesktopAnalytics() override;
 
   void Initialize() override;  // also starts a session
@@ -28,6 +32,7 @@ class DesktopAnalytics : public IAnalytics {
   const IClock& clock_;
   std::string fileName_;
   std::string session_;
+  long long maxBytes_;
   bool initialized_ = false;
   bool warned_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/Clock.h"
+#include "platform/device/DataFolderLock.h"
 #include "platform/device/DiskDataFolder.h"
 #include "platform/device/JsonPreferences.h"
 #include "platform/sdl/DesktopDevices.h"
@@ -91,10 +92,10 @@ Status SdlBackend::Open() {
       return Error{std::string("tidepath: no per-user data folder (") + SDL_GetError() + "); pass --data-dir DIR"};
     }
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir_, ec);
-  if (!std::filesystem::is_directory(dataDir_))
-    return Error{"tidepath: cannot create the data folder " + dataDir_ + "; pass --data-dir DIR"};
+  // One game per data folder, taken before any file in it is touched.
+  auto lock = DataFolderLock::Acquire(dataDir_);
+  if (!lock) return Error{"tidepath: " + lock.ErrorMessage()};
+  lock_ = std::move(lock.Value());
 
   files_ = std::make_unique<DiskDataFolder>(dataDir_);
   prefs_ = std::make_unique<JsonPreferences>(*files_);

@@ -14,6 +14,7 @@ namespace tp {
 
 class GlRenderer;
 class GlScreenCapture;
+class DataFolderLock;
 class DiskDataFolder;
 class JsonPreferences;
 class SystemClock;
@@ -82,6 +83,7 @@ class SdlBackend {
   SdlWindow window_;
   SdlInput input_;
   std::unique_ptr<GlRenderer> renderer_;
+  std::shared_ptr<DataFolderLock> lock_;  // outlives every file it guards
   std::unique_ptr<DiskDataFolder> files_;
   std::unique_ptr<JsonPreferences> prefs_;
   std::unique_ptr<SystemClock> clock_;
