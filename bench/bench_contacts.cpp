@@ -1,5 +1,5 @@
-// The trigger contact pass with the grid broadphase against the exact test on every pair,
-// on side-view scenes: colliders spread over the y-z plane near x = -5, mostly apart,
+// The trigger contact pass with the grid broadphase against a plain loop over every pair
+// (bounds first, then the exact test: the same refusals the grid makes), on side-view scenes: colliders spread over the y-z plane near x = -5, mostly apart,
 // a few overlapping.
 #include <memory>
 #include <random>
@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
     std::vector<tp::bench::Goal> goals;
     for (int n : {10, 30}) {
       double r = naive(n) / grid(n);
-      goals.push_back({"all pairs / grid time at " + std::to_string(n) + " colliders", r, ">= 1", r >= 1.0});
+      goals.push_back({"naive loop (bounds, then exact) / grid time at " + std::to_string(n) + " colliders", r, ">= 1", r >= 1.0});
     }
     double r1000 = naive(1000) / grid(1000);
-    goals.push_back({"all pairs / grid time at 1000 colliders", r1000, ">= 20", r1000 >= 20});
+    goals.push_back({"naive loop (bounds, then exact) / grid time at 1000 colliders", r1000, ">= 20", r1000 >= 20});
     // Near linear: the cost per collider may grow a little with the scene, not tenfold.
     double growth = (grid(10000) / 10000) / (grid(1000) / 1000);
     goals.push_back({"grid time per collider, 10000 vs 1000", growth, "<= 2", growth <= 2});

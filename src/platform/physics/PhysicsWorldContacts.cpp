@@ -123,15 +123,9 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
   pairs.clear();
   uint32_t n = static_cast<uint32_t>(proxies_.size());
   if (broadphase_ == Broadphase::AllPairs) {
-    // The reference: the exact test on every pair, nothing skipped early.
+    // The reference: every pair, the bounds first, then the exact test.
     for (uint32_t i = 0; i < n; ++i)
-      for (uint32_t j = i + 1; j < n; ++j) {
-        const Proxy& p = proxies_[i];
-        const Proxy& q = proxies_[j];
-        if ((p.trigger || q.trigger) && (p.contacts & q.layerBit) && geom::Overlap(*p.shape, *q.shape) &&
-            !Related(&p.collider->GetSceneObject(), &q.collider->GetSceneObject()))
-          pairs.emplace_back(i, j);
-      }
+      for (uint32_t j = i + 1; j < n; ++j) TryPair(i, j, pairs);
     return;
   }
   if (n >= kGridMinimum) {
@@ -182,7 +176,9 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
 
 // A uniform grid sized from the typical collider: each collider goes into the cells its
 // bounds cover, and a pair is reported only from the cell holding the lower corner of the
-// overlap of their bounds, so it comes out once however many cells they share.
+// overlap of their bounds, so it comes out once however many cells they share. The cells
+// are hashed into buckets and placed by a counting sort (two linear passes, storage kept
+// between passes); a bucket may hold several cells, so entries pair only on equal keys.
 void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
   uint32_t n = static_cast<uint32_t>(proxies_.size());
   extents_.resize(n);
@@ -190,9 +186,9 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
     Vec3 e = proxies_[i].bounds.max - proxies_[i].bounds.min;
     extents_[i] = std::max({e.x, e.y, e.z});
   }
-  std::vector<float> sorted = extents_;
-  std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
-  float cell = std::max(sorted[n / 2] * 2.0f, 1e-3f);
+  median_.assign(extents_.begin(), extents_.end());
+  std::nth_element(median_.begin(), median_.begin() + n / 2, median_.end());
+  float cell = std::max(median_[n / 2] * 2.0f, 1e-3f);
   float inv = 1.0f / cell;
 
   cells_.clear();
@@ -210,23 +206,40 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
       for (int64_t y = y0; y <= y1; ++y)
         for (int64_t z = z0; z <= z1; ++z) cells_.push_back({CellKey(x, y, z), i});
   }
-  std::sort(cells_.begin(), cells_.end(),
-            [](const CellEntry& a, const CellEntry& b) { return a.key != b.key ? a.key < b.key : a.proxy < b.proxy; });
 
-  for (size_t start = 0; start < cells_.size();) {
-    size_t end = start + 1;
-    while (end < cells_.size() && cells_[end].key == cells_[start].key) ++end;
-    for (size_t u = start; u < end; ++u)
-      for (size_t v = u + 1; v < end; ++v) {
-        uint32_t i = cells_[u].proxy, j = cells_[v].proxy;
+  // At least twice as many buckets as entries, a power of two.
+  uint32_t bits = 4;
+  while ((size_t{1} << bits) < cells_.size() * 2) ++bits;
+  const uint32_t buckets = 1u << bits;
+  // Neighbouring cells along z land in neighbouring buckets, so a pass over a row of cells
+  // walks the buckets in order; the other axes spread rows apart.
+  const uint64_t mask = (uint64_t{1} << bits) - 1;
+  auto bucketOf = [mask](uint64_t key) {
+    const uint64_t cellMask = (uint64_t{1} << kCellBits) - 1;
+    const uint64_t x = key >> (2 * kCellBits), y = (key >> kCellBits) & cellMask, z = key & cellMask;
+    return static_cast<uint32_t>((z + y * 0x9E3779B1ull + x * 0x85EBCA77ull) & mask);
+  };
+  bucketStart_.assign(buckets + 1, 0);
+  for (const CellEntry& e : cells_) ++bucketStart_[bucketOf(e.key) + 1];
+  for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+  // Entries go in by proxy order, so within a bucket the lower proxy comes first.
+  placed_.resize(cells_.size());
+  bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+  for (const CellEntry& e : cells_) placed_[bucketFill_[bucketOf(e.key)]++] = e;
+
+  for (uint32_t b = 0; b < buckets; ++b) {
+    const uint32_t start = bucketStart_[b], end = bucketStart_[b + 1];
+    for (uint32_t u = start; u + 1 < end; ++u)
+      for (uint32_t v = u + 1; v < end; ++v) {
+        if (placed_[u].key != placed_[v].key) continue;
+        uint32_t i = placed_[u].proxy, j = placed_[v].proxy;
         const Aabb& a = proxies_[i].bounds;
-        const Aabb& b = proxies_[j].bounds;
-        if (!a.Overlaps(b)) continue;
-        Vec3 corner = glm::max(a.min, b.min);
-        if (CellKey(CellOf(corner.x, inv), CellOf(corner.y, inv), CellOf(corner.z, inv)) != cells_[start].key) continue;
+        const Aabb& c = proxies_[j].bounds;
+        if (!a.Overlaps(c)) continue;
+        Vec3 corner = glm::max(a.min, c.min);
+        if (CellKey(CellOf(corner.x, inv), CellOf(corner.y, inv), CellOf(corner.z, inv)) != placed_[u].key) continue;
         TryPair(i, j, pairs);
       }
-    start = end;
   }
 
   // Large colliders against everything; two large ones meet once.

@@ -226,13 +226,29 @@ bool SdlBackend::Frame() {
 
   uint64_t end = SDL_GetPerformanceCounter();
   double workMs = static_cast<double>(end - start) * 1000.0 / static_cast<double>(freq);
-  frameTimesMs_.push_back(workMs);
+  RecordFrameTime(workMs);
   if (options_.limitFrameRate && options_.targetFps > 0) {
     // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
     double budgetMs = 1000.0 / options_.targetFps;
     if (workMs + 1.0 < budgetMs) SDL_Delay(static_cast<Uint32>(budgetMs - workMs));
   }
   return !closing_;
+}
+
+void SdlBackend::RecordFrameTime(double ms) {
+  if (options_.frameTimeWindow == 0) return;
+  if (frameTimesMs_.size() < options_.frameTimeWindow) {
+    frameTimesMs_.push_back(ms);
+    return;
+  }
+  frameTimesMs_[frameTimesNext_] = ms;
+  frameTimesNext_ = (frameTimesNext_ + 1) % frameTimesMs_.size();
+}
+
+std::vector<double> SdlBackend::FrameTimesMs() const {
+  std::vector<double> out(frameTimesMs_.begin() + static_cast<std::ptrdiff_t>(frameTimesNext_), frameTimesMs_.end());
+  out.insert(out.end(), frameTimesMs_.begin(), frameTimesMs_.begin() + static_cast<std::ptrdiff_t>(frameTimesNext_));
+  return out;
 }
 
 void SdlBackend::Run(int frames) {

@@ -28,6 +28,7 @@ struct SdlBackendOptions {
   bool pauseOnFocusLoss = true;  // interactive play; scripted runs keep going
   bool desktopServices = true;   // audio, haptics, notifications, sharing, analytics
   float fixedStep = 0;           // > 0: every frame advances this much (repeatable screenshots)
+  size_t frameTimeWindow = 3600; // frame times kept: the most recent, a minute at 60 fps
 };
 
 // Runs the engine in a window: measures frame time, collects input, draws each frame
@@ -66,8 +67,9 @@ class SdlBackend {
   SdlWindow& Window() { return window_; }
   SdlInput& GetInput() { return input_; }
   const std::string& DataDir() const { return dataDir_; }
-  // Milliseconds of work per frame (events, step, draw, swap), without limiter sleeps.
-  const std::vector<double>& FrameTimesMs() const { return frameTimesMs_; }
+  // Milliseconds of work per frame (events, step, draw, swap), without limiter sleeps, for
+  // the last `frameTimeWindow` frames, oldest first.
+  std::vector<double> FrameTimesMs() const;
   void RequestClose() { closing_ = true; }
 
  private:
@@ -75,6 +77,7 @@ class SdlBackend {
   void HandleEvent(const SDL_Event& e);
   void SetPaused(bool paused);
   void UpdateSizes();
+  void RecordFrameTime(double ms);
 
   Engine& engine_;
   SdlBackendOptions options_;
@@ -92,7 +95,8 @@ class SdlBackend {
   bool paused_ = false;
   bool minimized_ = false;
   uint64_t lastCounter_ = 0;
-  std::vector<double> frameTimesMs_;
+  std::vector<double> frameTimesMs_;  // a ring once full; frameTimesNext_ is the oldest
+  size_t frameTimesNext_ = 0;
   size_t renderHook_ = 0;
 };
 
