@@ -85,13 +85,16 @@ class SyntheticScene {
       const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(n * 16.0 / 9.0))));
       const int rows = (n + cols - 1) / cols;
       // Each layer covers half the level's coverage: its tiles are that much of their height.
-      const float tw = 2.0f / static_cast<float>(cols), th = 2.0f / static_cast<float>(rows);
+      // The last row's tiles are wider, so the tiles of a layer fill the screen exactly.
+      const float th = 2.0f / static_cast<float>(rows);
       const float fill = static_cast<float>(std::clamp(coverage / layers, 0.0, 1.0));
       const float alpha = layer == 0 ? 1.0f : 0.5f;
       for (int i = 0; i < n; ++i) {
         const int index = static_cast<int>(ranges_.size());
         const long long count = triangles / draws + (index < triangles % draws ? 1 : 0);
-        const float x0 = -1 + tw * static_cast<float>(i % cols), y0 = -1 + th * static_cast<float>(i / cols);
+        const int row = i / cols, inRow = row == rows - 1 ? n - cols * (rows - 1) : cols;
+        const float tw = 2.0f / static_cast<float>(inRow);
+        const float x0 = -1 + tw * static_cast<float>(i % cols), y0 = -1 + th * static_cast<float>(row);
         // Thin quads side by side across the tile; an odd count ends in half a quad.
         const long long quads = std::max(1LL, (count + 1) / 2);
         const float r = static_cast<float>(i % 7) / 7, g = static_cast<float>(i % 5) / 5;

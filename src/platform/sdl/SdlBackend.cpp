@@ -269,11 +269,13 @@ bool SdlBackend::Frame() {
   uint64_t end = SDL_GetPerformanceCounter();
   double workMs = static_cast<double>(end - start) * 1000.0 / static_cast<double>(freq);
   RecordFrameTime(workMs);
+  rested_ = false;
   if (options_.limitFrameRate && options_.targetFps > 0) {
     // A menu nobody touches rests; a hidden window shows nothing, so it rests too.
     const double sinceInputS = static_cast<double>(end - lastInputAt_) / static_cast<double>(freq);
     const bool resting = options_.restFps > 0 && options_.restFps < options_.targetFps &&
                          (!shown || (restful && sinceInputS >= options_.restAfterInputS && restful()));
+    rested_ = resting;
     // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
     double budgetMs = 1000.0 / (resting ? options_.restFps : options_.targetFps);
     if (workMs + 1.0 < budgetMs) {

@@ -80,6 +80,8 @@ class SdlBackend {
   // Frames drawn and shown; a hidden or minimised window steps the game but shows none.
   uint64_t FramesPresented() const { return framesPresented_; }
   bool Visible() const { return !minimized_ && !hidden_; }
+  // The last frame waited out the slower rate (a restful menu, or nothing shown).
+  bool Rested() const { return rested_; }
 
  private:
   static int EventFilter(void* self, SDL_Event* event);
@@ -105,6 +107,7 @@ class SdlBackend {
   bool minimized_ = false;
   bool firstPresented_ = false;
   bool hidden_ = false;
+  bool rested_ = false;
   uint64_t framesPresented_ = 0;
   uint64_t lastInputAt_ = 0;  // performance counter at the last input event
   uint64_t lastCounter_ = 0;
