@@ -97,8 +97,14 @@ class PhysicsWorld {
     uint32_t proxy;
   };
   std::vector<CellEntry> cells_, placed_;
-  std::vector<uint32_t> bucketStart_, bucketFill_;
+  std::vector<uint32_t> bucketStart_;
   std::vector<float> median_;
+  struct CellBox {
+    Collider* collider;
+    int32_t lo[3], hi[3];  // the cells its bounds cover; all below the grid for a large one
+  };
+  std::vector<CellBox> boxes_, keptBoxes_;  // this pass's, and those the grid was built from
+  float gridCell_ = 0;
   std::vector<uint32_t> large_;
   std::vector<float> extents_;
   uint32_t contactMask_[32];

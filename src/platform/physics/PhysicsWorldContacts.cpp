@@ -1,5 +1,6 @@
 // The trigger contact pass: broadphase, exact tests, and delivery of enter / stay / exit.
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <cmath>
 
@@ -14,6 +15,8 @@ namespace {
 
 // Below this many colliders every structure costs more than testing all pairs.
 constexpr size_t kGridMinimum = 48;
+// Up to this many, every pair's bounds are looked at (the sweep's sort costs more).
+constexpr uint32_t kPlainMaximum = 12;
 // A collider wider than this many cells is tested against everyone instead of being
 // spread over a great many cells (the drawing surface, the water, long walls).
 constexpr float kLargeCells = 4.0f;
@@ -132,6 +135,12 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
     FindPairsGrid(pairs);
     return;
   }
+  if (n <= kPlainMaximum) {
+    // A handful: sorting costs more than looking at every pair's bounds.
+    for (uint32_t i = 0; i < n; ++i)
+      for (uint32_t j = i + 1; j < n; ++j) TryPair(i, j, pairs);
+    return;
+  }
   // Few colliders: sort and sweep along the axis they spread most on, so pairs that are
   // apart along it are never looked at.
   Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -191,42 +200,61 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
   float cell = std::max(median_[n / 2] * 2.0f, 1e-3f);
   float inv = 1.0f / cell;
 
-  cells_.clear();
-  large_.clear();
+  // Each collider's cells this pass; when none moved to other cells (and the cell size held),
+  // last pass's grid is still right and is kept.
+  boxes_.resize(n);
   for (uint32_t i = 0; i < n; ++i) {
+    CellBox& box = boxes_[i];
+    box.collider = proxies_[i].collider;
     if (extents_[i] > cell * kLargeCells || !std::isfinite(extents_[i])) {
-      large_.push_back(i);
+      box.lo[0] = box.lo[1] = box.lo[2] = box.hi[0] = box.hi[1] = box.hi[2] = -1 - static_cast<int32_t>(kCellOffset);
       continue;
     }
     const Aabb& b = proxies_[i].bounds;
-    int64_t x0 = CellOf(b.min.x, inv), x1 = CellOf(b.max.x, inv);
-    int64_t y0 = CellOf(b.min.y, inv), y1 = CellOf(b.max.y, inv);
-    int64_t z0 = CellOf(b.min.z, inv), z1 = CellOf(b.max.z, inv);
-    for (int64_t x = x0; x <= x1; ++x)
-      for (int64_t y = y0; y <= y1; ++y)
-        for (int64_t z = z0; z <= z1; ++z) cells_.push_back({CellKey(x, y, z), i});
+    for (int k = 0; k < 3; ++k) {
+      box.lo[k] = static_cast<int32_t>(CellOf(b.min[k], inv));
+      box.hi[k] = static_cast<int32_t>(CellOf(b.max[k], inv));
+    }
+  }
+  const bool kept = cell == gridCell_ && keptBoxes_.size() == n &&
+                    std::memcmp(keptBoxes_.data(), boxes_.data(), n * sizeof(CellBox)) == 0;
+  gridCell_ = cell;
+  if (!kept) {
+    keptBoxes_.swap(boxes_);
+    cells_.clear();
+    large_.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+      const CellBox& box = keptBoxes_[i];
+      if (box.lo[0] < -static_cast<int32_t>(kCellOffset)) {
+        large_.push_back(i);
+        continue;
+      }
+      for (int64_t x = box.lo[0]; x <= box.hi[0]; ++x)
+        for (int64_t y = box.lo[1]; y <= box.hi[1]; ++y)
+          for (int64_t z = box.lo[2]; z <= box.hi[2]; ++z) cells_.push_back({CellKey(x, y, z), i});
+    }
+    // At least as many buckets as entries, a power of two.
+    uint32_t bits = 4;
+    while ((size_t{1} << bits) < cells_.size()) ++bits;
+    const uint32_t buckets = 1u << bits;
+    // Neighbouring cells along z land in neighbouring buckets, so a pass over a row of cells
+    // walks the buckets in order; the other axes spread rows apart.
+    const uint64_t mask = (uint64_t{1} << bits) - 1;
+    auto bucketOf = [mask](uint64_t key) {
+      const uint64_t cellMask = (uint64_t{1} << kCellBits) - 1;
+      const uint64_t x = key >> (2 * kCellBits), y = (key >> kCellBits) & cellMask, z = key & cellMask;
+      return static_cast<uint32_t>((z + y * 0x9E3779B1ull + x * 0x85EBCA77ull) & mask);
+    };
+    // Counts, then each bucket's end; entries placed from the last one down, so every bucket
+    // ends at its start and holds its entries in proxy order (the lower proxy first).
+    bucketStart_.assign(buckets + 1, 0);
+    for (const CellEntry& e : cells_) ++bucketStart_[bucketOf(e.key)];
+    for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    placed_.resize(cells_.size());
+    for (size_t k = cells_.size(); k-- > 0;) placed_[--bucketStart_[bucketOf(cells_[k].key)]] = cells_[k];
   }
 
-  // At least twice as many buckets as entries, a power of two.
-  uint32_t bits = 4;
-  while ((size_t{1} << bits) < cells_.size() * 2) ++bits;
-  const uint32_t buckets = 1u << bits;
-  // Neighbouring cells along z land in neighbouring buckets, so a pass over a row of cells
-  // walks the buckets in order; the other axes spread rows apart.
-  const uint64_t mask = (uint64_t{1} << bits) - 1;
-  auto bucketOf = [mask](uint64_t key) {
-    const uint64_t cellMask = (uint64_t{1} << kCellBits) - 1;
-    const uint64_t x = key >> (2 * kCellBits), y = (key >> kCellBits) & cellMask, z = key & cellMask;
-    return static_cast<uint32_t>((z + y * 0x9E3779B1ull + x * 0x85EBCA77ull) & mask);
-  };
-  bucketStart_.assign(buckets + 1, 0);
-  for (const CellEntry& e : cells_) ++bucketStart_[bucketOf(e.key) + 1];
-  for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  // Entries go in by proxy order, so within a bucket the lower proxy comes first.
-  placed_.resize(cells_.size());
-  bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-  for (const CellEntry& e : cells_) placed_[bucketFill_[bucketOf(e.key)]++] = e;
-
+  const uint32_t buckets = static_cast<uint32_t>(bucketStart_.size() - 1);
   for (uint32_t b = 0; b < buckets; ++b) {
     const uint32_t start = bucketStart_[b], end = bucketStart_[b + 1];
     for (uint32_t u = start; u + 1 < end; ++u)
