@@ -58,6 +58,20 @@ struct Goal {
   bool met;  // a NAN measurement (the benchmark did not run) never meets its goal
 };
 
+// Prints the goals as Run does (for programs that measure without Google Benchmark); 0 when
+// every goal is met.
+inline int PrintGoals(const std::vector<Goal>& goals) {
+  bool all = true;
+  std::printf("\n%-62s %12s  %-14s %s\n", "goal", "measured", "target", "");
+  for (const Goal& g : goals) {
+    const bool met = g.met && !std::isnan(g.value);
+    std::printf("%-62s %12.3f  %-14s %s\n", g.what.c_str(), g.value, g.goal.c_str(), met ? "ok" : "MISSED");
+    std::fprintf(stderr, "GOAL\t%s\t%.3f\t%s\t%s\n", g.what.c_str(), g.value, g.goal.c_str(), met ? "ok" : "MISSED");
+    all = all && met;
+  }
+  return all ? 0 : 1;
+}
+
 // `repetitions`: more for measurements short enough to afford them and noisy enough to need them.
 inline int Run(int argc, char** argv, const std::function<std::vector<Goal>(const MedianCollector&)>& goals,
                int repetitions = 5) {
@@ -72,16 +86,8 @@ inline int Run(int argc, char** argv, const std::function<std::vector<Goal>(cons
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  bool all = true;
-  std::printf("\n%-62s %12s  %-14s %s\n", "goal", "measured", "target", "");
-  for (const Goal& g : goals(collector)) {
-    const bool met = g.met && !std::isnan(g.value);
-    std::printf("%-62s %12.3f  %-14s %s\n", g.what.c_str(), g.value, g.goal.c_str(), met ? "ok" : "MISSED");
-    // One machine-readable line per goal for scripts/bench.sh's table.
-    std::fprintf(stderr, "GOAL\t%s\t%.3f\t%s\t%s\n", g.what.c_str(), g.value, g.goal.c_str(), met ? "ok" : "MISSED");
-    all = all && met;
-  }
-  return all ? 0 : 1;
+  // One machine-readable line per goal (on stderr) for scripts/bench.sh's table.
+  return PrintGoals(goals(collector));
 }
 
 }  // namespace tp::bench

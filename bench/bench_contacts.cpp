@@ -1,5 +1,5 @@
-// The trigger contact pass with the grid broadphase against the exact test on every pair,
-// on side-view scenes: colliders spread over the y-z plane near x = -5, mostly apart,
+// The trigger contact pass with the grid broadphase against a plain loop over every pair
+// (bounds first, then the exact test: the same refusals the grid makes), on side-view scenes: colliders spread over the y-z plane near x = -5, mostly apart,
 // a few overlapping.
 #include <memory>
 #include <random>
@@ -49,23 +49,35 @@ class Scene {
         }
       }
       c->isTrigger = i % 5 != 0;
+      if (i % 100 == 7) movers_.push_back(o);
     }
     world_ = &tp::Physics::Get();
   }
   PhysicsWorld& World() { return *world_; }
+  // One collider in a hundred steps a cell along z and back, so the grid changes every pass.
+  void Move() {
+    step_ = -step_;
+    for (tp::SceneObject* o : movers_) {
+      tp::Vec3 p = o->GetTransform().Position();
+      o->GetTransform().SetPosition({p.x, p.y, p.z + step_});
+    }
+  }
 
  private:
   tp::Engine engine_;
   PhysicsWorld* world_ = nullptr;
+  std::vector<tp::SceneObject*> movers_;
+  float step_ = 1.5f;
 };
 
-void ContactPass(benchmark::State& state, PhysicsWorld::Broadphase broadphase) {
+void ContactPass(benchmark::State& state, PhysicsWorld::Broadphase broadphase, bool moving = false) {
   Scene scene(static_cast<int>(state.range(0)));
   PhysicsWorld& world = scene.World();
   world.SetBroadphase(broadphase);
   world.RunContactPass();
   size_t contacts = world.Contacts().size();
   for (auto _ : state) {
+    if (moving) scene.Move();
     world.RunContactPass();
     benchmark::DoNotOptimize(world.Contacts().data());
   }
@@ -75,8 +87,10 @@ void ContactPass(benchmark::State& state, PhysicsWorld::Broadphase broadphase) {
 
 void BM_ContactPassGrid(benchmark::State& state) { ContactPass(state, PhysicsWorld::Broadphase::Grid); }
 void BM_ContactPassAllPairs(benchmark::State& state) { ContactPass(state, PhysicsWorld::Broadphase::AllPairs); }
+void BM_ContactPassGridMoving(benchmark::State& state) { ContactPass(state, PhysicsWorld::Broadphase::Grid, true); }
 
 BENCHMARK(BM_ContactPassGrid)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContactPassGridMoving)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContactPassAllPairs)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -86,17 +100,25 @@ int main(int argc, char** argv) {
     auto grid = [&](int n) { return m.Median("BM_ContactPassGrid/" + std::to_string(n)); };
     auto naive = [&](int n) { return m.Median("BM_ContactPassAllPairs/" + std::to_string(n)); };
     std::vector<tp::bench::Goal> goals;
-    for (int n : {10, 30}) {
-      double r = naive(n) / grid(n);
-      goals.push_back({"all pairs / grid time at " + std::to_string(n) + " colliders", r, ">= 1", r >= 1.0});
-    }
+    // At 10 colliders the pass runs the naive loop itself (a sort costs more), so the ratio is
+    // 1 give or take the noise; it must not be slower.
+    const double r10 = naive(10) / grid(10);
+    goals.push_back({"naive loop (bounds, then exact) / grid time at 10 colliders", r10, ">= 0.9 (same loop)", r10 >= 0.9});
+    const double r30 = naive(30) / grid(30);
+    goals.push_back({"naive loop (bounds, then exact) / grid time at 30 colliders", r30, ">= 1", r30 >= 1.0});
     double r1000 = naive(1000) / grid(1000);
-    goals.push_back({"all pairs / grid time at 1000 colliders", r1000, ">= 20", r1000 >= 20});
+    goals.push_back({"naive loop (bounds, then exact) / grid time at 1000 colliders", r1000, ">= 20", r1000 >= 20});
     // Near linear: the cost per collider may grow a little with the scene, not tenfold.
     double growth = (grid(10000) / 10000) / (grid(1000) / 1000);
     goals.push_back({"grid time per collider, 10000 vs 1000", growth, "<= 2", growth <= 2});
     double growth100 = (grid(1000) / 1000) / (grid(100) / 100);
     goals.push_back({"grid time per collider, 1000 vs 100", growth100, "<= 2", growth100 <= 2});
+    // With movers the grid is rebuilt every pass (in play the swimmer moves every frame).
+    auto moving = [&](int n) { return m.Median("BM_ContactPassGridMoving/" + std::to_string(n)); };
+    double movingGrowth = (moving(10000) / 10000) / (moving(1000) / 1000);
+    goals.push_back({"rebuilt grid (1% moving) time per collider, 10000 vs 1000", movingGrowth, "<= 2", movingGrowth <= 2});
+    double movingRatio = naive(1000) / moving(1000);
+    goals.push_back({"naive loop / rebuilt grid time at 1000 colliders", movingRatio, ">= 20", movingRatio >= 20});
     return goals;
   });
 }

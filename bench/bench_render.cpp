@@ -66,12 +66,12 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-// `draws` draw calls sharing `triangles` triangles, in two layers that each cover the screen
-// once: an opaque one and a blended one over it (a level's backdrop and meshes, then its
-// water, particles and UI).
+// `draws` draw calls sharing `triangles` triangles, in two layers, an opaque one and a
+// blended one over it (a level's backdrop and meshes, then its water, particles and UI),
+// that together cover `coverage` screens: the fragments the level frame drew, counted.
 class SyntheticScene {
  public:
-  bool Build(int draws, long long triangles, std::string& problem) {
+  bool Build(int draws, long long triangles, double coverage, std::string& problem) {
     program_ = Link(problem);
     if (!program_) return false;
     offset_ = glGetUniformLocation(program_, "uOffset");
@@ -84,12 +84,17 @@ class SyntheticScene {
       const int n = draws / layers + (layer < draws % layers ? 1 : 0);
       const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(n * 16.0 / 9.0))));
       const int rows = (n + cols - 1) / cols;
-      const float tw = 2.0f / static_cast<float>(cols), th = 2.0f / static_cast<float>(rows);
+      // Each layer covers half the level's coverage: its tiles are that much of their height.
+      // The last row's tiles are wider, so the tiles of a layer fill the screen exactly.
+      const float th = 2.0f / static_cast<float>(rows);
+      const float fill = static_cast<float>(std::clamp(coverage / layers, 0.0, 1.0));
       const float alpha = layer == 0 ? 1.0f : 0.5f;
       for (int i = 0; i < n; ++i) {
         const int index = static_cast<int>(ranges_.size());
         const long long count = triangles / draws + (index < triangles % draws ? 1 : 0);
-        const float x0 = -1 + tw * static_cast<float>(i % cols), y0 = -1 + th * static_cast<float>(i / cols);
+        const int row = i / cols, inRow = row == rows - 1 ? n - cols * (rows - 1) : cols;
+        const float tw = 2.0f / static_cast<float>(inRow);
+        const float x0 = -1 + tw * static_cast<float>(i % cols), y0 = -1 + th * static_cast<float>(row);
         // Thin quads side by side across the tile; an odd count ends in half a quad.
         const long long quads = std::max(1LL, (count + 1) / 2);
         const float r = static_cast<float>(i % 7) / 7, g = static_cast<float>(i % 5) / 5;
@@ -97,13 +102,14 @@ class SyntheticScene {
         for (long long q = 0; q < quads; ++q) {
           const float xa = x0 + tw * static_cast<float>(q) / static_cast<float>(quads);
           const float xb = x0 + tw * static_cast<float>(q + 1) / static_cast<float>(quads);
+          const float y1 = y0 + th * fill;
           vertices.push_back({xa, y0, r, g, 0.6f, alpha});
           vertices.push_back({xb, y0, r, g, 0.6f, alpha});
-          vertices.push_back({xb, y0 + th, r, g, 0.6f, alpha});
+          vertices.push_back({xb, y1, r, g, 0.6f, alpha});
           if (2 * q + 1 < count) {
             vertices.push_back({xa, y0, r, g, 0.6f, alpha});
-            vertices.push_back({xb, y0 + th, r, g, 0.6f, alpha});
-            vertices.push_back({xa, y0 + th, r, g, 0.6f, alpha});
+            vertices.push_back({xb, y1, r, g, 0.6f, alpha});
+            vertices.push_back({xa, y1, r, g, 0.6f, alpha});
           }
         }
         if (count == 0) vertices.resize(first);
@@ -225,6 +231,7 @@ struct World {
   bool started = false;
   int draws = 0;
   long long triangles = 0;
+  double coverage = 0, syntheticCoverage = 0;  // fragments drawn per frame, in screens
   int minDraws = 1 << 30, maxDraws = 0;  // over the timed level frames
 
   ~World() {
@@ -284,14 +291,22 @@ std::string SetUp(World& w, bool& noDisplay) {
   glFinish();
 
   // One level frame counted twice: by the renderer and at the GL entry points.
+  // and its fragments counted by an occlusion query (clears draw none).
+  GLuint query = 0;
+  glGenQueries(1, &query);
   g_drawArrays = epoxy_glDrawArrays;
   g_drawElements = epoxy_glDrawElements;
   epoxy_glDrawArrays = CountingDrawArrays;
   epoxy_glDrawElements = CountingDrawElements;
   w.play->Observe();
+  glBeginQuery(GL_SAMPLES_PASSED, query);
   w.backend->Frame();
+  glEndQuery(GL_SAMPLES_PASSED);
   epoxy_glDrawArrays = g_drawArrays;
   epoxy_glDrawElements = g_drawElements;
+  GLuint samples = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+  w.coverage = static_cast<double>(samples) / (kWidth * kHeight);
   const tp::GlRenderer::Stats& st = w.backend->Renderer().LastStats();
   w.draws = st.draws;
   w.triangles = st.triangles;
@@ -300,7 +315,17 @@ std::string SetUp(World& w, bool& noDisplay) {
            " triangles) differ from the GL calls made (" + std::to_string(g_rawDraws) + ", " +
            std::to_string(g_rawTriangles) + ")";
   std::string problem;
-  if (!w.synthetic.Build(w.draws, w.triangles, problem)) return problem.empty() ? "synthetic scene: GL error" : problem;
+  if (!w.synthetic.Build(w.draws, w.triangles, w.coverage, problem))
+    return problem.empty() ? "synthetic scene: GL error" : problem;
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  w.synthetic.Draw();
+  glEndQuery(GL_SAMPLES_PASSED);
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+  w.syntheticCoverage = static_cast<double>(samples) / (kWidth * kHeight);
+  glDeleteQueries(1, &query);
+  if (std::abs(w.syntheticCoverage - w.coverage) > 0.05 * w.coverage + 0.01)
+    return "the synthetic scene covers " + std::to_string(w.syntheticCoverage) + " screens, the level " +
+           std::to_string(w.coverage);
   return "";
 }
 
@@ -387,6 +412,7 @@ int main(int argc, char** argv) {
          true},
         {"draw calls in the counted level frame (for reference)", static_cast<double>(world.draws), "(info)", true},
         {"triangles in the counted level frame (for reference)", static_cast<double>(world.triangles), "(info)", true},
+        {"screens of fragments, level frame (synthetic matches within 5%)", world.coverage, "(info)", true},
         {"cores (the fps goal applies on 8 or more)", static_cast<double>(cores), "(info)", true},
     };
   });

@@ -1,108 +1,128 @@
-// Start-up to the first presented frame: the game (window, renderer, devices, the start
-// scene, one frame drawn and shown) beside an empty SDL2 + GL window cleared and shown,
-// measured by the same program. Needs a display (run under Xvfb); skips without one.
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+// Start-up as a player meets it: a fresh game process (every desktop service on: audio,
+// haptics, notifications, sharing, analytics) from launch to its first presented frame,
+// beside a fresh process that opens an empty SDL2 + GL window the same way and presents one
+// clear. Both print a line once the frame is shown; the time to that line is measured, the
+// exit after it is not. Needs a display (run under Xvfb); skips without one.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "BenchReport.h"
-#include "app/App.h"
-#include "app/Registration.h"
-#include "platform/assets/AssetDatabase.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/sdl/SdlBackend.h"
+
+extern char** environ;
 
 namespace {
 
-void BM_EmptyWindow(benchmark::State& state) {
+std::string g_dataDir;
+
+// Runs `argv` and returns the seconds until it writes a line on stdout, or a negative value
+// when it exits or stays silent for 20 s. Waits for it to end either way.
+double TimeToFirstLine(const std::vector<std::string>& argv, std::string& problem) {
+  int out[2];
+  if (pipe(out) != 0) {
+    problem = "pipe failed";
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    problem = "cannot start " + argv[0];
+    return -1;
+  }
+  double seconds = -1;
+  pollfd p{out[0], POLLIN, 0};
+  if (poll(&p, 1, 20000) == 1) {
+    char c = 0;
+    if (read(out[0], &c, 1) == 1)
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  if (seconds < 0) {
+    problem = argv[0] + " showed no frame";
+    kill(pid, SIGKILL);
+  }
+  // Drain so the child never blocks on a full pipe, then reap it.
+  char buf[256];
+  while (read(out[0], buf, sizeof buf) > 0) {
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return seconds;
+}
+
+void Measure(benchmark::State& state, const std::vector<std::string>& argv) {
   for (auto _ : state) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      state.SkipWithError(SDL_GetError());
+    std::string problem;
+    const double s = TimeToFirstLine(argv, problem);
+    if (s < 0) {
+      state.SkipWithError(problem.c_str());
       break;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* w = SDL_CreateWindow("empty", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    SDL_GLContext ctx = w ? SDL_GL_CreateContext(w) : nullptr;
-    if (!ctx) {
-      state.SkipWithError(SDL_GetError());
-      SDL_Quit();
-      break;
-    }
-    SDL_GL_SetSwapInterval(0);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    glClearColor(0.1f, 0.3f, 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(w);
-    glFinish();
-    state.PauseTiming();
-    SDL_GL_DeleteContext(ctx);
-    SDL_DestroyWindow(w);
-    SDL_Quit();
-    state.ResumeTiming();
+    state.SetIterationTime(s);
   }
 }
 
-void BM_GameStartup(benchmark::State& state) {
-  const std::string dataDir = (std::filesystem::temp_directory_path() / "tidepath-bench-startup").string();
-  for (auto _ : state) {
-    {
-      tp::Engine engine;
-      tp::SdlBackendOptions o;
-      o.window.width = 1280;
-      o.window.height = 720;
-      o.window.vsync = false;
-      o.limitFrameRate = false;
-      o.pauseOnFocusLoss = false;
-      o.desktopServices = false;
-      o.dataDir = dataDir;
-      // The same order as the game: the scene is read while the window opens.
-      tp::App::PreloadStartScene(engine, tp::App::FindAssetsRoot());
-      tp::SdlBackend backend(engine, o);
-      if (tp::Status s = backend.Open(); !s) {
-        state.SkipWithError(s.ErrorMessage().c_str());
-        break;
-      }
-      engine.Assets().SetRoot(tp::App::FindAssetsRoot());
-      tp::RegisterAllTypes();
-      if (tp::Status s = tp::App::LoadStartScene(engine); !s) {
-        state.SkipWithError(s.ErrorMessage().c_str());
-        break;
-      }
-      backend.Frame();
-      glFinish();
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
-}
+void BM_EmptyWindow(benchmark::State& state) { Measure(state, {TIDEPATH_BENCH_EMPTY_WINDOW}); }
 
-BENCHMARK(BM_EmptyWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameStartup)->Iterations(3)->Unit(benchmark::kMillisecond);
+// As a player starts it (no scripted options but the data folder, so the window, vsync and
+// services are the normal ones), stopped by the backend once the first frame is shown.
+void BM_GameStartup(benchmark::State& state) { Measure(state, {TIDEPATH_BENCH_GAME, "--data-dir", g_dataDir}); }
+
+BENCHMARK(BM_EmptyWindow)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStartup)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (std::string why = tp::SdlBackend::NoDisplayReason(); !why.empty()) {
     std::printf("skipped: %s (run under Xvfb: xvfb-run -a scripts/bench.sh)\n", why.c_str());
-    std::fprintf(stderr, "SKIP\tstart-up to first frame / empty SDL2 + GL window\t-\t<= 1.5x\tSKIPPED (no display)\n");
+    std::fprintf(stderr, "SKIP\tfresh process to first frame / empty SDL2 + GL window\t-\t<= 1.5x\tSKIPPED (no display)\n");
     return 0;
   }
-  tp::Log::SetSink([](tp::LogLevel, std::string_view) {});
-  return tp::bench::Run(argc, argv, [](const tp::bench::MedianCollector& m) {
+  g_dataDir = (std::filesystem::temp_directory_path() / ("tidepath-bench-startup-" + std::to_string(getpid()))).string();
+  // The game quits right after its first frame is presented and says so on stdout.
+  setenv("TIDEPATH_QUIT_AFTER_FIRST_FRAME", "1", 1);
+  // One start of each first: the profile is created and the disk and shader caches are warm,
+  // as on any start after the first.
+  std::string problem;
+  if (TimeToFirstLine({TIDEPATH_BENCH_GAME, "--data-dir", g_dataDir}, problem) < 0 ||
+      TimeToFirstLine({TIDEPATH_BENCH_EMPTY_WINDOW}, problem) < 0) {
+    std::fprintf(stderr, "bench_startup: %s\n", problem.c_str());
+    return 1;
+  }
+  const int status = tp::bench::Run(argc, argv, [](const tp::bench::MedianCollector& m) {
     double r = m.Median("BM_GameStartup") / m.Median("BM_EmptyWindow");
     return std::vector<tp::bench::Goal>{
-        {"start-up to first presented frame / empty SDL2 + GL window", r, "<= 1.5x", r <= 1.5},
-        {"empty window to first frame, ms (for reference)", m.Median("BM_EmptyWindow"), "(info)", true},
+        {"fresh process to first frame, all services / empty SDL2 + GL window", r, "<= 1.5x", r <= 1.5},
+        {"game process to first frame, ms (for reference)", m.Median("BM_GameStartup"), "(info)", true},
+        {"empty window process to first frame, ms (for reference)", m.Median("BM_EmptyWindow"), "(info)",
+         true},
     };
   }, /*repetitions=*/9);  // a start takes a tenth of a second and the host's load moves it
+  std::error_code ec;
+  std::filesystem::remove_all(g_dataDir, ec);
+  return status;
 }

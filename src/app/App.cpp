@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/FramePolicy.h"
 #include "app/Registration.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
@@ -122,6 +123,7 @@ int App::RunWindowed() {
   if (scripted && !bench) bo.fixedStep = 1.0f / 60.0f;
   bo.dataDir = options_.dataDir;
   bo.joystickStick = options_.mode == "joystick" || options_.mode == "joystick-inwater";
+  if (bench) bo.frameTimeWindow = static_cast<size_t>(options_.benchFrames) + 10;
   // The scene file and its pictures are read while the window opens.
   if (!options_.demo) {
     std::string problem;
@@ -139,6 +141,8 @@ int App::RunWindowed() {
   // The game's water surface is the trigger that tells when the head is under water.
   if (gameScene) backend.Renderer().Sea().surfaceObject = "SurfaceCollider";
   backend.onText = &App::DeliverTextEdits;
+  // Menus rest at a lower frame rate while nobody touches them (interactive runs only).
+  if (gameScene) backend.restful = FramePolicy::MenuAtRest;
   backend.onBack = [gameScene] {
     bool editing = UiEvents::Focused() != nullptr;
     if (editing || gameScene) UiEvents::Back();

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cinttypes>
@@ -465,6 +466,9 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
     bo.window.height = options.height > 0 ? options.height : 960;
     bo.fixedStep = 1.0f / 60.0f;
     bo.pauseOnFocusLoss = false;
+    // --bench-frames: time the work, not the display.
+    const bool bench = options.benchFrames > 0;
+    if (bench) bo.window.vsync = bo.limitFrameRate = false;
     // Never the player's own progress: an autoplay pays the level's coins.
     bo.dataDir = options.dataDir.empty() ? tempDir.path : options.dataDir;
     bo.joystickStick = options.mode != "path";
@@ -495,9 +499,31 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
       };
     bool open = true;
     int frame = 0;
+    // --bench-frames N: the work of N frames of the level in play, after a few to settle.
+    constexpr int kBenchWarmup = 10;
+    int inPlay = 0;
+    std::vector<double> timed;
     while (open && !capture && play.Observe()) {
       capture = shooting && options.frames > 0 && ++frame == options.frames;
+      const bool timing = bench && play.InPlay() && inPlay++ >= kBenchWarmup;
+      const auto start = std::chrono::steady_clock::now();
       open = backend.Frame();
+      if (timing) {
+        timed.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (static_cast<int>(timed.size()) >= options.benchFrames) break;
+      }
+    }
+    if (bench) {
+      int w = 0, h = 0;
+      backend.Window().DrawableSize(w, h);
+      std::printf("%s, level %d in play at %dx%d\n", App::FormatPercentiles(timed).c_str(), level, w, h);
+      const bool enough = static_cast<int>(timed.size()) >= options.benchFrames;
+      if (!enough)
+        std::fprintf(stderr, "tidepath: the level was in play for %zu timed frames of the %d asked for\n",
+                     timed.size(), options.benchFrames);
+      engine.DestroyAllImmediate();
+      GamePlay::ModeOverride.reset();
+      return enough ? 0 : 1;
     }
     if (!capture) {
       if (!play.Done()) PrintLine("fail: the window was closed");

@@ -46,6 +46,8 @@ class Autoplay {
   // Looks at the frame that has just run; false once the run is over.
   bool Observe();
   bool Done() const { return phase_ == Phase::Done; }
+  // The level is in play: the intro is over and it has not ended yet.
+  bool InPlay() const { return phase_ == Phase::Playing; }
   const AutoplayReport& Report() const { return report_; }
 
   // Hash of what a replay must reproduce.

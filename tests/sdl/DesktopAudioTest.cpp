@@ -84,6 +84,54 @@ TEST(DesktopAudio, NoAudioDeviceMeansOneLineAndSilence) {
   unsetenv("SDL_AUDIODRIVER");
 }
 
+// Opened off the path to the first frame: the music asked for while the device opens starts
+// once it is open; a missing device still says so once.
+TEST(DesktopAudio, OpenedInTheBackgroundTheMusicStartsOnceOpen) {
+  DiskAudio disk;
+  {
+    ServicesWorld w;
+    SdlAudio audio;
+    audio.OpenInBackground();
+    w.engine.GetDevices().audio = &audio;
+    // Music only: the effects are not asked for, so any sound is the remembered music.
+    w.MakeAudio(/*withMusic=*/true);
+    for (int i = 0; i < 500 && audio.IsOpening(); ++i) {
+      audio.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(audio.IsOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    audio.Close();
+    w.engine.GetDevices().audio = nullptr;
+    w.engine.DestroyAllImmediate();
+  }
+  const std::string samples = disk.Samples();
+  ASSERT_GT(samples.size(), 4096u) << "the disk driver wrote nothing";
+  EXPECT_NE(samples.find_first_not_of('\0'), std::string::npos) << "the music never started";
+}
+
+TEST(DesktopAudio, NoDeviceFoundInTheBackgroundMeansOneLineAndSilence) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    LogCapture log;
+    ServicesWorld w;
+    SdlAudio audio;
+    audio.OpenInBackground();
+    w.engine.GetDevices().audio = &audio;
+    AudioManager& am = w.MakeAudio();
+    am.PlayButtonPressSound();
+    audio.Close();  // waits for the worker
+    EXPECT_FALSE(audio.IsOpen());
+    size_t warnings = 0;
+    for (auto& [level, line] : log.lines)
+      if (line.find("audio: no audio device") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1u);
+    w.engine.DestroyAllImmediate();
+    w.engine.GetDevices().audio = nullptr;
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace
 }  // namespace tp::test
 #endif

@@ -142,5 +142,16 @@ TEST_F(RenderSmoke, BenchPrintsFrameTimePercentiles) {
   EXPECT_NE(r.output.find(" p99 "), std::string::npos) << r.output;
 }
 
+TEST_F(RenderSmoke, BenchWithAutoplayTimesTheLevelInPlay) {
+  auto r = Run("--autoplay 1 --bench-frames 30 --size 320x480");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const size_t start = r.output.find("level start: Level_1");
+  const size_t timed = r.output.find("frame time over 30 frames: p50 ");
+  ASSERT_NE(start, std::string::npos) << r.output;
+  ASSERT_NE(timed, std::string::npos) << r.output;
+  EXPECT_LT(start, timed) << "frames before the level is in play are not timed";
+  EXPECT_NE(r.output.find("level 1 in play at "), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace tp

@@ -18,8 +18,8 @@ class SceneObject;
 class PhysicsWorld {
  public:
   // How the contact pass finds candidate pairs. Grid is the real one (with few colliders it
-  // tests all pairs behind a bounds check); AllPairs runs the exact test on every pair and
-  // is kept as the reference the grid is checked and measured against.
+  // sorts and sweeps); AllPairs checks the bounds of every pair, then the exact test, and is
+  // kept as the reference the grid is checked and measured against.
   enum class Broadphase { Grid, AllPairs };
 
   // One touching pair; `a` is the collider created first.
@@ -96,7 +96,15 @@ class PhysicsWorld {
     uint64_t key;
     uint32_t proxy;
   };
-  std::vector<CellEntry> cells_;
+  std::vector<CellEntry> cells_, placed_;
+  std::vector<uint32_t> bucketStart_;
+  std::vector<float> median_;
+  struct CellBox {
+    Collider* collider;
+    int32_t lo[3], hi[3];  // the cells its bounds cover; all below the grid for a large one
+  };
+  std::vector<CellBox> boxes_, keptBoxes_;  // this pass's, and those the grid was built from
+  float gridCell_ = 0;
   std::vector<uint32_t> large_;
   std::vector<float> extents_;
   uint32_t contactMask_[32];

@@ -1,5 +1,6 @@
 // The trigger contact pass: broadphase, exact tests, and delivery of enter / stay / exit.
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <cmath>
 
@@ -14,6 +15,8 @@ namespace {
 
 // Below this many colliders every structure costs more than testing all pairs.
 constexpr size_t kGridMinimum = 48;
+// Up to this many, every pair's bounds are looked at (the sweep's sort costs more).
+constexpr uint32_t kPlainMaximum = 12;
 // A collider wider than this many cells is tested against everyone instead of being
 // spread over a great many cells (the drawing surface, the water, long walls).
 constexpr float kLargeCells = 4.0f;
@@ -123,19 +126,19 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
   pairs.clear();
   uint32_t n = static_cast<uint32_t>(proxies_.size());
   if (broadphase_ == Broadphase::AllPairs) {
-    // The reference: the exact test on every pair, nothing skipped early.
+    // The reference: every pair, the bounds first, then the exact test.
     for (uint32_t i = 0; i < n; ++i)
-      for (uint32_t j = i + 1; j < n; ++j) {
-        const Proxy& p = proxies_[i];
-        const Proxy& q = proxies_[j];
-        if ((p.trigger || q.trigger) && (p.contacts & q.layerBit) && geom::Overlap(*p.shape, *q.shape) &&
-            !Related(&p.collider->GetSceneObject(), &q.collider->GetSceneObject()))
-          pairs.emplace_back(i, j);
-      }
+      for (uint32_t j = i + 1; j < n; ++j) TryPair(i, j, pairs);
     return;
   }
   if (n >= kGridMinimum) {
     FindPairsGrid(pairs);
+    return;
+  }
+  if (n <= kPlainMaximum) {
+    // A handful: sorting costs more than looking at every pair's bounds.
+    for (uint32_t i = 0; i < n; ++i)
+      for (uint32_t j = i + 1; j < n; ++j) TryPair(i, j, pairs);
     return;
   }
   // Few colliders: sort and sweep along the axis they spread most on, so pairs that are
@@ -182,7 +185,9 @@ void PhysicsWorld::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) 
 
 // A uniform grid sized from the typical collider: each collider goes into the cells its
 // bounds cover, and a pair is reported only from the cell holding the lower corner of the
-// overlap of their bounds, so it comes out once however many cells they share.
+// overlap of their bounds, so it comes out once however many cells they share. The cells
+// are hashed into buckets and placed by a counting sort (two linear passes, storage kept
+// between passes); a bucket may hold several cells, so entries pair only on equal keys.
 void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
   uint32_t n = static_cast<uint32_t>(proxies_.size());
   extents_.resize(n);
@@ -190,43 +195,79 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
     Vec3 e = proxies_[i].bounds.max - proxies_[i].bounds.min;
     extents_[i] = std::max({e.x, e.y, e.z});
   }
-  std::vector<float> sorted = extents_;
-  std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
-  float cell = std::max(sorted[n / 2] * 2.0f, 1e-3f);
+  median_.assign(extents_.begin(), extents_.end());
+  std::nth_element(median_.begin(), median_.begin() + n / 2, median_.end());
+  float cell = std::max(median_[n / 2] * 2.0f, 1e-3f);
   float inv = 1.0f / cell;
 
-  cells_.clear();
-  large_.clear();
+  // Each collider's cells this pass; when none moved to other cells (and the cell size held),
+  // last pass's grid is still right and is kept.
+  boxes_.resize(n);
   for (uint32_t i = 0; i < n; ++i) {
+    CellBox& box = boxes_[i];
+    box.collider = proxies_[i].collider;
     if (extents_[i] > cell * kLargeCells || !std::isfinite(extents_[i])) {
-      large_.push_back(i);
+      box.lo[0] = box.lo[1] = box.lo[2] = box.hi[0] = box.hi[1] = box.hi[2] = -1 - static_cast<int32_t>(kCellOffset);
       continue;
     }
     const Aabb& b = proxies_[i].bounds;
-    int64_t x0 = CellOf(b.min.x, inv), x1 = CellOf(b.max.x, inv);
-    int64_t y0 = CellOf(b.min.y, inv), y1 = CellOf(b.max.y, inv);
-    int64_t z0 = CellOf(b.min.z, inv), z1 = CellOf(b.max.z, inv);
-    for (int64_t x = x0; x <= x1; ++x)
-      for (int64_t y = y0; y <= y1; ++y)
-        for (int64_t z = z0; z <= z1; ++z) cells_.push_back({CellKey(x, y, z), i});
+    for (int k = 0; k < 3; ++k) {
+      box.lo[k] = static_cast<int32_t>(CellOf(b.min[k], inv));
+      box.hi[k] = static_cast<int32_t>(CellOf(b.max[k], inv));
+    }
   }
-  std::sort(cells_.begin(), cells_.end(),
-            [](const CellEntry& a, const CellEntry& b) { return a.key != b.key ? a.key < b.key : a.proxy < b.proxy; });
+  const bool kept = cell == gridCell_ && keptBoxes_.size() == n &&
+                    std::memcmp(keptBoxes_.data(), boxes_.data(), n * sizeof(CellBox)) == 0;
+  gridCell_ = cell;
+  if (!kept) {
+    keptBoxes_.swap(boxes_);
+    cells_.clear();
+    large_.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+      const CellBox& box = keptBoxes_[i];
+      if (box.lo[0] < -static_cast<int32_t>(kCellOffset)) {
+        large_.push_back(i);
+        continue;
+      }
+      for (int64_t x = box.lo[0]; x <= box.hi[0]; ++x)
+        for (int64_t y = box.lo[1]; y <= box.hi[1]; ++y)
+          for (int64_t z = box.lo[2]; z <= box.hi[2]; ++z) cells_.push_back({CellKey(x, y, z), i});
+    }
+    // At least as many buckets as entries, a power of two.
+    uint32_t bits = 4;
+    while ((size_t{1} << bits) < cells_.size()) ++bits;
+    const uint32_t buckets = 1u << bits;
+    // Neighbouring cells along z land in neighbouring buckets, so a pass over a row of cells
+    // walks the buckets in order; the other axes spread rows apart.
+    const uint64_t mask = (uint64_t{1} << bits) - 1;
+    auto bucketOf = [mask](uint64_t key) {
+      const uint64_t cellMask = (uint64_t{1} << kCellBits) - 1;
+      const uint64_t x = key >> (2 * kCellBits), y = (key >> kCellBits) & cellMask, z = key & cellMask;
+      return static_cast<uint32_t>((z + y * 0x9E3779B1ull + x * 0x85EBCA77ull) & mask);
+    };
+    // Counts, then each bucket's end; entries placed from the last one down, so every bucket
+    // ends at its start and holds its entries in proxy order (the lower proxy first).
+    bucketStart_.assign(buckets + 1, 0);
+    for (const CellEntry& e : cells_) ++bucketStart_[bucketOf(e.key)];
+    for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    placed_.resize(cells_.size());
+    for (size_t k = cells_.size(); k-- > 0;) placed_[--bucketStart_[bucketOf(cells_[k].key)]] = cells_[k];
+  }
 
-  for (size_t start = 0; start < cells_.size();) {
-    size_t end = start + 1;
-    while (end < cells_.size() && cells_[end].key == cells_[start].key) ++end;
-    for (size_t u = start; u < end; ++u)
-      for (size_t v = u + 1; v < end; ++v) {
-        uint32_t i = cells_[u].proxy, j = cells_[v].proxy;
+  const uint32_t buckets = static_cast<uint32_t>(bucketStart_.size() - 1);
+  for (uint32_t b = 0; b < buckets; ++b) {
+    const uint32_t start = bucketStart_[b], end = bucketStart_[b + 1];
+    for (uint32_t u = start; u + 1 < end; ++u)
+      for (uint32_t v = u + 1; v < end; ++v) {
+        if (placed_[u].key != placed_[v].key) continue;
+        uint32_t i = placed_[u].proxy, j = placed_[v].proxy;
         const Aabb& a = proxies_[i].bounds;
-        const Aabb& b = proxies_[j].bounds;
-        if (!a.Overlaps(b)) continue;
-        Vec3 corner = glm::max(a.min, b.min);
-        if (CellKey(CellOf(corner.x, inv), CellOf(corner.y, inv), CellOf(corner.z, inv)) != cells_[start].key) continue;
+        const Aabb& c = proxies_[j].bounds;
+        if (!a.Overlaps(c)) continue;
+        Vec3 corner = glm::max(a.min, c.min);
+        if (CellKey(CellOf(corner.x, inv), CellOf(corner.y, inv), CellOf(corner.z, inv)) != placed_[u].key) continue;
         TryPair(i, j, pairs);
       }
-    start = end;
   }
 
   // Large colliders against everything; two large ones meet once.

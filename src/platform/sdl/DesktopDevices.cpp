@@ -13,8 +13,9 @@ DesktopDevices::~DesktopDevices() {
 }
 
 void DesktopDevices::Open() {
-  audio.Open();
   haptics.Open();
+  // Last, so no other SDL start-up on this thread runs beside the worker's.
+  audio.OpenInBackground();
 }
 
 void DesktopDevices::Install(Devices& d) {
@@ -38,6 +39,7 @@ void DesktopDevices::Uninstall(Devices& d) {
 }
 
 void DesktopDevices::Poll() {
+  audio.Poll();
   notifications.Poll();
   haptics.Poll();
   DesktopLauncher::Reap();

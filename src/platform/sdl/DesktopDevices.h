@@ -21,7 +21,8 @@ class DesktopDevices {
   DesktopDevices(const DesktopDevices&) = delete;
   DesktopDevices& operator=(const DesktopDevices&) = delete;
 
-  // Opens the audio device and looks for a controller; without either the game goes on.
+  // Looks for a controller and starts opening the audio device in the background; without
+  // either the game goes on.
   void Open();
   void Install(Devices& d);
   void Uninstall(Devices& d);

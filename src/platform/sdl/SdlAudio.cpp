@@ -41,20 +41,25 @@ void QuietAlsa() {
 
 SdlAudio::~SdlAudio() { Close(); }
 
-bool SdlAudio::Open(int frequency) {
-  if (open_) return true;
+std::string SdlAudio::OpenDevice(int frequency) {
   QuietAlsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silently");
-      return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("audio: no audio device (") + SDL_GetError() + ")";
     ownsSubsystem_ = true;
   }
   if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); the game runs silently");
+    std::string error = std::string("audio: no audio device (") + Mix_GetError() + ")";
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
+    return error;
+  }
+  return {};
+}
+
+bool SdlAudio::Finish(const std::string& error) {
+  if (!error.empty()) {
+    Log::Warning(error + "; the game runs silently");
+    pending_.clear();
     return false;
   }
   Mix_AllocateChannels(kChannels);
@@ -63,7 +68,39 @@ bool SdlAudio::Open(int frequency) {
   return true;
 }
 
+bool SdlAudio::Open(int frequency) {
+  if (open_) return true;
+  if (IsOpening()) {
+    FinishBackgroundOpen();
+    return open_;
+  }
+  return Finish(OpenDevice(frequency));
+}
+
+void SdlAudio::OpenInBackground(int frequency) {
+  if (open_ || IsOpening()) return;
+  openerDone_ = false;
+  opener_ = std::thread([this, frequency] {
+    openerError_ = OpenDevice(frequency);
+    openerDone_ = true;
+  });
+}
+
+void SdlAudio::FinishBackgroundOpen() {
+  opener_.join();
+  if (!Finish(openerError_)) return;
+  std::map<int, PendingLoop> loops;
+  loops.swap(pending_);
+  for (auto& [player, loop] : loops) Play(player, *loop.clip, true, loop.volume);
+}
+
+void SdlAudio::Poll() {
+  if (IsOpening() && openerDone_) FinishBackgroundOpen();
+}
+
 void SdlAudio::Close() {
+  if (IsOpening()) FinishBackgroundOpen();
+  pending_.clear();
   if (!open_) return;
   Mix_HaltChannel(-1);
   for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -82,10 +119,12 @@ int SdlAudio::CreatePlayer(std::string_view name) {
 
 void SdlAudio::DestroyPlayer(int player) {
   HaltPlayer(player);
+  pending_.erase(player);
   players_.erase(player);
 }
 
 void SdlAudio::HaltPlayer(int player) {
+  pending_.erase(player);
   if (!open_) return;
   for (int ch = 0; ch < static_cast<int>(channelOwner_.size()); ++ch)
     if (channelOwner_[static_cast<size_t>(ch)] == player) {
@@ -103,6 +142,7 @@ void SdlAudio::SetEnabled(int player, bool enabled) {
 }
 
 void SdlAudio::SetVolume(int player, float volume) {
+  if (auto p = pending_.find(player); p != pending_.end()) p->second.volume = volume;
   auto it = players_.find(player);
   if (!open_ || it == players_.end()) return;
   int ch = it->second.mainChannel;
@@ -140,12 +180,19 @@ int SdlAudio::StartOn(int player, const AudioClip& clip, int loops, float volume
 void SdlAudio::Play(int player, const AudioClip& clip, bool loop, float volume) {
   auto it = players_.find(player);
   if (it == players_.end()) return;
+  if (IsOpening()) {
+    // A later play on the same player replaces the remembered one, as it would a playing one.
+    pending_.erase(player);
+    if (loop && it->second.enabled) pending_[player] = {std::make_shared<AudioClip>(clip), volume};
+    return;
+  }
   if (int ch = it->second.mainChannel; open_ && ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player)
     Mix_HaltChannel(ch);
   it->second.mainChannel = StartOn(player, clip, loop ? -1 : 0, volume);
 }
 
 void SdlAudio::Stop(int player) {
+  pending_.erase(player);
   auto it = players_.find(player);
   if (it == players_.end()) return;
   if (int ch = it->second.mainChannel; open_ && ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player)

@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/device/Audio.h"
@@ -21,6 +24,14 @@ class SdlAudio : public IAudio {
 
   // Opens the default device; false (after one clear line) when there is none.
   bool Open(int frequency = 44100);
+  // Opens it on a worker thread instead, off the path to the first frame (SDL's device probe
+  // can wait on its hot-plug thread, a tenth of a second on a machine without sound). Until
+  // it is open every call is silent, but each player's latest looping play (the music) is
+  // kept and starts once it opens. Poll() takes the result.
+  void OpenInBackground(int frequency = 44100);
+  // Once a frame: finishes a background open when the worker is done.
+  void Poll();
+  bool IsOpening() const { return opener_.joinable(); }
   void Close();
   bool IsOpen() const { return open_; }
 
@@ -42,8 +53,21 @@ class SdlAudio : public IAudio {
   int StartOn(int player, const AudioClip& clip, int loops, float volume);
   void HaltPlayer(int player);
 
+  struct PendingLoop {
+    std::shared_ptr<AudioClip> clip;  // a copy: the caller's clip need not outlive the open
+    float volume;
+  };
+  // The device open itself, on any thread; an empty string when it opened.
+  std::string OpenDevice(int frequency);
+  bool Finish(const std::string& error);
+  void FinishBackgroundOpen();
+
   bool open_ = false;
   bool ownsSubsystem_ = false;
+  std::thread opener_;
+  std::atomic<bool> openerDone_{false};
+  std::string openerError_;
+  std::map<int, PendingLoop> pending_;
   std::map<int, Player> players_;
   int next_ = 1;
   std::vector<int> channelOwner_;  // player that last started each channel

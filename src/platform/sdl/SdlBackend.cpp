@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+
+#include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
 #include "platform/device/Clock.h"
@@ -117,6 +120,7 @@ Status SdlBackend::Open() {
   UpdateSizes();
   engine_.Systems().collectInput = [this](InputState& s) { input_.Collect(s); };
   engine_.Systems().render.push_back([this] {
+    if (!Visible()) return;  // nobody would see it
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
     renderer_->SetStick(input_.StickEnabled() ? std::optional(input_.StickState()) : std::nullopt);
@@ -127,6 +131,7 @@ Status SdlBackend::Open() {
   // Mobile lifecycle events must be answered before the event returns, hence the filter.
   SDL_SetEventFilter(&SdlBackend::EventFilter, this);
   lastCounter_ = SDL_GetPerformanceCounter();
+  hidden_ = (SDL_GetWindowFlags(window_.Handle()) & SDL_WINDOW_HIDDEN) != 0;
   return {};
 }
 
@@ -178,6 +183,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       case SDL_WINDOWEVENT_RESIZED:
         UpdateSizes();
         break;
+      case SDL_WINDOWEVENT_HIDDEN:
+        hidden_ = true;
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+        hidden_ = false;
+        break;
       case SDL_WINDOWEVENT_MINIMIZED:
         minimized_ = true;
         if (options_.pauseOnFocusLoss) SetPaused(true);
@@ -198,6 +209,23 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       default:
         break;
     }
+  }
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      lastInputAt_ = SDL_GetPerformanceCounter();
+      break;
+    default:
+      break;
   }
   input_.HandleEvent(e);
 }
@@ -240,17 +268,59 @@ bool SdlBackend::Frame() {
   if (desktop_) desktop_->Poll();
   engine_.Step(dt);
   if (beforePresent) beforePresent();
-  window_.Swap();
+  const bool shown = Visible();
+  if (shown) {
+    window_.Swap();
+    ++framesPresented_;
+  }
+  if (shown && !firstPresented_) {
+    firstPresented_ = true;
+    // Start-up timing (bench_startup): say when the first frame is on screen, then close.
+    if (EnvSet("TIDEPATH_QUIT_AFTER_FIRST_FRAME")) {
+      glFinish();
+      std::printf("first frame presented\n");
+      std::fflush(stdout);
+      closing_ = true;
+    }
+  }
 
   uint64_t end = SDL_GetPerformanceCounter();
   double workMs = static_cast<double>(end - start) * 1000.0 / static_cast<double>(freq);
-  frameTimesMs_.push_back(workMs);
+  RecordFrameTime(workMs);
+  rested_ = false;
   if (options_.limitFrameRate && options_.targetFps > 0) {
+    // A menu nobody touches rests; a hidden window shows nothing, so it rests too.
+    const double sinceInputS = static_cast<double>(end - lastInputAt_) / static_cast<double>(freq);
+    const bool resting = options_.restFps > 0 && options_.restFps < options_.targetFps &&
+                         (!shown || (restful && sinceInputS >= options_.restAfterInputS && restful()));
+    rested_ = resting;
     // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
-    double budgetMs = 1000.0 / options_.targetFps;
-    if (workMs + 1.0 < budgetMs) SDL_Delay(static_cast<Uint32>(budgetMs - workMs));
+    double budgetMs = 1000.0 / (resting ? options_.restFps : options_.targetFps);
+    if (workMs + 1.0 < budgetMs) {
+      // Resting, input ends the wait at once (the event stays queued for the next frame).
+      if (resting)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(budgetMs - workMs));
+      else
+        SDL_Delay(static_cast<Uint32>(budgetMs - workMs));
+    }
   }
   return !closing_;
+}
+
+void SdlBackend::RecordFrameTime(double ms) {
+  if (options_.frameTimeWindow == 0) return;
+  if (frameTimesMs_.size() < options_.frameTimeWindow) {
+    frameTimesMs_.push_back(ms);
+    return;
+  }
+  frameTimesMs_[frameTimesNext_] = ms;
+  frameTimesNext_ = (frameTimesNext_ + 1) % frameTimesMs_.size();
+}
+
+std::vector<double> SdlBackend::FrameTimesMs() const {
+  std::vector<double> out(frameTimesMs_.begin() + static_cast<std::ptrdiff_t>(frameTimesNext_), frameTimesMs_.end());
+  out.insert(out.end(), frameTimesMs_.begin(), frameTimesMs_.begin() + static_cast<std::ptrdiff_t>(frameTimesNext_));
+  return out;
 }
 
 void SdlBackend::Run(int frames) {

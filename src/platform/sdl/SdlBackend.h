@@ -29,6 +29,11 @@ struct SdlBackendOptions {
   bool pauseOnFocusLoss = true;  // interactive play; scripted runs keep going
   bool desktopServices = true;   // audio, haptics, notifications, sharing, analytics
   float fixedStep = 0;           // > 0: every frame advances this much (repeatable screenshots)
+  size_t frameTimeWindow = 3600; // frame times kept: the most recent, a minute at 60 fps
+  // While `restful` says so and nothing was touched or pressed for `restAfterInputS`, frames
+  // come at this rate (with the frame limiter on). Input wakes the next frame at once.
+  int restFps = 15;
+  float restAfterInputS = 1.0f;
 };
 
 // Runs the engine in a window: measures frame time, collects input, draws each frame
@@ -61,15 +66,23 @@ class SdlBackend {
   std::function<bool()> onBack;
   // Text typed this frame for the focused field.
   std::function<void(const TextEdits&)> onText;
+  // True while the screen shown needs no full frame rate (a menu): see restFps.
+  std::function<bool()> restful;
 
   Engine& GetEngine() { return engine_; }
   GlRenderer& Renderer() { return *renderer_; }
   SdlWindow& Window() { return window_; }
   SdlInput& GetInput() { return input_; }
   const std::string& DataDir() const { return dataDir_; }
-  // Milliseconds of work per frame (events, step, draw, swap), without limiter sleeps.
-  const std::vector<double>& FrameTimesMs() const { return frameTimesMs_; }
+  // Milliseconds of work per frame (events, step, draw, swap), without limiter sleeps, for
+  // the last `frameTimeWindow` frames, oldest first.
+  std::vector<double> FrameTimesMs() const;
   void RequestClose() { closing_ = true; }
+  // Frames drawn and shown; a hidden or minimised window steps the game but shows none.
+  uint64_t FramesPresented() const { return framesPresented_; }
+  bool Visible() const { return !minimized_ && !hidden_; }
+  // The last frame waited out the slower rate (a restful menu, or nothing shown).
+  bool Rested() const { return rested_; }
 
  private:
   static int EventFilter(void* self, SDL_Event* event);
@@ -77,6 +90,7 @@ class SdlBackend {
   void TakeKeyboardFocus();
   void SetPaused(bool paused);
   void UpdateSizes();
+  void RecordFrameTime(double ms);
 
   Engine& engine_;
   SdlBackendOptions options_;
@@ -94,8 +108,14 @@ class SdlBackend {
   bool closing_ = false;
   bool paused_ = false;
   bool minimized_ = false;
+  bool firstPresented_ = false;
+  bool hidden_ = false;
+  bool rested_ = false;
+  uint64_t framesPresented_ = 0;
+  uint64_t lastInputAt_ = 0;  // performance counter at the last input event
   uint64_t lastCounter_ = 0;
-  std::vector<double> frameTimesMs_;
+  std::vector<double> frameTimesMs_;  // a ring once full; frameTimesNext_ is the oldest
+  size_t frameTimesNext_ = 0;
   size_t renderHook_ = 0;
 };
 

@@ -13,7 +13,7 @@ struct SdlWindowOptions {
   int height = 960;
   bool gles = false;  // OpenGL ES 3.0 instead of desktop GL 3.3 core
   bool vsync = true;
-  bool hidden = false;
+  bool hidden = false;  // the backend draws nothing until it is shown
 };
 
 // The window and its GL context. SDL's video subsystem must be initialised first.
