@@ -313,7 +313,7 @@ const GlMesh& GlRenderer::Shape(MeshShape shape) const {
 void GlRenderer::DrawStick(int width, int height) {
   // A floating stick: it shows under the thumb only while one steers.
   if (!stick_ || !stick_->held) return;
-  const SdlInput::Stick& s = *stick_;
+  const OnScreenStick& s = *stick_;
   UseFlatSprites(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f),
                  /*round=*/true);
   white_.Bind(0);

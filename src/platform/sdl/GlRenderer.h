@@ -9,11 +9,11 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
 #include "platform/core/Result.h"
+#include "platform/input/OnScreenStick.h"
 #include "platform/sdl/GlMesh.h"
 #include "platform/sdl/GlShader.h"
 #include "platform/sdl/GlText.h"
 #include "platform/sdl/GlTexture.h"
-#include "platform/sdl/SdlInput.h"
 
 namespace tp {
 
@@ -65,7 +65,7 @@ class GlRenderer {
   void Draw(Engine& engine, int width, int height);
 
   SeaLook& Sea() { return sea_; }
-  void SetStick(std::optional<SdlInput::Stick> stick) { stick_ = stick; }
+  void SetStick(std::optional<OnScreenStick> stick) { stick_ = stick; }
 
   // GL errors seen after any pass since Init; each names the pass.
   int GlErrorCount() const { return glErrors_; }
@@ -124,7 +124,7 @@ class GlRenderer {
   std::map<const Texture*, TextureEntry> textures_;
   GLuint emptyVao_ = 0;
   SeaLook sea_;
-  std::optional<SdlInput::Stick> stick_;
+  std::optional<OnScreenStick> stick_;
   int glErrors_ = 0;
   std::string firstGlError_;
   Stats stats_;

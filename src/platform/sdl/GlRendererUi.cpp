@@ -1,9 +1,9 @@
 // The UI canvases, in screen space over every camera. Each element is drawn through its
 // object's world matrix (canvas units to screen pixels), so anchoring, scaling and rotation
 // follow the layout at every window size.
-#include <SDL2/SDL_timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,7 +44,8 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
   for (auto& child : engine.Root().Children()) child->GetComponentsInChildren(canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  realTime_ = static_cast<float>(SDL_GetTicks()) / 1000.0f;
+  static const auto start = std::chrono::steady_clock::now();
+  realTime_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
   textEnds_.clear();
   UseFlatSprites(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f));
   for (Canvas* c : canvases) {
