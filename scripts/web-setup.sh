@@ -79,6 +79,9 @@ fetch_source() {  # package -> sets $dir and $ver
   return 1
 }
 
+# Header-only libraries as installed, each folder alone (the rest of /usr/include is the host's).
+for h in glm nlohmann stb; do ln -sfn "/usr/include/$h" "$deps/include/$h"; done
+
 fetch_source pugixml
 if ! stamp_ok pugixml; then
   echo "web-setup: building pugixml $ver for wasm"

@@ -1,0 +1,142 @@
+// The browser program: the game's main scene on the web backend, one engine step per
+// animation frame. The page reads the game's state through tp_probe (tests, budgets).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/DemoSolution.h"
+#include "app/Registration.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
+#include "platform/web/WebBackend.h"
+#include "profile/UserProfile.h"
+#include "session/GamePlay.h"
+#include "ui/ScreenContainer.h"
+
+namespace {
+
+tp::Engine* gEngine = nullptr;
+tp::WebBackend* gBackend = nullptr;
+double gFirstFrameMs = -1;
+
+EM_BOOL Tick(double nowMs, void*) {
+  gBackend->Frame(nowMs);
+  if (gFirstFrameMs < 0) gFirstFrameMs = emscripten_get_now();
+  return EM_TRUE;
+}
+
+bool Shown(tp::Handle<tp::SceneObject> tp::ScreenContainer::*screen) {
+  tp::ScreenContainer* sc = tp::ScreenContainer::Instance();
+  tp::SceneObject* s = sc ? (sc->*screen).Get() : nullptr;
+  return s && s->ActiveInHierarchy();
+}
+
+}  // namespace
+
+// The game's state as JSON: profile, which screens show, where the PLAY button and the level's
+// designer stroke are on the page (CSS pixels from the top-left), frame times.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
+  using namespace tp;
+  static std::string out;
+  nlohmann::json j;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  auto toCss = [&](Vec2 p) { return nlohmann::json::array({p.x / ratio, cssH - p.y / ratio}); };
+  j["firstFrameMs"] = gFirstFrameMs;
+  j["frames"] = gEngine ? gEngine->FrameCount() : 0;
+  j["coins"] = UserProfile::CoinBalance();
+  j["level"] = UserProfile::UserCurrentLevel();
+  UserProfile* p = UserProfile::Instance();
+  j["name"] = p ? p->PlayerName : "";
+  j["playing"] = p && p->IsGameStart;
+  j["screens"] = {{"start", Shown(&ScreenContainer::StartScreen)},
+                  {"store", Shown(&ScreenContainer::StoreScreen)},
+                  {"complete", Shown(&ScreenContainer::LevelCompleteScreen)},
+                  {"failed", Shown(&ScreenContainer::LevelFailedScreen)}};
+  j["canvas"] = {cssW, cssH, ratio};
+  if (gEngine) {
+    // Buttons by their caption, for taps.
+    std::vector<Text*> texts;
+    for (auto& child : gEngine->Root().Children()) child->GetComponentsInChildren(texts);
+    nlohmann::json buttons = nlohmann::json::object();
+    for (Text* t : texts) {
+      SceneObject& o = t->GetSceneObject();
+      if (!o.ActiveInHierarchy() || t->text.empty()) continue;
+      SceneObject* parent = o.Parent();
+      RectTransform* rt = parent ? parent->GetComponent<RectTransform>() : nullptr;
+      if (!rt) continue;
+      ScreenRect r = rt->GetScreenRect();
+      buttons[t->text] = toCss(r.Center());
+    }
+    j["buttons"] = buttons;
+  }
+  GamePlay* g = GamePlay::Instance();
+  Camera* cam = g ? g->MainCamera_GamePlay.Get() : nullptr;
+  SceneObject* level = g ? g->currentLevelObject.Get() : nullptr;
+  DemoSolution* demo = level ? level->GetComponent<DemoSolution>() : nullptr;
+  if (cam && demo && !demo->Strokes.empty()) {
+    nlohmann::json stroke = nlohmann::json::array();
+    for (const Vec3& w : demo->Strokes.front().Points) {
+      Vec3 s = cam->WorldToScreenPoint(Vec3(-5, w.y, w.z));
+      stroke.push_back(toCss(Vec2(s.x, s.y)));
+    }
+    j["stroke"] = stroke;
+  }
+  if (gBackend) {
+    std::vector<double> t(gBackend->FrameTimesMs().end() - std::min<size_t>(gBackend->FrameTimesMs().size(), 600),
+                          gBackend->FrameTimesMs().end());
+    std::sort(t.begin(), t.end());
+    j["frameMsP50"] = t.empty() ? 0 : t[t.size() / 2];
+    const GlRenderer::Stats& st = gBackend->Renderer().LastStats();
+    j["glErrors"] = gBackend->Renderer().GlErrorCount();
+    j["texts"] = st.texts;
+  }
+  out = j.dump();
+  return out.c_str();
+}
+
+// The page is going away (tab closed, app switched on a phone): pause and write storage.
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_hide() {
+  if (gBackend) gBackend->SetPaused(true);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_show() {
+  if (gBackend) gBackend->SetPaused(false);
+}
+
+int main() {
+  using namespace tp;
+  gEngine = new Engine();
+  Engine& engine = *gEngine;
+  engine.Assets().SetRoot("/assets");
+  gBackend = new WebBackend(engine, "/data");
+  if (Status s = gBackend->Open(); !s) {
+    std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());
+    return 1;
+  }
+  RegisterAllTypes();
+  if (Status s = App::LoadStartScene(engine); !s) {
+    std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());
+    return 1;
+  }
+  gBackend->Renderer().Sea().surfaceObject = "SurfaceCollider";
+  gBackend->onBack = [] {
+    UiEvents::Back();
+    return true;
+  };
+  EM_ASM({
+    window.addEventListener('pagehide', function() { _tp_page_hide(); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) _tp_page_show(); });
+  });
+  emscripten_request_animation_frame_loop(&Tick, nullptr);
+  return 0;
+}
