@@ -38,3 +38,6 @@ target_link_options(tidepath PRIVATE -O2
   "--preload-file=${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 configure_file("${src}/platform/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+# The packed assets are made at link time: relink when any of them changes.
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+set_property(TARGET tidepath APPEND PROPERTY LINK_DEPENDS "${web_assets};${src}/platform/web/index.html")

@@ -82,6 +82,33 @@ fetch_source() {  # package -> sets $dir and $ver
 # Header-only libraries as installed, each folder alone (the rest of /usr/include is the host's).
 for h in glm nlohmann stb; do ln -sfn "/usr/include/$h" "$deps/include/$h"; done
 
+# Built libraries are kept between runs outside the work tree (CI clones afresh), under a key
+# of everything that shapes them: this script, the compiler and the source versions.
+cache_root="${TIDEPATH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tidepath/web-deps}"
+key="$( (cat "$0"; emcc --version | head -1; apt-cache showsrc pugixml openssl | grep '^Version:') | sha256sum | cut -c1-16)"
+cache="$cache_root/$key"
+save_cache() {
+  if [ ! -f "$cache/done" ]; then
+    rm -rf "$cache" && mkdir -p "$cache/include"
+    cp -r "$deps/lib" "$cache/"
+    cp -r "$deps/include/openssl" "$deps/include/pugixml.hpp" "$deps/include/pugiconfig.hpp" "$cache/include/"
+    cp "$deps/pugixml.stamp" "$deps/openssl.stamp" "$deps/src/pugixml.version" "$deps/src/openssl.version" "$cache/"
+    touch "$cache/done"
+  fi
+  echo "web-setup: ready ($deps)"
+}
+if [ ! -f "$deps/lib/libcrypto.a" ] && [ -f "$cache/done" ]; then
+  echo "web-setup: wasm libraries from the cache ($cache)"
+  cp -r "$cache/lib/." "$deps/lib/"
+  cp -r "$cache/include/openssl" "$cache/include/pugixml.hpp" "$cache/include/pugiconfig.hpp" "$deps/include/"
+  cp "$cache/pugixml.stamp" "$cache/openssl.stamp" "$deps/"
+  mkdir -p "$deps/src" && cp "$cache/pugixml.version" "$cache/openssl.version" "$deps/src/"
+fi
+if [ -f "$deps/lib/libcrypto.a" ] && [ -f "$deps/lib/libpugixml.a" ] && stamp_ok pugixml && stamp_ok openssl; then
+  save_cache
+  exit 0
+fi
+
 fetch_source pugixml
 if ! stamp_ok pugixml; then
   echo "web-setup: building pugixml $ver for wasm"
@@ -108,4 +135,4 @@ if ! stamp_ok openssl; then
   cp -r "$dir/include/openssl" "$deps/include/"
   echo "$ver" >"$deps/openssl.stamp"
 fi
-echo "web-setup: ready ($deps)"
+save_cache

@@ -3,6 +3,7 @@
 #   scripts/web.sh                       builds build/web/ (index.html, tidepath.js/.wasm/.data)
 #   scripts/web.sh serve [ADDRESS:PORT]  serves build/web/ (default 127.0.0.1:8080; 0.0.0.0:8080 for a phone)
 #   scripts/web.sh test                  builds, then runs the browser tests in headless chromium
+#   scripts/web.sh bench                 builds, then measures the browser's budgets beside the desktop
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript optimizer finds acorn there
@@ -21,23 +22,18 @@ case "${1:-build}" in
   serve)
     [ -f build/web/tidepath.wasm ] || build
     addr="${2:-127.0.0.1:8080}"
-    host="${addr%:*}"
-    port="${addr##*:}"
-    [ "$host" = "$addr" ] && port=8080
-    echo "web: serving build/web/ at http://$addr/ (Ctrl-C stops)"
-    exec python3 -m http.server --bind "$host" --directory build/web "$port"
+    exec node tests/web/serve.mjs build/web "$addr"
     ;;
-  test)
+  test | bench)
     build
-    # The desktop program writes the reference frame and reads the browser's saves.
-    if [ ! -x build/default/src/tidepath ]; then
-      cmake --preset default >/dev/null
-      cmake --build --preset default --target tidepath -j "${WEB_JOBS:-$(nproc)}"
-    fi
-    exec node tests/web/run.mjs
+    # The desktop program draws the reference frame, reads the browser's saves and is the
+    # baseline of the budgets; the cipher command checks the saved bytes.
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target tidepath tidepath_cipher -j "${WEB_JOBS:-$(nproc)}"
+    if [ "$1" = test ]; then exec node tests/web/run.mjs; else exec node bench/web_budgets.mjs; fi
     ;;
   *)
-    echo "usage: scripts/web.sh [build | serve [ADDRESS:PORT] | test]" >&2
+    echo "usage: scripts/web.sh [build | serve [ADDRESS:PORT] | test | bench]" >&2
     exit 2
     ;;
 esac

@@ -11,15 +11,18 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/web/WebBackend.h"
 #include "profile/UserProfile.h"
 #include "session/GamePlay.h"
+#include "session/WayPointManager.h"
 #include "ui/ScreenContainer.h"
 
 namespace {
@@ -54,6 +57,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
   auto toCss = [&](Vec2 p) { return nlohmann::json::array({p.x / ratio, cssH - p.y / ratio}); };
   j["firstFrameMs"] = gFirstFrameMs;
   j["frames"] = gEngine ? gEngine->FrameCount() : 0;
+  j["gameTime"] = gEngine ? gEngine->GameTime() : 0;
+  j["paused"] = gEngine && gEngine->Paused();
   j["coins"] = UserProfile::CoinBalance();
   j["level"] = UserProfile::UserCurrentLevel();
   UserProfile* p = UserProfile::Instance();
@@ -65,26 +70,46 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
                   {"failed", Shown(&ScreenContainer::LevelFailedScreen)}};
   j["canvas"] = {cssW, cssH, ratio};
   if (gEngine) {
-    // Buttons by their caption, for taps.
-    std::vector<Text*> texts;
-    for (auto& child : gEngine->Root().Children()) child->GetComponentsInChildren(texts);
-    nlohmann::json buttons = nlohmann::json::object();
-    for (Text* t : texts) {
-      SceneObject& o = t->GetSceneObject();
-      if (!o.ActiveInHierarchy() || t->text.empty()) continue;
-      SceneObject* parent = o.Parent();
-      RectTransform* rt = parent ? parent->GetComponent<RectTransform>() : nullptr;
-      if (!rt) continue;
-      ScreenRect r = rt->GetScreenRect();
-      buttons[t->text] = toCss(r.Center());
+    // Buttons by object name (for taps) and every shown label with its box and its glyph
+    // size on the page (for layout checks). Screen rectangles are pixels from the bottom-left.
+    auto rectCss = [&](const ScreenRect& r) {
+      return nlohmann::json::array({r.min.x / ratio, cssH - r.max.y / ratio, r.max.x / ratio, cssH - r.min.y / ratio});
+    };
+    std::vector<Button*> buttons;
+    for (auto& child : gEngine->Root().Children()) child->GetComponentsInChildren(buttons);
+    nlohmann::json jb = nlohmann::json::object();
+    for (Button* b : buttons) {
+      SceneObject& o = b->GetSceneObject();
+      RectTransform* rt = o.GetComponent<RectTransform>();
+      if (!o.ActiveInHierarchy() || !rt) continue;
+      jb[o.Name()] = toCss(rt->GetScreenRect().Center());
     }
-    j["buttons"] = buttons;
+    j["buttons"] = jb;
+    nlohmann::json jt = nlohmann::json::array();
+    if (gBackend)
+      for (const auto& [t, d] : gBackend->Renderer().DrawnTexts()) {
+        ScreenRect r{d.min, d.max};
+        jt.push_back({{"text", t->text}, {"rect", rectCss(r)}, {"glyph", d.pixelSize / ratio}});
+      }
+    j["texts"] = jt;
   }
   GamePlay* g = GamePlay::Instance();
   Camera* cam = g ? g->MainCamera_GamePlay.Get() : nullptr;
   SceneObject* level = g ? g->currentLevelObject.Get() : nullptr;
   DemoSolution* demo = level ? level->GetComponent<DemoSolution>() : nullptr;
+  if (Transform* player = g ? g->MyPlayer.Get() : nullptr) {
+    Vec3 at = player->Position();
+    WayPointManager* f = player->GetSceneObject().GetComponent<WayPointManager>();
+    j["swimmer"] = {{"at", {at.x, at.y, at.z}}, {"waypoints", f ? f->WayPaths.size() : 0},
+                    {"reached", f ? f->pathCounter : 0}, {"moving", f && f->canMove}};
+    if (f) {
+      nlohmann::json w = nlohmann::json::array();
+      for (const Vec3& v : f->WayPaths) w.push_back({v.x, v.y, v.z});
+      j["swimmer"]["path"] = w;
+    }
+  }
   if (cam && demo && !demo->Strokes.empty()) {
+    j["strokeStart"] = demo->Strokes.front().StartTime;
     nlohmann::json stroke = nlohmann::json::array();
     for (const Vec3& w : demo->Strokes.front().Points) {
       Vec3 s = cam->WorldToScreenPoint(Vec3(-5, w.y, w.z));
@@ -99,7 +124,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
     j["frameMsP50"] = t.empty() ? 0 : t[t.size() / 2];
     const GlRenderer::Stats& st = gBackend->Renderer().LastStats();
     j["glErrors"] = gBackend->Renderer().GlErrorCount();
-    j["texts"] = st.texts;
+    j["textsDrawn"] = st.texts;
   }
   out = j.dump();
   return out.c_str();

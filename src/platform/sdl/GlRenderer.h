@@ -77,6 +77,13 @@ class GlRenderer {
     int64_t triangles = 0;  // triangles those draws submitted
   };
   const Stats& LastStats() const { return stats_; }
+  // Each text drawn in the last frame: its box on the screen (pixels, origin bottom-left) and
+  // the glyph size it was drawn at, after any best fit.
+  struct DrawnText {
+    Vec2 min{0, 0}, max{0, 0};
+    int pixelSize = 0;
+  };
+  const std::map<const Text*, DrawnText>& DrawnTexts() const { return drawnTexts_; }
 
  private:
   std::vector<CameraView> CollectCameras(Engine& engine, int width, int height);
@@ -134,6 +141,7 @@ class GlRenderer {
   float realTime_ = 0;
   // Where each text ended this frame (pixels), for the input field's caret.
   std::map<const Text*, std::pair<Vec2, float>> textEnds_;
+  std::map<const Text*, DrawnText> drawnTexts_;
 };
 
 }  // namespace tp

@@ -208,6 +208,8 @@ void WebBackend::SetPaused(bool paused) {
 }
 
 void WebBackend::Collect(InputState& state) {
+  state.touches.clear();  // the state is the engine's, kept from frame to frame
+  state.horizontal = state.vertical = 0;
   for (auto it = fingers_.begin(); it != fingers_.end();) {
     Finger& f = it->second;
     if (!f.reported) {
