@@ -78,6 +78,9 @@ const tapAt = async ([x, y]) => {
   await frame(p); await frame(p);
   await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
 };
+// The desktop's frame time ends with the swap, which waits for the software renderer: here
+// each frame likewise waits for its last pixel.
+await p.evaluate(() => Module._tp_time_with_gpu(1));
 await tapAt((await probe(p)).buttons.Button_Start);
 await p.waitForFunction(() => tidepath.probe().playing && tidepath.probe().stroke, {timeout: 30000});
 const stroke = (await probe(p)).stroke;

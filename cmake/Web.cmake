@@ -27,13 +27,13 @@ target_compile_definitions(tidepath PRIVATE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_EN
   TIDEPATH_STORE_URL="${TIDEPATH_STORE_URL}"
   TIDEPATH_SUPPORT_EMAIL="${TIDEPATH_SUPPORT_EMAIL}"
   TIDEPATH_SOURCE_ASSETS="/assets" TIDEPATH_INSTALLED_ASSETS="/assets")
-target_compile_options(tidepath PRIVATE -O2)
+target_compile_options(tidepath PRIVATE -O3)
 target_link_libraries(tidepath PRIVATE "${TIDEPATH_WEB_DEPS}/lib/libpugixml.a" "${TIDEPATH_WEB_DEPS}/lib/libcrypto.a")
 set(font_dir /usr/share/fonts/truetype/dejavu)
-target_link_options(tidepath PRIVATE -O2
+target_link_options(tidepath PRIVATE -O3
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency]
-  -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_page_hide,_tp_page_show]
+  -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_page_hide,_tp_page_show,_tp_time_with_gpu]
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.py"
   "--preload-file=${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")

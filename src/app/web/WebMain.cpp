@@ -134,6 +134,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_hide() {
   if (gBackend) gBackend->SetPaused(true);
 }
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_time_with_gpu(int on) {
+  if (gBackend) gBackend->SetTimeWithGpu(on != 0);
+}
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_show() {
   if (gBackend) gBackend->SetPaused(false);
 }

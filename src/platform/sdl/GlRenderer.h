@@ -133,6 +133,7 @@ class GlRenderer {
   SeaLook sea_;
   std::optional<OnScreenStick> stick_;
   int glErrors_ = 0;
+  uint64_t drawnFrames_ = 0;
   std::string firstGlError_;
   Stats stats_;
   float time_ = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/GlApi.h"
 #include "platform/device/Clock.h"
 #include "platform/device/JsonPreferences.h"
 #include "platform/sdl/DesktopAnalytics.h"
@@ -49,7 +50,7 @@ Status WebBackend::Open() {
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_TRUE;
   attrs.antialias = EM_FALSE;  // the desktop's default framebuffer has no multisampling either
-  attrs.preserveDrawingBuffer = EM_TRUE;  // screenshots read the frame after it is shown
+  attrs.preserveDrawingBuffer = EM_TRUE;  // page screenshots read the frame after it is shown
   context_ = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context_ <= 0) return Error{"this browser offers no WebGL 2"};
   emscripten_webgl_make_context_current(context_);
@@ -248,6 +249,10 @@ void WebBackend::Frame(double nowMs) {
     if (onBack) onBack();
   }
   engine_.Step(dt);
+  if (timeWithGpu_) {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  }
   frameTimesMs_.push_back(emscripten_get_now() - start);
   if (frameTimesMs_.size() > 4096) frameTimesMs_.erase(frameTimesMs_.begin(), frameTimesMs_.begin() + 2048);
 }

@@ -44,6 +44,9 @@ class WebBackend {
   const std::vector<double>& FrameTimesMs() const { return frameTimesMs_; }
   // Page hidden or closing: pause through the engine (the game saves), then write storage.
   void SetPaused(bool paused);
+  // Frame times that include the GPU's work: each frame waits for its last pixel (budgets;
+  // normal play lets the browser run the GPU alongside).
+  void SetTimeWithGpu(bool on) { timeWithGpu_ = on; }
 
  private:
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
@@ -75,6 +78,7 @@ class WebBackend {
   bool mouseDown_ = false;
   bool back_ = false;
   bool paused_ = false;
+  bool timeWithGpu_ = false;
   int width_ = 1, height_ = 1;  // drawable pixels
   double cssWidth_ = 1, cssHeight_ = 1, ratio_ = 1;
   double lastMs_ = -1;
