@@ -27,7 +27,8 @@ target_compile_definitions(tidepath PRIVATE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_EN
   TIDEPATH_STORE_URL="${TIDEPATH_STORE_URL}"
   TIDEPATH_SUPPORT_EMAIL="${TIDEPATH_SUPPORT_EMAIL}"
   TIDEPATH_SOURCE_ASSETS="/assets" TIDEPATH_INSTALLED_ASSETS="/assets")
-target_compile_options(tidepath PRIVATE -O3)
+# libc++ 14 warns on every coroutine that its experimental header is going away.
+target_compile_options(tidepath PRIVATE -O3 -Wno-deprecated-experimental-coroutine)
 target_link_libraries(tidepath PRIVATE "${TIDEPATH_WEB_DEPS}/lib/libpugixml.a" "${TIDEPATH_WEB_DEPS}/lib/libcrypto.a")
 set(font_dir /usr/share/fonts/truetype/dejavu)
 target_link_options(tidepath PRIVATE -O3

@@ -16,21 +16,14 @@ done
 command -v npm >/dev/null || missing+=(npm)
 # Sources come from the archive the binaries come from.
 src_list=/etc/apt/sources.list.d/tidepath-src.sources
-if [ ! -f "$src_list" ]; then
-  echo "web-setup: adding a deb-src entry for Debian's archive"
-  "${sudo_cmd[@]}" tee "$src_list" >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+if [ ! -f "$src_list" ] && [ ! -f "${src_list%.sources}.list" ]; then
+  echo "web-setup: adding deb-src entries for the archives the system installs from"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${sudo_cmd[@]}" tee "$src_list" >/dev/null
+  else
+    grep -hE '^deb ' /etc/apt/sources.list 2>/dev/null | sed -E 's/^deb /deb-src /' |
+      "${sudo_cmd[@]}" tee "${src_list%.sources}.list" >/dev/null
+  fi
   updated=0
 else
   updated=1

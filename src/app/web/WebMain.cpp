@@ -100,8 +100,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
   if (Transform* player = g ? g->MyPlayer.Get() : nullptr) {
     Vec3 at = player->Position();
     WayPointManager* f = player->GetSceneObject().GetComponent<WayPointManager>();
-    j["swimmer"] = {{"at", {at.x, at.y, at.z}}, {"waypoints", f ? f->WayPaths.size() : 0},
-                    {"reached", f ? f->pathCounter : 0}, {"moving", f && f->canMove}};
+    j["swimmer"] = {{"at", {at.x, at.y, at.z}},
+                    {"waypoints", f ? f->WayPaths.size() : 0},
+                    {"reached", f ? f->pathCounter : 0},
+                    {"moving", f && f->canMove}};
     if (f) {
       nlohmann::json w = nlohmann::json::array();
       for (const Vec3& v : f->WayPaths) w.push_back({v.x, v.y, v.z});
@@ -161,10 +163,12 @@ int main() {
     UiEvents::Back();
     return true;
   };
+  // clang-format off
   EM_ASM({
     window.addEventListener('pagehide', function() { _tp_page_hide(); });
     window.addEventListener('pageshow', function(e) { if (e.persisted) _tp_page_show(); });
   });
+  // clang-format on
   emscripten_request_animation_frame_loop(&Tick, nullptr);
   return 0;
 }

@@ -32,8 +32,10 @@ std::vector<uint32_t> Decode(const std::string& s) {
     bool bad = extra < 0;
     for (int k = 1; !bad && k <= extra; ++k) {
       size_t j = i + static_cast<size_t>(k);
-      if (j >= s.size() || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80) bad = true;
-      else cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3Fu);
+      if (j >= s.size() || (static_cast<unsigned char>(s[j]) & 0xC0) != 0x80)
+        bad = true;
+      else
+        cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3Fu);
     }
     out.push_back(bad ? 0xFFFDu : cp);
     i += bad ? 1 : static_cast<size_t>(extra) + 1;
@@ -91,7 +93,8 @@ GlText::Bitmap GlText::Render(const std::string& text, int pixelSize, bool bold,
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &adv, &lsb);
     float a = static_cast<float>(adv);
-    if (next) a += static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(cp), static_cast<int>(next)));
+    if (next)
+      a += static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(cp), static_cast<int>(next)));
     return a * scale;
   };
   auto widthOf = [&](size_t from, size_t to) {

@@ -49,7 +49,7 @@ Status WebBackend::Open() {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_TRUE;
-  attrs.antialias = EM_FALSE;  // the desktop's default framebuffer has no multisampling either
+  attrs.antialias = EM_FALSE;             // the desktop's default framebuffer has no multisampling either
   attrs.preserveDrawingBuffer = EM_TRUE;  // page screenshots read the frame after it is shown
   context_ = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context_ <= 0) return Error{"this browser offers no WebGL 2"};

@@ -130,8 +130,8 @@ void WebAudio::Play(int player, const AudioClip& clip, bool loop, float volume) 
 }
 void WebAudio::Stop(int player) { tp_audio_stop(player); }
 void WebAudio::PlayOneShot(int player, const AudioClip& clip, float volume) {
-  tp_audio_play(player, static_cast<double>(clip.id), clip.bytes.data(), static_cast<int>(clip.bytes.size()), 0,
-                volume, 1);
+  tp_audio_play(player, static_cast<double>(clip.id), clip.bytes.data(), static_cast<int>(clip.bytes.size()), 0, volume,
+                1);
 }
 
 void WebHaptics::Vibrate(int milliseconds) {
