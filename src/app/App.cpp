@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +24,9 @@
 namespace tp {
 
 namespace {
+// Close enough to the program's start: set while static objects are made, before main.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
 // Developer shortcut: a screen the player reaches by buttons, opened directly for a look.
 [[maybe_unused]] void OpenScreen(const std::string& name) {
   ScreenContainer* sc = ScreenContainer::Instance();
@@ -153,6 +157,10 @@ int App::RunWindowed() {
   if (!options_.screenshot.empty() && frames <= 0) frames = 1;
   bool wrote = false, tried = false, opened = options_.openScreen.empty();
   backend.beforePresent = [&] {
+    if (bench && engine.FrameCount() == 1) {
+      std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - kProgramStart;
+      std::printf("first frame after start: %.1f ms\n", since.count());
+    }
     // After the first frame, once every screen has started.
     if (!opened) OpenScreen(options_.openScreen);
     opened = true;

@@ -536,6 +536,7 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
       }
     }
     exitCode = play.Report().completed ? 0 : 1;
+    if (options.benchFrames > 0) PrintLine(App::FormatPercentiles(backend.FrameTimesMs()));
     if (shooting) {
       if (!wrote) std::fprintf(stderr, "tidepath: could not write the screenshot %s\n", options.screenshot.c_str());
       exitCode = wrote ? 0 : 1;

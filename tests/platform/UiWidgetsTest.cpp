@@ -81,6 +81,26 @@ TEST_F(UiTest, AnchoredRectanglesKeepTheirCornersAtAnyScreenSize) {
   }
 }
 
+TEST_F(UiTest, AFitInsideCanvasFollowingTheHeightStaysWithinANarrowScreen) {
+  canvas->matchWidthOrHeight = 1;
+  struct Case {
+    int w, h;
+    bool fit;
+    float scale;
+  };
+  // A phone narrower than 9:16 (390 x 844) would push a height-following layout off both
+  // sides; fitting inside follows the width there, and the height everywhere else.
+  for (Case c : {Case{390, 844, false, 844.0f / 1280}, Case{390, 844, true, 390.0f / 720},
+                 Case{540, 960, true, 0.75f}, Case{1280, 720, true, 720.0f / 1280}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.fit ? " fit" : ""));
+    canvas->fitInside = c.fit;
+    Screen(c.w, c.h);
+    EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
+    if (c.fit) EXPECT_LE(canvas->Size().x, static_cast<float>(c.w) / c.scale + 0.01f);
+    if (c.fit) EXPECT_GE(canvas->Size().x, 720 - 0.01f);
+  }
+}
+
 TEST_F(UiTest, MovingAnElementsTransformMovesItsAnchoredPosition) {
   RectTransform* flyer = Element(canvasObject, "Flyer", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100});
   flyer->GetTransform().Translate({0, 50, 0});  // world units are pixels; scale 1 here

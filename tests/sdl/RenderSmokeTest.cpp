@@ -140,6 +140,7 @@ TEST_F(RenderSmoke, BenchPrintsFrameTimePercentiles) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("frame time over 20 frames: p50 "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(" p99 "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("first frame after start: "), std::string::npos) << r.output;
 }
 
 TEST_F(RenderSmoke, BenchWithAutoplayTimesTheLevelInPlay) {

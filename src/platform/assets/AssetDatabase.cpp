@@ -16,7 +16,12 @@ Result<nlohmann::json> ReadPrefabFile(const std::string& file) {
   std::ostringstream text;
   text << in.rdbuf();
   if (!in.good() && !in.eof()) return Error{file + ": cannot be read; check its permissions"};
-  auto doc = nlohmann::json::parse(text.view(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+#ifdef __EMSCRIPTEN__
+  const std::string whole = text.str();  // libc++ 14 has no view() yet
+#else
+  const std::string_view whole = text.view();
+#endif
+  auto doc = nlohmann::json::parse(whole, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (doc.is_discarded() || !doc.is_object())
     return Error{file + ": not a valid JSON object; fix the syntax (a prefab is one object)"};
   return doc;

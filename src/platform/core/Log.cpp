@@ -1,6 +1,9 @@
 #include "platform/core/Log.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define TIDEPATH_HAS_BACKTRACE 1
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +37,9 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 std::string Log::StackTrace() {
+#ifndef TIDEPATH_HAS_BACKTRACE
+  return "  (no stack trace in this build)\n";
+#else
   void* frames[32];
   int count = backtrace(frames, 32);
   std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(frames, count), &std::free);
@@ -44,6 +50,7 @@ std::string Log::StackTrace() {
     out += '\n';
   }
   return out;
+#endif
 }
 
 }  // namespace tp

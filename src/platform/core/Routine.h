@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

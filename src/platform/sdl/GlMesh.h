@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <cstdint>
 #include <vector>

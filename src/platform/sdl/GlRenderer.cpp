@@ -71,7 +71,11 @@ Status GlRenderer::Init(bool gles) {
 }
 
 void GlRenderer::Check(const char* pass) {
-  // One glGetError per pass: cheap, and it names the pass that went wrong.
+  // One glGetError per pass: cheap, and it names the pass that went wrong. In a browser each
+  // one waits for the GPU process, so there only the first frames and every 60th are checked.
+#ifdef __EMSCRIPTEN__
+  if (drawnFrames_ > 120 && drawnFrames_ % 60 != 0) return;
+#endif
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
     if (glErrors_ == 0) {
       firstGlError_ = std::string(GlErrorName(e)) + " after the " + pass + " pass";
@@ -83,6 +87,7 @@ void GlRenderer::Check(const char* pass) {
 
 void GlRenderer::Draw(Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
+  ++drawnFrames_;
   stats_ = {};
   const uint64_t batchDraws = batch_.DrawCalls(), batchTriangles = batch_.TrianglesDrawn();
   time_ = static_cast<float>(engine.GameTime());
@@ -325,7 +330,7 @@ const GlMesh& GlRenderer::Shape(MeshShape shape) const {
 void GlRenderer::DrawStick(int width, int height) {
   // A floating stick: it shows under the thumb only while one steers.
   if (!stick_ || !stick_->held) return;
-  const SdlInput::Stick& s = *stick_;
+  const OnScreenStick& s = *stick_;
   UseFlatSprites(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f),
                  /*round=*/true);
   white_.Bind(0);

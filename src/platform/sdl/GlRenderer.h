@@ -9,11 +9,11 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
 #include "platform/core/Result.h"
+#include "platform/input/OnScreenStick.h"
 #include "platform/sdl/GlMesh.h"
 #include "platform/sdl/GlShader.h"
 #include "platform/sdl/GlText.h"
 #include "platform/sdl/GlTexture.h"
-#include "platform/sdl/SdlInput.h"
 
 namespace tp {
 
@@ -66,7 +66,7 @@ class GlRenderer {
   void Draw(Engine& engine, int width, int height);
 
   SeaLook& Sea() { return sea_; }
-  void SetStick(std::optional<SdlInput::Stick> stick) { stick_ = stick; }
+  void SetStick(std::optional<OnScreenStick> stick) { stick_ = stick; }
 
   // GL errors seen after any pass since Init; each names the pass.
   int GlErrorCount() const { return glErrors_; }
@@ -78,6 +78,13 @@ class GlRenderer {
     int64_t triangles = 0;  // triangles those draws submitted
   };
   const Stats& LastStats() const { return stats_; }
+  // Each text drawn in the last frame: its box on the screen (pixels, origin bottom-left) and
+  // the glyph size it was drawn at, after any best fit.
+  struct DrawnText {
+    Vec2 min{0, 0}, max{0, 0};
+    int pixelSize = 0;
+  };
+  const std::map<const Text*, DrawnText>& DrawnTexts() const { return drawnTexts_; }
 
  private:
   std::vector<CameraView> CollectCameras(Engine& engine, int width, int height);
@@ -125,8 +132,9 @@ class GlRenderer {
   std::map<const Texture*, TextureEntry> textures_;
   GLuint emptyVao_ = 0;
   SeaLook sea_;
-  std::optional<SdlInput::Stick> stick_;
+  std::optional<OnScreenStick> stick_;
   int glErrors_ = 0;
+  uint64_t drawnFrames_ = 0;
   std::string firstGlError_;
   Stats stats_;
   float time_ = 0;
@@ -135,6 +143,7 @@ class GlRenderer {
   float realTime_ = 0;
   // Where each text ended this frame (pixels), for the input field's caret.
   std::map<const Text*, std::pair<Vec2, float>> textEnds_;
+  std::map<const Text*, DrawnText> drawnTexts_;
 };
 
 }  // namespace tp

@@ -1,9 +1,9 @@
 // The UI canvases, in screen space over every camera. Each element is drawn through its
 // object's world matrix (canvas units to screen pixels), so anchoring, scaling and rotation
 // follow the layout at every window size.
-#include <SDL2/SDL_timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,8 +44,10 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
   for (auto& child : engine.Root().Children()) child->GetComponentsInChildren(canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  realTime_ = static_cast<float>(SDL_GetTicks()) / 1000.0f;
+  static const auto start = std::chrono::steady_clock::now();
+  realTime_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
   textEnds_.clear();
+  drawnTexts_.clear();
   UseFlatSprites(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f));
   for (Canvas* c : canvases) {
     if (!c->IsActiveAndEnabled()) continue;
@@ -172,6 +174,8 @@ void GlRenderer::DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 piv
   // The caret sits after the last line, which SDL_ttf left-aligns.
   Vec2 end = at + Vec2{box.x, box.y * 0.5f};
   textEnds_[&text] = {Vec2(m * Vec4(end, 0, 1)), box.y * sy};
+  const Vec2 c0(m * Vec4(at, 0, 1)), c1(m * Vec4(at + box, 0, 1));
+  drawnTexts_[&text] = {glm::min(c0, c1), glm::max(c0, c1), px};
 }
 
 }  // namespace tp

@@ -1,17 +1,17 @@
 #pragma once
-#include <SDL2/SDL_ttf.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/sdl/GlTexture.h"
 
 namespace tp {
 
-// Text drawn with SDL_ttf into textures, white on transparent so any colour can tint it.
-// Fonts are DejaVu from the system font folder; rendered strings are cached.
+// Text drawn with stb_truetype into textures, white on transparent so any colour can tint it.
+// Fonts are DejaVu from the system font folder (or the browser build's packed copy); rendered
+// strings are cached. Lines are left-aligned; the desktop and the browser draw the same pixels.
 class GlText {
  public:
   GlText();
@@ -28,16 +28,23 @@ class GlText {
 
   static std::string FontPath(bool bold);
 
- private:
-  TTF_Font* Font(int pixelSize, bool bold);
+  // White-on-transparent RGBA pixels of `text` (rows from the top), without a GL context.
+  struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+  };
+  Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth);
 
+ private:
+  struct Font;
+  Font* FontFor(bool bold);
+
+  bool ready_ = false;
+  std::map<bool, std::unique_ptr<Font>> fonts_;
   struct Entry {
     std::unique_ptr<GlTexture> texture;
     bool used = true;
   };
-  bool ready_ = false;
-  bool ownsTtf_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, bool, int>, Entry> cache_;
   int frames_ = 0;
 };

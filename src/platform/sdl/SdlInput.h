@@ -8,6 +8,7 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/input/InputState.h"
+#include "platform/input/OnScreenStick.h"
 
 namespace tp {
 
@@ -48,13 +49,7 @@ class SdlInput {
   bool TakeBackPressed();
   bool QuitRequested() const { return quit_; }
 
-  // The on-screen stick as it should be drawn (pixels, origin bottom-left).
-  struct Stick {
-    bool held = false;
-    Vec2 center{0, 0};
-    Vec2 knob{0, 0};
-    float radius = 0;
-  };
+  using Stick = OnScreenStick;
   Stick StickState() const;
   bool StickEnabled() const { return stickEnabled_; }
 

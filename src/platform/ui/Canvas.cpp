@@ -40,7 +40,9 @@ float Canvas::ScaleFactor() const {
   float lw = std::log2(static_cast<float>(s.width) / referenceResolution.x);
   float lh = std::log2(static_cast<float>(s.height) / referenceResolution.y);
   float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  return std::exp2(lw + (lh - lw) * m);
+  float factor = std::exp2(lw + (lh - lw) * m);
+  if (fitInside) factor = std::min(factor, std::exp2(std::min(lw, lh)));
+  return factor;
 }
 
 Vec2 Canvas::Size() const {

@@ -19,6 +19,9 @@ class Canvas : public Component {
  public:
   Vec2 referenceResolution{720, 1280};
   float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
+  // Never wider or taller than the screen: the factor is at most the one that fits the
+  // reference width and at most the one that fits its height (narrow phones, wide windows).
+  bool fitInside = false;
   bool scaleWithScreen = true;      // false: one canvas unit is one pixel
   int sortOrder = 0;                // higher canvases draw above and are hit first
 

@@ -16,6 +16,7 @@ void RegisterUiTypes() {
   TypeBuilder<Canvas>("Canvas")
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("fitInside", &Canvas::fitInside)
       .Field("scaleWithScreen", &Canvas::scaleWithScreen)
       .Field("sortOrder", &Canvas::sortOrder)
       .Register();

@@ -1,0 +1,108 @@
+// Budgets of the browser build, each beside its desktop baseline measured in the same run:
+// download size, page start to first frame, and the frame time of level 1 in play.
+// Run by scripts/web.sh bench (needs build/web/, build/default/ and a display through xvfb-run).
+// Prints GOAL lines like the other benchmark programs; exits non-zero when one is missed.
+import {spawnSync} from 'node:child_process';
+import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
+import {gzipSync} from 'node:zlib';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {createRequire} from 'node:module';
+
+const repo = resolve(fileURLToPath(import.meta.url), '../..');
+const require = createRequire(join(repo, 'tests/web/package.json'));
+const puppeteer = require('puppeteer-core');
+const {serve} = await import(join(repo, 'tests/web/serve.mjs'));
+const web = join(repo, 'build/web');
+const desktop = join(repo, 'build/default/src/tidepath');
+const runs = Number(process.env.WEB_BENCH_RUNS || 3);
+const work = mkdtempSync(join(tmpdir(), 'tidepath-web-bench-'));
+const median = a => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+let failed = false;
+function goal(what, value, target, ok) {
+  process.stderr.write(`GOAL\t${what}\t${value}\t${target}\t${ok ? 'ok' : 'MISSED'}\n`);
+  console.log(`${ok ? 'ok    ' : 'MISSED'} ${what}: ${value} (goal ${target})`);
+  if (!ok) failed = true;
+}
+function desktopRun(args) {
+  const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', desktop, ...args], {encoding: 'utf8'});
+  if (r.status !== 0) throw new Error(`desktop ${args.join(' ')} failed: ${r.stdout}${r.stderr}`);
+  return r.stdout;
+}
+
+// 1. What a phone downloads, compressed as a web server sends it.
+const files = ['index.html', 'tidepath.js', 'tidepath.wasm', 'tidepath.data'];
+const bytes = files.reduce((n, f) => n + gzipSync(readFileSync(join(web, f)), {level: 9}).length, 0);
+goal('download (gzip) of page, js, wasm and data, MB', (bytes / 1e6).toFixed(2), '<= 8', bytes <= 8e6);
+
+const server = await serve(web);
+const origin = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding']});
+const viewport = {width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true};
+async function page() {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  await p.setViewport(viewport);
+  p.cdp = await p.createCDPSession();
+  return {p, context};
+}
+const probe = p => p.evaluate(() => tidepath.probe());
+const frame = p => p.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
+
+// 2. Start to first frame: the page from navigation (download from this machine, compile,
+// unpack, start) beside the desktop program from its start, interleaved.
+const webFirst = [], deskFirst = [];
+for (let i = 0; i < runs; i++) {
+  const {p, context} = await page();
+  await p.goto(origin, {waitUntil: 'load'});
+  await p.waitForFunction(() => window.tidepath && tidepath.running(0) && tidepath.probe().firstFrameMs > 0, {timeout: 90000});
+  webFirst.push((await probe(p)).firstFrameMs);
+  await context.close();
+  const out = desktopRun(['--gles', '--size', '540x960', '--data-dir', join(work, `first-${i}`), '--bench-frames', '1']);
+  deskFirst.push(Number(/first frame after start: ([\d.]+) ms/.exec(out)[1]));
+}
+const w1 = median(webFirst), d1 = median(deskFirst);
+console.log(`first frame: browser ${w1.toFixed(0)} ms, desktop GLES ${d1.toFixed(0)} ms`);
+goal('first frame after start, browser / desktop GLES', (w1 / d1).toFixed(2) + 'x', '<= 2x', w1 <= 2 * d1);
+
+// 3. Level 1 in play: the browser driven by a touch drag along the designer's path, the
+// desktop by its autoplay of the same path; median work per frame (input, update, draw).
+const {p, context} = await page();
+await p.goto(origin, {waitUntil: 'load'});
+await p.waitForFunction(() => window.tidepath && tidepath.running(30), {timeout: 90000});
+const tapAt = async ([x, y]) => {
+  await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 0}]});
+  await frame(p); await frame(p);
+  await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+};
+// The desktop's frame time ends with the swap, which waits for the software renderer: here
+// each frame likewise waits for its last pixel.
+await p.evaluate(() => Module._tp_time_with_gpu(1));
+await tapAt((await probe(p)).buttons.Button_Start);
+await p.waitForFunction(() => tidepath.probe().playing && tidepath.probe().stroke, {timeout: 30000});
+const stroke = (await probe(p)).stroke;
+await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: stroke[0][0], y: stroke[0][1], id: 0}]});
+for (let i = 1; i < stroke.length; i++)
+  for (let s = 1; s <= 10; s++) {
+    const [ax, ay] = stroke[i - 1], [bx, by] = stroke[i];
+    await frame(p);
+    await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove',
+      touchPoints: [{x: ax + (bx - ax) * s / 10, y: ay + (by - ay) * s / 10, id: 0}]});
+  }
+await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+await p.waitForFunction(() => { const q = tidepath.probe(); return !q.playing || q.screens.complete; }, {timeout: 90000});
+const webFrame = (await probe(p)).frameMsP50;
+await context.close();
+const deskOut = desktopRun(['--autoplay', '1', '--gles', '--size', '540x960', '--bench-frames', '1']);
+const deskFrame = Number(/p50 ([\d.]+) ms/.exec(deskOut)[1]);
+console.log(`level 1 frame time p50: browser ${webFrame.toFixed(2)} ms, desktop GLES ${deskFrame.toFixed(2)} ms`);
+goal('level 1 frame time p50, browser / desktop GLES', (webFrame / deskFrame).toFixed(2) + 'x', '<= 2x',
+  webFrame <= 2 * deskFrame);
+
+await browser.close();
+server.close();
+rmSync(work, {recursive: true, force: true});
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,44 @@
+# The browser build with emscripten: the engine, the game, the shared GL renderer and the web
+# backend, linked into tidepath.js + tidepath.wasm + tidepath.data (the packed assets) beside
+# index.html. Compiled libraries come from build/web-deps (scripts/web-setup.sh).
+set(TIDEPATH_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "pugixml and libcrypto built for wasm")
+if(NOT EXISTS "${TIDEPATH_WEB_DEPS}/lib/libcrypto.a" OR NOT EXISTS "${TIDEPATH_WEB_DEPS}/lib/libpugixml.a")
+  message(FATAL_ERROR "no wasm libraries in ${TIDEPATH_WEB_DEPS}: run scripts/web-setup.sh")
+endif()
+
+set(src "${CMAKE_SOURCE_DIR}/src")
+file(GLOB_RECURSE web_srcs CONFIGURE_DEPENDS
+  "${src}/platform/*.cpp" "${src}/session/*.cpp" "${src}/hazards/*.cpp" "${src}/profile/*.cpp"
+  "${src}/ui/*.cpp" "${src}/services/*.cpp")
+list(FILTER web_srcs EXCLUDE REGEX "/platform/sdl/")
+# From the desktop folder: the GL renderer (ES path) and the file-based analytics, no SDL.
+file(GLOB gl_srcs CONFIGURE_DEPENDS "${src}/platform/sdl/Gl*.cpp")
+list(APPEND web_srcs ${gl_srcs} "${src}/platform/sdl/DesktopAnalytics.cpp"
+  "${src}/app/Registration.cpp" "${src}/app/AppScene.cpp" "${src}/app/AppDemoScene.cpp"
+  "${src}/app/DemoSolution.cpp" "${src}/app/web/WebMain.cpp")
+
+add_executable(tidepath ${web_srcs})
+set_target_properties(tidepath PROPERTIES SUFFIX ".js")
+target_include_directories(tidepath PRIVATE "${src}")
+# Only these folders of the system's headers: GLM, nlohmann-json, stb (as installed).
+target_include_directories(tidepath SYSTEM PRIVATE "${TIDEPATH_WEB_DEPS}/include" "${TIDEPATH_WEB_DEPS}/include/stb")
+target_compile_definitions(tidepath PRIVATE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL
+  TIDEPATH_SAVE_KEY="${TIDEPATH_SAVE_KEY}"
+  TIDEPATH_STORE_URL="${TIDEPATH_STORE_URL}"
+  TIDEPATH_SUPPORT_EMAIL="${TIDEPATH_SUPPORT_EMAIL}"
+  TIDEPATH_SOURCE_ASSETS="/assets" TIDEPATH_INSTALLED_ASSETS="/assets")
+# libc++ 14 warns on every coroutine that its experimental header is going away.
+target_compile_options(tidepath PRIVATE -O3 -Wno-deprecated-experimental-coroutine)
+target_link_libraries(tidepath PRIVATE "${TIDEPATH_WEB_DEPS}/lib/libpugixml.a" "${TIDEPATH_WEB_DEPS}/lib/libcrypto.a")
+set(font_dir /usr/share/fonts/truetype/dejavu)
+target_link_options(tidepath PRIVATE -O3
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency]
+  -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_page_hide,_tp_page_show,_tp_time_with_gpu]
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.py"
+  "--preload-file=${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+configure_file("${src}/platform/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+# The packed assets are made at link time: relink when any of them changes.
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+set_property(TARGET tidepath APPEND PROPERTY LINK_DEPENDS "${web_assets};${src}/platform/web/index.html")

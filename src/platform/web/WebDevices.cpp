@@ -1,0 +1,155 @@
+#include "platform/web/WebDevices.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/device/AudioClip.h"
+
+namespace tp {
+
+// clang-format off
+EM_JS(void, tp_web_sync, (), {
+  const s = Module.tidepathStorage || (Module.tidepathStorage = {busy: false, again: false, writes: 0, waiters: []});
+  if (s.busy) { s.again = true; return; }
+  s.busy = true;
+  FS.syncfs(false, function(err) {
+    s.busy = false;
+    if (err) console.warn('tidepath: saving to the browser storage failed: ' + err);
+    else s.writes++;
+    if (s.again) { s.again = false; _tp_web_sync_again(); return; }
+    const w = s.waiters; s.waiters = [];
+    w.forEach(function(f) { f(); });
+  });
+});
+
+EM_JS(void, tp_audio_create, (int player), {
+  const a = Module.tidepathAudio || (Module.tidepathAudio = {clips: {}, players: {}, ctx: null});
+  a.players[player] = {volume: 1, enabled: true, sources: [], gain: null};
+});
+EM_JS(void, tp_audio_destroy, (int player), {
+  const a = Module.tidepathAudio; if (!a || !a.players[player]) return;
+  a.players[player].sources.forEach(function(s) { try { s.stop(); } catch (e) {} });
+  delete a.players[player];
+});
+EM_JS(void, tp_audio_set, (int player, int enabled, float volume), {
+  const a = Module.tidepathAudio; const p = a && a.players[player]; if (!p) return;
+  if (enabled >= 0) p.enabled = !!enabled;
+  if (volume >= 0) p.volume = volume;
+  if (p.gain) p.gain.gain.value = p.enabled ? p.volume : 0;
+});
+EM_JS(void, tp_audio_stop, (int player), {
+  const a = Module.tidepathAudio; const p = a && a.players[player]; if (!p) return;
+  p.sources.forEach(function(s) { try { s.stop(); } catch (e) {} });
+  p.sources = [];
+});
+EM_JS(void, tp_audio_play, (int player, double clipId, const char* bytes, int length, int loop, float volume, int oneShot), {
+  const a = Module.tidepathAudio; const p = a && a.players[player]; if (!p) return;
+  if (!a.ctx) {
+    const C = window.AudioContext || window.webkitAudioContext;
+    if (!C) return;
+    a.ctx = new C();
+  }
+  if (a.ctx.state === 'suspended') return;  // no gesture yet: browsers keep it silent
+  let clip = a.clips[clipId];
+  if (!clip) {
+    const copy = HEAPU8.slice(bytes, bytes + length).buffer;
+    clip = a.clips[clipId] = {buffer: null, pending: a.ctx.decodeAudioData(copy).then(function(b) { clip.buffer = b; }, function() {})};
+  }
+  const start = function() {
+    if (!clip.buffer || !a.players[player]) return;
+    if (!p.gain) { p.gain = a.ctx.createGain(); p.gain.connect(a.ctx.destination); }
+    p.gain.gain.value = p.enabled ? p.volume : 0;
+    if (!oneShot) { p.sources.forEach(function(s) { try { s.stop(); } catch (e) {} }); p.sources = []; }
+    const src = a.ctx.createBufferSource();
+    src.buffer = clip.buffer; src.loop = !!loop;
+    const g = a.ctx.createGain(); g.gain.value = volume;
+    src.connect(g); g.connect(p.gain);
+    src.onended = function() { const i = p.sources.indexOf(src); if (i >= 0) p.sources.splice(i, 1); };
+    p.sources.push(src);
+    src.start();
+  };
+  if (clip.buffer) start(); else clip.pending.then(start);
+});
+
+EM_JS(void, tp_vibrate, (const int* pattern, int count), {
+  if (!navigator.vibrate) return;
+  const list = [];
+  for (let i = 0; i < count; i++) list.push(HEAP32[(pattern >> 2) + i]);
+  navigator.vibrate(list);
+});
+
+EM_JS(void, tp_share, (const char* text, const char* link, const char* subject), {
+  const t = UTF8ToString(text), url = UTF8ToString(link), title = UTF8ToString(subject);
+  const data = {text: t};
+  if (url) data.url = url;
+  if (title) data.title = title;
+  if (navigator.share) {
+    navigator.share(data).catch(function() {});
+  } else if (navigator.clipboard) {
+    navigator.clipboard.writeText(url ? t + ' ' + url : t).then(function() {
+      console.log('tidepath: the text to share is on the clipboard');
+    }, function() {});
+  }
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_sync_again() { tp_web_sync(); }
+
+void WebDataFolder::Sync() { tp_web_sync(); }
+
+Status WebDataFolder::WriteAll(std::string_view name, std::string_view bytes) {
+  Status s = disk_.WriteAll(name, bytes);
+  if (s) Sync();
+  return s;
+}
+
+bool WebDataFolder::Delete(std::string_view name) {
+  bool ok = disk_.Delete(name);
+  if (ok) Sync();
+  return ok;
+}
+
+bool WebDataFolder::Rename(std::string_view from, std::string_view to) {
+  bool ok = disk_.Rename(from, to);
+  if (ok) Sync();
+  return ok;
+}
+
+int WebAudio::CreatePlayer(std::string_view) {
+  int id = next_++;
+  tp_audio_create(id);
+  return id;
+}
+void WebAudio::DestroyPlayer(int player) { tp_audio_destroy(player); }
+void WebAudio::SetEnabled(int player, bool enabled) { tp_audio_set(player, enabled ? 1 : 0, -1); }
+void WebAudio::SetVolume(int player, float volume) { tp_audio_set(player, -1, volume); }
+void WebAudio::Play(int player, const AudioClip& clip, bool loop, float volume) {
+  tp_audio_play(player, static_cast<double>(clip.id), clip.bytes.data(), static_cast<int>(clip.bytes.size()),
+                loop ? 1 : 0, volume, 0);
+}
+void WebAudio::Stop(int player) { tp_audio_stop(player); }
+void WebAudio::PlayOneShot(int player, const AudioClip& clip, float volume) {
+  tp_audio_play(player, static_cast<double>(clip.id), clip.bytes.data(), static_cast<int>(clip.bytes.size()), 0, volume,
+                1);
+}
+
+void WebHaptics::Vibrate(int milliseconds) {
+  int ms = std::max(0, milliseconds);
+  tp_vibrate(&ms, 1);
+}
+void WebHaptics::VibratePattern(const std::vector<int>& pattern, int) {
+  // The browser plays a pattern once; it has no repeat.
+  if (!pattern.empty()) tp_vibrate(pattern.data(), static_cast<int>(pattern.size()));
+}
+void WebHaptics::Cancel() {
+  int zero = 0;
+  tp_vibrate(&zero, 1);
+}
+
+void WebShareSheet::Share(std::string_view text, std::string_view, std::string_view link, std::string_view subject,
+                          std::string_view, bool, std::string_view) {
+  tp_share(std::string(text).c_str(), std::string(link).c_str(), std::string(subject).c_str());
+}
+
+}  // namespace tp
