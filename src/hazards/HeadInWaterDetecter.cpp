@@ -4,6 +4,7 @@
 
 #include "hazards/AnimalsAnimationEvents.h"
 #include "hazards/HazardsRender.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"
@@ -26,6 +27,18 @@ void HeadInWaterDetecter::StartAttack(SceneObject& creature) {
   hazards_render::SetAnimationIndex(&creature, 1);
 }
 
+bool HeadInWaterDetecter::JustReleasedBy(const SceneObject& creature) const {
+  // The grab and the swim delay take up to 2 s; the same creature then lets the swimmer by
+  // for a moment instead of grabbing it again and again on the way back to the path.
+  const GamePlay* game = GamePlay::Instance();
+  return game && !game->IsUseJoyStick && lastCaptor_.Get() == &creature && Time::GameTime() - lastCaptureAt_ < 3.0;
+}
+
+void HeadInWaterDetecter::NoteCapture(SceneObject& creature) {
+  lastCaptor_ = Handle<SceneObject>(&creature);
+  lastCaptureAt_ = Time::GameTime();
+}
+
 void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
@@ -41,14 +54,16 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     return;
   }
   if (Contains(name, "Krake_")) {
-    if (!GameStarted() || game->IsCaughtbyAnyAnimal) return;
+    if (!GameStarted() || game->IsCaughtbyAnyAnimal || JustReleasedBy(obj)) return;
+    NoteCapture(obj);
     game->IsCaughtbyAnyAnimal = true;
     StartAttack(obj);
     game->PlayerCaughtByKrake("Krake");
     return;
   }
   if (Contains(name, "Puffe_")) {
-    if (!GameStarted() || game->IsCaughtbyAnyAnimal) return;
+    if (!GameStarted() || game->IsCaughtbyAnyAnimal || JustReleasedBy(obj)) return;
+    NoteCapture(obj);
     game->IsCaughtbyAnyAnimal = true;
     StartAttack(obj);
     const auto* animal = obj.GetComponent<AnimalsAnimationEvents>();

@@ -17,6 +17,12 @@ class HeadInWaterDetecter : public Component {
   static void StartAttack(SceneObject& creature);
 
   float yPos = 0;  // head height at the last entry into the surface volume
+  // The last creature that grabbed the head, and when: in path mode the follower swims on
+  // towards the path's next point, which may lie back through that creature.
+  Handle<SceneObject> lastCaptor_;
+  double lastCaptureAt_ = -1e9;
+  bool JustReleasedBy(const SceneObject& creature) const;
+  void NoteCapture(SceneObject& creature);
 };
 
 }  // namespace tp
