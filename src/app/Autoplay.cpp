@@ -245,12 +245,14 @@ void Autoplay::WatchPlay() {
   if (g->IsCaughtbyAnyAnimal && !wasCaught_) {
     std::vector<AnimalsAnimationEvents*> animals;
     level->GetComponentsInChildren(animals, true);
-    std::string who = "a creature";
+    std::string who = "a creature", kind = "creature";
     for (AnimalsAnimationEvents* a : animals)
       if (a->PlayingAttackAnimation) {
         const std::string& n = a->GetSceneObject().Name();
-        who = n + " (" + CreatureKind(n) + ")";
+        kind = CreatureKind(n);
+        who = n + " (" + kind + ")";
       }
+    report_.captures.push_back(kind);
     Line("capture: " + who);
   }
   wasCaught_ = g->IsCaughtbyAnyAnimal;
@@ -260,6 +262,7 @@ void Autoplay::WatchPlay() {
     while (lastStars_ < g->CollectedStar && p->IsGameStart) Line(Format("star: %d", ++lastStars_));
     if (!p->IsGameStart) {
       if (g->isCaughtByShark) {
+        report_.captures.push_back("shark");
         Line("capture: Shark (shark)");
         phase_ = Phase::Finishing;
       } else if (ScreenShown(&ScreenContainer::LevelFailedScreen) || g->Health <= 0) {

@@ -33,6 +33,7 @@ struct AutoplayReport {
   uint64_t stateHash = 0;          // character, marker and creature positions, coins, flags
   int breathAtTreasure = -1;       // -1: the treasure was not reached
   std::vector<CreatureApproach> approaches;  // one per creature of the level
+  std::vector<std::string> captures;         // the kind of each creature that caught the swimmer, in order
 };
 
 // Plays a level's demo solution on a running main scene: presses start, feeds the strokes

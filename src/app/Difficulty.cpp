@@ -222,7 +222,10 @@ std::vector<Difficulty::Cell> Difficulty::Measure(const Options& options,
             ++cell.completed;
             cell.breathAtTreasure.push_back(r.breathAtTreasure);
           } else {
-            cell.failCauses[r.failCause.substr(0, r.failCause.find(" ("))] += 1;
+            std::string cause = r.failCause.substr(0, r.failCause.find(" ("));
+            // Out of breath after a grab: the creature cost the breath.
+            if (cause == "breath" && !r.captures.empty()) cause += " after " + r.captures.back();
+            cell.failCauses[cause] += 1;
           }
           std::map<std::string, float> nearest;
           for (const CreatureApproach& a : r.approaches) {
