@@ -117,7 +117,7 @@ LEVELS = {
               [(-1.8, -1.4), (-3.0, -2.4), (-4.4, -2.2), (-4.6, 0.6), (-6.4, 2.6), (-8.0, 2.4)],
         decor=["Seaweed:-9.6:-3.0", "Coral:-9.7:0.0", "Decor_ShipWheel:-9.0:3.0"],
     ),
-    6: dict(  # The octopus grabs and carries you for a while.
+    6: dict(  # The octopus grabs and carries you for a while: the way runs just under its patrol.
         chest=(-7.4, 3.4),
         margin=0.15,
         stars=[(-2.4, -1.8), (-6.0, 0.4)],
@@ -126,7 +126,7 @@ LEVELS = {
         route=[(-2.4, -1.8), (-3.2, -2.8)] + loop((-3.4, -3.0)) + [(-6.0, -2.4), (-6.0, 0.4), (-6.0, 2.4), (-7.4, 3.4)],
         decor=["Seaweed:-9.6:3.6", "Rock:-9.4:0.5", "Decor_Starfish:-9.5:-1.5"],
     ),
-    7: dict(  # The shark: it ends the swim. Cross its lane away from it.
+    7: dict(  # The shark: it ends the swim. The bubble sits just above its lane.
         chest=(-7.4, -3.0),
         stars=[(-2.4, 1.6), (-5.2, 1.8)],
         sharks=[((-4.0, -3.6), (-4.0, -0.4), 2.0)],

@@ -3,8 +3,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/Cli.h"
 #include "app/DemoSolution.h"
 #include "app/Difficulty.h"
+#include "support/ProgramRun.h"
 
 namespace tp {
 namespace {
@@ -80,6 +82,36 @@ TEST(Difficulty, BendKeepsTheEndsAndHasTheAskedSize) {
     EXPECT_GE(rms, c.low);
     EXPECT_LE(rms, c.high);
   }
+}
+
+CliParse Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "tidepath");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(DifficultyProgram, ReadsItsListsAndRefusesBadOnes) {
+  CliParse p = Parse({"--difficulty", "--levels", "2,7", "--bends", "0,0.45", "--routes", "5"});
+  ASSERT_FALSE(p.exitNow) << p.output;
+  EXPECT_TRUE(p.options.difficulty);
+  EXPECT_EQ(p.options.difficultyLevels, (std::vector<int>{2, 7}));
+  EXPECT_EQ(p.options.difficultyBends, (std::vector<float>{0.0f, 0.45f}));
+  EXPECT_EQ(p.options.difficultyRoutes, 5);
+  for (std::vector<const char*> bad : {std::vector<const char*>{"--difficulty", "--levels", "0"},
+                                       {"--difficulty", "--bends", "-0.5"},
+                                       {"--difficulty", "--bends", "wide"},
+                                       {"--difficulty", "--routes", "0"}}) {
+    CliParse b = Parse(bad);
+    EXPECT_TRUE(b.exitNow) << bad[2];
+    EXPECT_NE(b.exitCode, 0) << bad[2];
+  }
+}
+
+TEST(DifficultyProgram, PrintsTheTableAndExitsZero) {
+  test::ProgramResult run = test::RunTidepath("--difficulty --levels 1,4 --bends 0,0.6 --routes 2 --mode joystick");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* part : {"| level | bend 0 | bend 0.6 |", "| 1 | 100 | 100 |", "| 4 | joystick | 100 ·", "kraken "})
+    EXPECT_NE(run.output.find(part), std::string::npos) << part << " in\n" << run.output;
+  EXPECT_EQ(run.output.find("joystick-inwater"), std::string::npos) << run.output;
 }
 
 }  // namespace
