@@ -54,7 +54,7 @@ std::vector<CliAction>& CliActions() {
                         "With --difficulty: route bends in world units (default 0,0.3,0.6,0.9)")
              ->delimiter(',')
              ->check(CLI::Range(0.0, 5.0));
-         app.add_option("--routes", o.difficultyRoutes, "With --difficulty: bent routes per bend and mode (default 24)")
+         app.add_option("--routes", o.difficultyRoutes, "With --difficulty: bent routes per bend and mode (default 48)")
              ->check(CLI::Range(1, 10000));
        },
        [](const CliOptions& o) { return o.difficulty; },

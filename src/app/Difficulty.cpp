@@ -315,8 +315,8 @@ int Difficulty::RunFromCommandLine(const CliOptions& cli) {
   if (!cli.difficultyBends.empty()) o.amplitudes = cli.difficultyBends;
   if (cli.difficultyRoutes > 0) o.variants = cli.difficultyRoutes;
   o.seed = cli.seed.value_or(1);
-  // Every run saves a fresh profile, synced to disk; in memory the whole table takes a minute
-  // instead of ten.
+  // Every run saves a fresh profile, synced to disk; in memory the whole table is ten times
+  // faster.
   std::error_code ec;
   if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec)) ::setenv("TMPDIR", "/dev/shm", 0);
   const std::vector<Cell> cells = Measure(o, [](const Cell& c) {

@@ -25,7 +25,7 @@ class Difficulty {
     std::vector<PlayMode> modes;  // empty: all three
     // Root-mean-square distance of a bent route from the designer's, in world units.
     std::vector<float> amplitudes{0.0f, 0.3f, 0.6f, 0.9f};
-    int variants = 24;  // bent routes per amplitude (an amplitude of 0 is played once)
+    int variants = 48;  // bent routes per amplitude (an amplitude of 0 is played once)
     uint64_t seed = 1;
   };
 
