@@ -223,7 +223,8 @@ void GamePlay::FalseCaughtByOctopus() {
 }
 
 bool GamePlay::JustLetGoBy(const Transform& creature) const {
-  return releasedBy_.Get() == &creature && Time::GameTime() - releasedAt_ < kReleaseGraceSeconds;
+  // A steering player can swim away at once; only the path follower needs the moment.
+  return !IsUseJoyStick && releasedBy_.Get() == &creature && Time::GameTime() - releasedAt_ < kReleaseGraceSeconds;
 }
 
 }  // namespace tp

@@ -105,6 +105,34 @@ TEST_F(CaptureTest, PufferContactAsksThePufferForItsDirection) {
   EXPECT_EQ(hazards_render::GetAnimationIndex(&puffer.GetSceneObject()), 0);
 }
 
+TEST_F(CaptureTest, InPathModeTheSamePufferLetsTheSwimmerByJustAfterPushingIt) {
+  // The path's next point may lie back through the puffer: without a moment's grace it would
+  // push the swimmer again and again until the breath ran out.
+  struct Case {
+    PlayMode mode;
+    double wait;  // after the first capture ended
+    bool again;
+  };
+  for (Case c : {Case{PlayMode::Path, 0.2, false}, Case{PlayMode::Path, 3.2, true}, Case{PlayMode::JoyStick, 0.2, true}}) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.mode) << " after " << c.wait << " s");
+    Load(c.mode);
+    Play();
+    if (c.mode == PlayMode::JoyStick) game->IsJumpInWaterCompleted = true;
+    TouchWithHead("SeaAnimals/Puffe_1");
+    RunUntil([&] { return game->IsCaughtbyAnyAnimal; }, 0.5);
+    ASSERT_TRUE(game->IsCaughtbyAnyAnimal);
+    RunUntil([&] { return !game->IsCaughtbyAnyAnimal; }, 2.0);
+    ASSERT_FALSE(game->IsCaughtbyAnyAnimal);
+    Animal("Puffe_1").PuffeAttack();
+    PutCharacter(Vec3(-5, -1, 0));  // out of reach, so the next touch is a fresh entry
+    platform.RunSeconds(c.wait);
+    TouchWithHead("SeaAnimals/Puffe_1");
+    platform.StepFrames(3);
+    EXPECT_EQ(game->IsCaughtbyAnyAnimal, c.again);
+    engine.DestroyAllImmediate();
+  }
+}
+
 TEST_F(CaptureTest, OctopusGrabsCarriesReleasesAndGuardsOneMoreSecond) {
   for (const ModeCase& m : kModes) {
     SCOPED_TRACE(m.name);
