@@ -2,12 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "hazards/AnimalsAnimationEvents.h"
 #include "hazards/HazardsRender.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "session/WayPointManager.h"
+#include "support/CreatureLane.h"
 #include "ui/MainSceneFixture.h"
 
 namespace tp {
@@ -64,34 +63,17 @@ class ShippedPlay : public MainSceneFixture {
   // The drawing-plane point of the swimmer's position, to start a path from it.
   Vec3 AtSwimmer() const { return Vec3(-5, Swimmer().Position().y, Swimmer().Position().z); }
 
-  // A creature's lane in the spawned level: the height of its catching volume's centre and
-  // the span of its patrol across the screen (z), so paths follow the level as it is tuned.
-  struct Lane {
-    float y = 0, zLo = 0, zHi = 0;
-  };
-  Lane LaneOf(const std::string& creature) const {
-    Lane lane;
-    SceneObject* o = LevelChild("SeaAnimals/" + creature);
-    if (!o) return lane;
-    const Vec3 at = o->GetTransform().Position();
-    const Collider* volume = o->GetComponent<Collider>();
-    EXPECT_NE(volume, nullptr) << creature;
-    lane.y = volume ? (volume->Bounds().min.y + volume->Bounds().max.y) * 0.5f : at.y;
-    lane.zLo = lane.zHi = at.z;
-    if (const auto* patrol = o->GetComponent<AnimalsAnimationEvents>())
-      for (const Handle<Transform>& point : patrol->WayPaths)
-        if (const Transform* t = point.Get()) {
-          EXPECT_NEAR(t->Position().y, at.y, 1e-3f) << creature << " patrols off its lane";
-          lane.zLo = std::min(lane.zLo, t->Position().z);
-          lane.zHi = std::max(lane.zHi, t->Position().z);
-        }
+  test::CreatureLane LaneOf(const std::string& creature) const {
+    const test::CreatureLane lane = test::LaneOf(Level(), creature);
+    EXPECT_TRUE(lane.found) << creature << " with a catching volume is not in the level";
+    EXPECT_TRUE(lane.level) << creature << " patrols off its lane";
     return lane;
   }
   // Down into the lane at its screen-left end (+z), then along it at the catching height to
   // its other end: wherever the creature is on its patrol, the swim meets it, and every point
   // of it lies within the creature's reach.
   std::vector<Vec3> ThroughTheLane(const std::string& creature) const {
-    const Lane lane = LaneOf(creature);
+    const test::CreatureLane lane = LaneOf(creature);
     const float surface = LevelChild("SurfaceCollider")->GetTransform().Position().y;
     return {Vec3(-5, surface - 2.0f, lane.zHi), Vec3(-5, lane.y, lane.zHi), Vec3(-5, lane.y, lane.zLo)};
   }
