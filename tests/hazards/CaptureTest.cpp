@@ -174,6 +174,34 @@ TEST_F(CaptureTest, OctopusGrabsCarriesReleasesAndGuardsOneMoreSecond) {
   }
 }
 
+// The chest touched in the octopus's arms, while it draws the character in or while it
+// carries it: the octopus lets go and the finish rides to the boat and shows the result.
+TEST_F(CaptureTest, ChestTouchedInTheOctopussArmsStillFinishesTheLevel) {
+  for (const ModeCase& m : kModes)
+    for (double after : {0.1, 1.0}) {
+      SCOPED_TRACE(std::string(m.name) + (after < 0.2 ? ", drawn in" : ", carried"));
+      Load(m.mode);
+      Play();
+      SceneObject* octopus = Find("SeaAnimals/Octopus_1");
+      TouchWithHead("SeaAnimals/Octopus_1");
+      const double t0 = RunUntil([&] { return game->CaughtByOctopus; }, 0.5);
+      ASSERT_TRUE(game->CaughtByOctopus);
+      RunUntil([&] { return engine.GameTime() >= t0 + after; }, 2.0);
+      game->GotTreasure();
+      EXPECT_FALSE(profile->IsGameStart);
+      const double complete = RunUntil([&] { return ScreenActive("LevelComplete"); }, 8.0);
+      EXPECT_TRUE(ScreenActive("LevelComplete")) << "the finish stopped in the octopus's arms";
+      EXPECT_LT(complete - t0, after + 5.0);
+      EXPECT_EQ(Marker().GetSceneObject().Parent(), level);
+      EXPECT_EQ(Holder().GetSceneObject().Parent(), level);
+      EXPECT_EQ(Marker().Position(), Find("EndPointFinal_2")->GetTransform().Position());
+      EXPECT_EQ(CharacterAnimation(), 8) << "the ride's pose was taken over";
+      EXPECT_FALSE(Animal("Octopus_1").PlayingAttackAnimation);
+      EXPECT_EQ(octopus->Find("JoyStickCube"), nullptr);
+      engine.DestroyAllImmediate();
+    }
+}
+
 TEST_F(CaptureTest, SharkSinksTheCharacterFifteenUnitsAndFailsOnce) {
   for (const ModeCase& m : kModes) {
     SCOPED_TRACE(m.name);
