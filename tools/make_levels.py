@@ -53,14 +53,20 @@ CREATURE = {  # radius of the contact volume, its centre above the creature's or
 }
 SHARK_RADIUS, SHARK_HALF_LENGTH = 0.38, 1.05
 MARGIN = 0.3
-# Breath left at the chest is about 8 - (seconds under water) + 2 x (seconds in bubbles): the
-# jump-in takes its share, and each second in a bubble counts up instead of down.
+# Breath left at the chest is about 8 - (seconds under water) + 2 x (seconds in bubbles) + 1 for
+# each bubble entered: the jump-in takes its share, each second in a bubble counts up instead of
+# down, and entering one gives a gulp at once.
 BREATH_LEFT = 3
+
+
+def bubble_scale(bubble):
+    """A bubble is (y, z) or (y, z, scale); the scale sizes its air volume and its look alike."""
+    return bubble[2] if len(bubble) > 2 else 1.0
 
 
 def loop(center, radius=0.28, turns=2, points=10):
     """A circle of route points around a bubble's centre, to stay inside and breathe."""
-    y, z = center
+    y, z = center[0], center[1]
     out = []
     for i in range(turns * points + 1):
         a = 2 * math.pi * i / points
@@ -77,90 +83,95 @@ LEVELS = {
         route=[(-2.3, 1.7), (-3.6, 0.2)],
         decor=["Seaweed:-9.6:2.5", "Coral:-9.7:-2.0", "Decor_Starfish:-9.5:0.5"],
     ),
-    2: dict(  # Breath: the long way round collects both stars, with a stop in the bubble.
-        chest=(-8.3, -3.2),
-        stars=[(-7.8, 2.6), (-3.2, -2.6)],
-        bubbles=[(-5.4, 0.0)],
-        route=[(-4.0, 3.3), (-7.8, 2.6), (-5.6, 1.0)] + loop((-5.4, 0.0), turns=3) + [(-3.2, -2.6), (-6.0, -3.6), (-8.3, -3.2)],
+    2: dict(  # Breath: a big bubble on the way fills it up again.
+        chest=(-6.4, -3.0),
+        stars=[(-4.8, 2.4), (-3.6, -1.2)],
+        bubbles=[(-4.8, 0.4, 1.1)],
+        route=[(-4.8, 2.4), (-4.8, 0.9)] + loop((-4.8, 0.4)) + [(-3.6, -1.2), (-6.4, -3.0)],
         decor=["Seaweed:-9.6:3.0", "Seaweed:-9.7:1.2", "Coral:-9.7:-1.5", "Decor_ShipWheel:-9.0:0.5"],
     ),
     3: dict(  # Stars off the straight line: bend the path to reach them.
-        chest=(-5.2, -2.8),
-        stars=[(-6.6, 1.9), (-2.4, -1.6)],
-        bubbles=[(-7.6, -1.0)],
-        route=[(-4.0, 3.0), (-6.6, 1.9), (-7.2, -0.6)] + loop((-7.6, -1.0)) +
-              [(-5.0, -0.6), (-2.4, -1.6), (-3.6, -3.4), (-5.2, -2.8)],
+        chest=(-6.6, -3.0),
+        stars=[(-6.4, 2.2), (-2.8, -1.4)],
+        bubbles=[(-6.6, -0.2, 1.3)],
+        route=[(-6.4, 2.2), (-6.4, 0.3)] + loop((-6.6, -0.2)) + [(-2.8, -1.4), (-4.4, -3.2), (-6.6, -3.0)],
         decor=["Coral:-9.7:3.0", "Seaweed:-9.6:-0.5", "Decor_Coin:-3.0:3.0", "Decor_Starfish:-9.5:-3.0"],
     ),
-    4: dict(  # The kraken: it lifts you away; go round it.
-        chest=(-7.6, -3.0),
-        stars=[(-4.2, 3.5), (-7.2, -0.4)],
-        krakens=[("Krake_1", (-4.3, 0.0), [(-4.3, 1.1), (-4.3, -1.1)], 0.6)],
-        krake_up=(-2.6, 0.0),
-        bubbles=[(-6.0, 3.3)],
-        route=[(-2.6, 3.6), (-4.2, 3.5), (-5.6, 3.5)] + loop((-6.0, 3.3)) + [(-7.2, -0.4), (-7.6, -3.0)],
+    4: dict(  # The kraken: it patrols under the way across and lifts you back to the start.
+        chest=(-6.6, -3.3),
+        stars=[(-2.4, 1.2), (-2.4, -1.4)],
+        krakens=[("Krake_1", (-4.4, 0.0), [(-4.4, 1.4), (-4.4, -1.2)], 0.6)],
+        krake_up=(-1.6, 3.0),
+        bubbles=[(-2.6, -3.3, 1.2)],
+        route=[(-2.4, 1.2), (-2.4, -1.4)] + loop((-2.6, -3.3)) + [(-6.6, -3.3)],
         decor=["Seaweed:-9.6:2.0", "Rock:-9.4:-1.0", "Coral:-9.7:-3.5"],
     ),
     5: dict(  # Puffer fish push you aside: slip through the gaps.
         chest=(-8.0, 2.4),
         stars=[(-3.0, -2.4), (-6.4, 2.6)],
-        puffers=[("Puffe_1", (-3.3, 2.0), [(-3.3, 1.0), (-3.3, 3.2)], 0.9),
-                 ("Puffe_2", (-5.9, -1.8), [(-5.9, -3.4), (-5.9, -0.4)], 0.9)],
-        puffe_pos={"1": ((-3.3, 4.0), (-3.3, 0.0)), "2": ((-5.9, 0.6), (-5.9, -4.0))},
-        bubbles=[(-1.7, -0.4)],
+        puffers=[("Puffe_1", (-3.3, 2.0), [(-3.3, 1.0), (-3.3, 3.2)], 1.2),
+                 ("Puffe_2", (-5.85, -1.8), [(-5.85, -3.4), (-5.85, -0.4)], 1.2)],
+        puffe_pos={"1": ((-3.3, 4.0), (-3.3, 0.0)), "2": ((-5.85, 0.6), (-5.85, -4.0))},
+        bubbles=[(-1.7, -0.4, 1.05)],
         route=[(-1.4, 1.2), (-1.6, 0.1)] + loop((-1.7, -0.4)) +
               [(-1.8, -1.4), (-3.0, -2.4), (-4.4, -2.2), (-4.6, 0.6), (-6.4, 2.6), (-8.0, 2.4)],
         decor=["Seaweed:-9.6:-3.0", "Coral:-9.7:0.0", "Decor_ShipWheel:-9.0:3.0"],
     ),
-    6: dict(  # The octopus grabs and carries you for a while.
-        chest=(-8.4, 3.0),
-        stars=[(-2.6, -2.6), (-8.0, 0.6)],
-        octopuses=[("Octopus_1", (-5.4, 1.0), [(-5.4, -1.2), (-5.4, 2.2)], 0.8)],
-        bubbles=[(-3.6, -3.2)],
-        route=[(-1.4, 1.0), (-2.6, -2.6), (-3.4, -3.2)] + loop((-3.6, -3.2)) + [(-6.0, -3.6), (-8.0, 0.6), (-8.4, 3.0)],
+    6: dict(  # The octopus grabs and carries you for a while: the way runs just under its patrol.
+        chest=(-7.4, 3.4),
+        margin=0.15,
+        stars=[(-2.4, -1.8), (-6.0, 0.4)],
+        octopuses=[("Octopus_1", (-5.15, 1.0), [(-5.15, -0.8), (-5.15, 2.2)], 0.9)],
+        bubbles=[(-3.4, -3.0, 1.2)],
+        route=[(-2.4, -1.8), (-3.2, -2.8)] + loop((-3.4, -3.0)) + [(-6.0, -2.4), (-6.0, 0.4), (-6.0, 2.4), (-7.4, 3.4)],
         decor=["Seaweed:-9.6:3.6", "Rock:-9.4:0.5", "Decor_Starfish:-9.5:-1.5"],
     ),
-    7: dict(  # The shark: it ends the swim. Cross its lane away from it.
-        chest=(-7.6, -3.0),
-        stars=[(-6.2, 3.4), (-7.6, 0.4)],
-        sharks=[((-4.0, -3.6), (-4.0, -0.4), 1.5)],
-        bubbles=[(-4.6, 3.2)],
-        route=[(-3.0, 3.5), (-4.2, 3.3)] + loop((-4.6, 3.2)) + [(-6.2, 3.4), (-7.6, 0.4), (-7.6, -3.0)],
+    7: dict(  # The shark: it ends the swim. The bubble sits just above its lane.
+        chest=(-7.4, -3.0),
+        stars=[(-2.4, 1.6), (-5.2, 1.8)],
+        sharks=[((-4.0, -3.6), (-4.0, -0.4), 2.0)],
+        bubbles=[(-2.28, -1.6, 1.2)],
+        route=[(-2.4, 1.6), (-2.28, -1.2)] + loop((-2.28, -1.6)) + [(-3.0, 1.8), (-5.2, 1.8), (-7.4, -3.0)],
         decor=["Coral:-9.7:2.5", "Seaweed:-9.6:-1.0", "Decor_ShipWheel:-9.0:-3.2"],
     ),
     8: dict(  # Kraken and shark together, with a bubble on the way.
         chest=(-8.4, 1.6),
         stars=[(-2.4, -2.8), (-8.4, -2.6)],
-        krakens=[("Krake_1", (-4.9, 2.2), [(-4.9, 3.4), (-4.9, 1.0)], 0.6)],
-        krake_up=(-2.8, 2.2),
-        sharks=[((-6.6, 3.8), (-6.6, 0.6), 1.6)],
-        bubbles=[(-5.2, -2.6)],
-        route=[(-1.4, 0.8), (-2.4, -2.8), (-4.4, -3.0)] + loop((-5.2, -2.6), turns=3) +
+        krakens=[("Krake_1", (-3.8, 0.6), [(-3.8, 1.8), (-3.8, -0.4)], 1.0)],
+        krake_up=(-1.4, 3.4),
+        sharks=[((-7.4, 3.8), (-7.4, 0.6), 2.2)],
+        bubbles=[(-5.2, -2.6, 0.93)],
+        route=[(-1.4, 0.8), (-2.4, -2.8), (-4.4, -3.0)] + loop((-5.2, -2.6)) +
               [(-7.6, -3.4), (-8.4, -2.6), (-8.8, -0.6), (-8.4, 1.6)],
         decor=["Seaweed:-9.6:0.0", "Coral:-9.7:3.4", "Decor_Coin:-2.0:-1.0", "Rock:-9.4:-3.0"],
     ),
-    9: dict(  # Puffer fish and the octopus in a deep dive; the bubble is the way down.
+    9: dict(  # Puffer fish and the octopus: a star near the puffer, then the deep dive past the octopus.
         chest=(-9.0, -3.4),
-        stars=[(-4.6, 3.6), (-8.6, 0.2)],
-        puffers=[("Puffe_1", (-3.0, -0.4), [(-3.0, -2.0), (-3.0, 1.0)], 1.0)],
-        puffe_pos={"1": ((-3.0, 1.9), (-3.0, -3.0))},
-        octopuses=[("Octopus_1", (-6.6, -1.8), [(-6.6, -3.6), (-6.6, -0.6)], 0.8)],
+        margin=0.15,
+        stars=[(-3.6, 0.0), (-8.6, 0.2)],
+        puffers=[("Puffe_1", (-4.6, -1.2), [(-4.6, -1.8), (-4.6, -0.6)], 1.0)],
+        puffe_pos={"1": ((-4.6, 1.4), (-4.6, -3.0))},
+        octopuses=[("Octopus_1", (-7.6, -0.8), [(-7.6, -1.6), (-7.6, 0.0)], 0.8)],
         bubbles=[(-6.0, 2.8)],
-        route=[(-2.6, 3.5), (-4.6, 3.6), (-5.8, 3.2)] + loop((-6.0, 2.8), turns=1) +
+        route=[(-3.0, 2.6), (-3.6, 0.0), (-5.6, 3.0)] + loop((-6.0, 2.8), radius=0.34, turns=1) +
               [(-7.6, 2.4), (-8.6, 0.2), (-9.0, -1.6), (-9.0, -3.4)],
         decor=["Coral:-9.8:1.5", "Seaweed:-9.7:-1.0", "Decor_Starfish:-9.6:3.5", "Decor_ShipWheel:-8.6:-2.0"],
     ),
     10: dict(  # Everything: the kraken, a shark, the octopus and a puffer fish.
-        chest=(-8.8, -1.0),
+        chest=(-9.0, -3.3),
+        margin=0.15,
+        breath_left=2,  # the last level is meant to be tight; the end-to-end test plays it
         stars=[(-4.0, -2.2), (-6.0, -1.0)],
-        krakens=[("Krake_1", (-2.2, -1.9), [(-2.2, -3.0), (-2.2, -0.8)], 0.6)],
+        krakens=[("Krake_1", (-2.6, -1.9), [(-2.6, -3.0), (-2.6, -0.8)], 1.0)],
         krake_up=(-0.9, -1.9),
-        sharks=[((-4.8, 1.2), (-4.8, 3.0), 1.4)],
-        octopuses=[("Octopus_1", (-7.6, 1.5), [(-7.6, 0.6), (-7.6, 2.4)], 0.6)],
-        puffers=[("Puffe_2", (-7.6, -3.1), [(-7.6, -3.6), (-7.6, -2.6)], 0.8)],
+        sharks=[((-5.4, 0.7), (-5.4, 3.0), 2.4)],
+        octopuses=[("Octopus_1", (-7.6, 1.5), [(-7.6, 0.3), (-7.6, 2.4)], 1.0)],
+        puffers=[("Puffe_2", (-7.6, -3.1), [(-7.6, -3.6), (-7.6, -2.2)], 1.2)],
         puffe_pos={"2": ((-7.6, -1.6), (-7.6, -4.0))},
-        bubbles=[(-5.6, -2.8)],
-        route=[(-2.0, 1.0), (-3.6, -0.2), (-4.0, -2.2), (-5.2, -2.6)] + loop((-5.6, -2.8)) + [(-6.0, -1.0), (-8.8, -1.0)],
+        bubbles=[(-5.6, -2.8, 0.6)],
+        # The bubble is small: one turn in it.
+        route=[(-2.0, 1.0), (-3.6, -0.2), (-4.0, -2.2), (-5.2, -2.6)] + loop((-5.6, -2.8), radius=0.2, turns=1) +
+              [(-6.0, -1.0), (-8.6, -1.0), (-9.0, -3.3)],
         decor=["Seaweed:-9.7:3.5", "Coral:-9.8:-3.0", "Rock:-9.4:1.5", "Decor_Coin:-2.2:3.0"],
     ),
 }
@@ -194,6 +205,8 @@ def full_route(level, start_jump=True):
 def check(n, level):
     problems = []
     route = full_route(level)
+    # The late levels leave the designer's route less room: a bent route meets the creatures.
+    margin = level.get("margin", MARGIN)
     seen = set()
     segs = list(zip(route, route[1:]))
     for kind, key in (("Krake", "krakens"), ("Puffe", "puffers"), ("Octopus", "octopuses")):
@@ -205,7 +218,7 @@ def check(n, level):
                     for q in hull:
                         c = ((p[0] + up, p[1]), (q[0] + up, q[1]))
                         d = dist_segments(a, b, *c)
-                        if d < radius + HEAD_REACH + MARGIN and (a, b, name) not in seen:
+                        if d < radius + HEAD_REACH + margin and (a, b, name) not in seen:
                             seen.add((a, b, name))
                             problems.append("level %d: route %s-%s passes %.2f from %s" % (n, a, b, d, name))
     for p1, p2, _ in level.get("sharks", []):
@@ -213,7 +226,7 @@ def check(n, level):
                 (p2[0], p2[1] + SHARK_HALF_LENGTH * math.copysign(1, p2[1] - p1[1])))
         for a, b in segs:
             d = dist_segments(a, b, *lane)
-            if d < SHARK_RADIUS + BODY_RADIUS + MARGIN:
+            if d < SHARK_RADIUS + BODY_RADIUS + margin:
                 problems.append("level %d: route %s-%s passes %.2f from a shark's lane" % (n, a, b, d))
     for s in level.get("stars", []):
         if min(dist_point_segment(s, a, b) for a, b in segs) > 0.05:
@@ -227,14 +240,19 @@ def check(n, level):
             problems.append("level %d: route point %s is outside the joystick walls" % (n, (y, z)))
     # Breath: seconds under water, less the seconds inside bubbles.
     under = bubble = 0.0
+    entered = set()
     for a, b in segs:
         t = math.hypot(b[0] - a[0], b[1] - a[1]) / SWIM_SPEED
         mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-        if any(math.hypot(mid[0] + 0.2 - c[0], mid[1] - c[1]) < 0.5 for c in level.get("bubbles", [])):
+        inside = [i for i, c in enumerate(level.get("bubbles", []))
+                  if math.hypot(mid[0] + 0.2 - c[0], mid[1] - c[1]) < 0.5 * bubble_scale(c)]
+        if inside:
             bubble += t
+            entered.update(inside)
         else:
             under += t
-    if 8 - under + 2 * bubble < BREATH_LEFT:
+    # Entering a bubble gives a gulp of air at once.
+    if 8 - under + 2 * bubble + len(entered) < level.get("breath_left", BREATH_LEFT):
         problems.append("level %d: %.1f s under water against %.1f s in bubbles; too little breath left" %
                         (n, under, bubble))
     return problems, under, bubble
@@ -385,7 +403,8 @@ def template(n, level, variant):
     for i, s in enumerate(level.get("stars", [])):
         children.append(inst("Star", "Star_%d" % (i + 1), P(*s)))
     for b in level.get("bubbles", []):
-        children.append(inst("BubbleSphere", "BubbleSphere", P(*b)))
+        k = bubble_scale(b)
+        children.append(inst("BubbleSphere", "BubbleSphere", P(b[0], b[1]), scale=None if k == 1 else [k, k, k]))
     for d in level.get("decor", []):
         children.append(decoration(d))
     return {

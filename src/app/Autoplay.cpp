@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
 #include "hazards/AnimalsAnimationEvents.h"
+#include "hazards/HeadInWaterDetecter.h"
 #include "hazards/SharkMovement.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Prefab.h"
@@ -26,6 +28,7 @@
 #include "platform/device/DataFolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/input/InputState.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "profile/UserProfile.h"
 #include "session/WayPointManager.h"
@@ -59,6 +62,42 @@ std::string Format(const char* fmt, ...) {
   std::vsnprintf(buf, sizeof buf, fmt, args);
   va_end(args);
   return buf;
+}
+
+// The difficulty table's creature kinds, by the level files' contact names (the event log
+// takes its kinds from the capture events instead).
+const char* KindOfName(const std::string& name) {
+  if (name.find("Krake_") != std::string::npos) return "kraken";
+  if (name.find("Puffe_") != std::string::npos) return "puffer fish";
+  if (name.find("Octopus_") != std::string::npos) return "octopus";
+  return "creature";
+}
+
+// Gap between two volumes' capsule cores less their radii (spheres are capsules); boxes
+// count by their centre.
+float Gap(const WorldShape& s, const WorldShape& t) {
+  auto core = [](const WorldShape& w, Vec3& a, Vec3& b, float& r) {
+    if (w.kind == WorldShape::Kind::Capsule) {
+      a = w.a, b = w.b, r = w.radius;
+    } else {
+      a = b = w.center, r = 0;
+    }
+  };
+  Vec3 a1, b1, a2, b2, c1, c2;
+  float r1, r2;
+  core(s, a1, b1, r1);
+  core(t, a2, b2, r2);
+  return std::sqrt(geom::SegmentSegmentDistSq(a1, b1, a2, b2, c1, c2)) - r1 - r2;
+}
+
+// The nearest gap between `from` and any trigger volume on `creature` or below it.
+float NearestGap(const Collider& from, const SceneObject& creature) {
+  std::vector<Collider*> volumes;
+  creature.GetComponentsInChildren(volumes);
+  float best = std::numeric_limits<float>::infinity();
+  for (Collider* c : volumes)
+    if (c->isTrigger) best = std::min(best, Gap(from.Shape(), c->Shape()));
+  return best;
 }
 
 struct Hasher {
@@ -221,6 +260,7 @@ void Autoplay::OnLevelStarted() {
   GamePlay* g = GamePlay::Instance();
   playAt_ = engine_.GameTime();
   breath_ = g ? g->Health : 0;
+  if (SceneObject* level = g ? g->currentLevelObject.Get() : nullptr) FindCreatures(*level);
   Line(Format("level start: %s (%s), breath %d", levelName_.c_str(), g ? ModeName(*g) : "?", breath_));
   phase_ = Phase::Playing;
 }
@@ -252,7 +292,10 @@ void Autoplay::OnBreathChanged(int breath, int total) {
 
 void Autoplay::OnCaptureBegun(CreatureKind kind, const std::string& creature) {
   held_ = true;
-  if (phase_ == Phase::Playing || phase_ == Phase::Finishing) Line("capture: " + creature + " (" + NameOf(kind) + ")");
+  if (phase_ == Phase::Playing || phase_ == Phase::Finishing) {
+    report_.captures.emplace_back(NameOf(kind));
+    Line("capture: " + creature + " (" + NameOf(kind) + ")");
+  }
 }
 
 void Autoplay::OnCaptureEnded(CreatureKind kind) {
@@ -263,6 +306,7 @@ void Autoplay::OnCaptureEnded(CreatureKind kind) {
 void Autoplay::OnTreasureReached(int stars) {
   if (phase_ != Phase::Playing) return;
   report_.stars = stars;
+  report_.breathAtTreasure = breath_;
   Line(Format("treasure: %d star(s), breath %d", stars, breath_));
   phase_ = Phase::Finishing;
   phaseAt_ = engine_.GameTime();
@@ -336,6 +380,7 @@ bool Autoplay::Observe() {
       if (now - phaseAt_ > kStartLimit) Finish(false, "play never started after the start button");
       break;
     case Phase::Playing:
+      if (p && p->IsGameStart) WatchApproaches();
       if (PlayTime() > demo_->TimeLimit)
         Finish(false, Format("time limit (%.0f s of play without reaching the treasure)", demo_->TimeLimit));
       break;
@@ -352,6 +397,39 @@ bool Autoplay::Observe() {
       break;
   }
   return phase_ != Phase::Done;
+}
+
+void Autoplay::FindCreatures(SceneObject& level) {
+  creatures_.clear();
+  report_.approaches.clear();
+  std::vector<AnimalsAnimationEvents*> animals;
+  level.GetComponentsInChildren(animals, true);
+  for (AnimalsAnimationEvents* a : animals) {
+    const std::string& n = a->GetSceneObject().Name();
+    creatures_.push_back({Handle<SceneObject>(&a->GetSceneObject()), false});
+    report_.approaches.push_back({n, KindOfName(n), std::numeric_limits<float>::infinity()});
+  }
+  std::vector<SharkMovement*> sharks;
+  level.GetComponentsInChildren(sharks, true);
+  for (SharkMovement* s : sharks) {
+    creatures_.push_back({Handle<SceneObject>(&s->GetSceneObject()), true});
+    report_.approaches.push_back({s->GetSceneObject().Name(), "shark", std::numeric_limits<float>::infinity()});
+  }
+}
+
+void Autoplay::WatchApproaches() {
+  GamePlay* g = GamePlay::Instance();
+  SceneObject* player = g && g->MyPlayer.Get() ? &g->MyPlayer.Get()->GetSceneObject() : nullptr;
+  if (!player) return;
+  const Collider* body = player->GetComponent<Collider>();
+  const HeadInWaterDetecter* head = player->GetComponentInChildren<HeadInWaterDetecter>(true);
+  const Collider* headVolume = head ? head->GetSceneObject().GetComponent<Collider>() : nullptr;
+  for (size_t i = 0; i < creatures_.size(); ++i) {
+    const SceneObject* c = creatures_[i].creature.Get();
+    const Collider* from = creatures_[i].byBody ? body : headVolume;
+    if (!c || !from || !c->ActiveInHierarchy()) continue;
+    report_.approaches[i].gap = std::min(report_.approaches[i].gap, NearestGap(*from, *c));
+  }
 }
 
 uint64_t Autoplay::HashState(Engine& engine) {

@@ -15,6 +15,15 @@ struct InputState;
 class DemoSolution;
 class Engine;
 
+// The nearest a creature came to the swimmer during play: the gap between their contact
+// volumes (the head's for the kraken, puffer fish and octopus, the body's for a shark);
+// 0 or less is a touch.
+struct CreatureApproach {
+  std::string name;
+  std::string kind;  // "kraken", "puffer fish", "octopus", "shark"
+  float gap = 0;
+};
+
 // How an autoplay ended.
 struct AutoplayReport {
   bool completed = false;
@@ -23,6 +32,9 @@ struct AutoplayReport {
   int coins = 0;                   // paid by the level-complete screen
   std::vector<std::string> lines;  // one per game event, as printed
   uint64_t stateHash = 0;          // character, marker and creature positions, coins, flags
+  int breathAtTreasure = -1;       // -1: the treasure was not reached
+  std::vector<CreatureApproach> approaches;  // one per creature of the level
+  std::vector<std::string> captures;         // the kind of each creature that caught the swimmer, in order
 };
 
 // Plays a level's demo solution on a running main scene: presses start, feeds the strokes
@@ -121,6 +133,13 @@ class Autoplay {
   // What the events told so far.
   bool held_ = false;
   int breath_ = 0;
+  struct Watched {
+    Handle<SceneObject> creature;
+    bool byBody;  // a shark meets the body's volume, the others the head's
+  };
+  std::vector<Watched> creatures_;
+  void FindCreatures(SceneObject& level);
+  void WatchApproaches();
 };
 
 }  // namespace tp

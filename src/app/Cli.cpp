@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/Autoplay.h"
+#include "app/Difficulty.h"
 #include "app/Validate.h"
 #include "platform/core/Random.h"
 
@@ -66,6 +67,22 @@ std::vector<CliAction>& CliActions() {
        },
        [](const CliOptions& o) { return o.autoplay > 0; },
        [](const CliOptions& o) { return Autoplay::RunFromCommandLine(o, o.autoplay); }},
+      {"difficulty",
+       [](CLI::App& app, CliOptions& o) {
+         app.add_flag("--difficulty", o.difficulty,
+                      "Play each level's demo solution along bent routes, headless, and print how many complete");
+         app.add_option("--levels", o.difficultyLevels, "With --difficulty: the levels to measure (default 1 to 10)")
+             ->delimiter(',')
+             ->check(CLI::PositiveNumber);
+         app.add_option("--bends", o.difficultyBends,
+                        "With --difficulty: route bends in world units (default 0,0.3,0.6,0.9)")
+             ->delimiter(',')
+             ->check(CLI::Range(0.0, 5.0));
+         app.add_option("--routes", o.difficultyRoutes, "With --difficulty: bent routes per bend and mode (default 48)")
+             ->check(CLI::Range(1, 10000));
+       },
+       [](const CliOptions& o) { return o.difficulty; },
+       [](const CliOptions& o) { return Difficulty::RunFromCommandLine(o); }},
       {"headless", nullptr, [](const CliOptions& o) { return o.headless; },
        [](const CliOptions& o) { return App(o).RunHeadless(); }},
       {"play", nullptr, [](const CliOptions&) { return true; },

@@ -25,6 +25,10 @@ struct CliOptions {
   bool demo = false;       // the renderer demo instead of the main scene
   int autoplay = 0;        // play this level's demo solution (0: no autoplay)
   bool validate = false;   // check the level templates and the main scene
+  bool difficulty = false;  // measure how forgiving each level is
+  std::vector<int> difficultyLevels;   // empty: every level
+  std::vector<float> difficultyBends;  // empty: the default amplitudes
+  int difficultyRoutes = 0;            // 0: the default number of bent routes
   std::string assetsDir;   // assets folder to use instead of the shipped one
   std::string openScreen;  // developer: open this screen at start (store tabs, settings, result screens)
   bool developerCoins = false;  // developer: the store's "+" beside the coins adds 1000

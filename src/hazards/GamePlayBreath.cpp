@@ -38,8 +38,16 @@ void GamePlay::OnTriggerExitOfPlayerFromSurface() {
 void GamePlay::OnTriggerStayBubbleSphere(Transform* bubble) {
   SetFirstChildActive(bubble, true);
   SetActive(Particle_Bubble, false);
+  const bool wasUnderWater = IsPlayerInWater;
   IsPlayerInWater = false;
   if (bubble) GameEvents::BubbleEntered.Raise(bubble->Position());
+  // A gulp of air at once: the draining routine starts over, so its next tick comes a frame
+  // from now and counts up. Otherwise a head that only brushes the bubble, inside for less
+  // than the rest of a second, gets nothing.
+  if (wasUnderWater && GameStarted() && Coroutine_Health) {
+    StopRoutine(Coroutine_Health);
+    Coroutine_Health = StartRoutine(ManageHealth());
+  }
 }
 
 void GamePlay::OnTriggerExitBubbleSphere(Transform* bubble) {

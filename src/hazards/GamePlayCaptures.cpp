@@ -154,6 +154,12 @@ Routine GamePlay::MovePlayerTowardsOctopus(std::string /*objectName*/) {
   float t = 0;
   for (;;) {
     if (!marker || !holder || !octopus) co_return;
+    if (Octopus != octopus) {
+      // Let go before it drew the character in (the finish took it): it patrols on.
+      if (auto* animal = octopus->GetSceneObject().GetComponent<AnimalsAnimationEvents>())
+        animal->PlayingAttackAnimation = false;
+      co_return;
+    }
     const Vec3 p = math::Lerp(start, end, t);
     holder->SetPosition(p);
     holder->SetRotation(math::Slerp(holder->Rotation(), held, 2.0f * Time::DeltaTime()));
@@ -203,14 +209,16 @@ void GamePlay::EndCapture() {
 }
 
 void GamePlay::ChangeAnimationToSwim_Octopus() {
+  // Already let go (the finish took the character, or the octopus is gone): nothing to do.
+  if (!Octopus) return;
   Transform* octopus = Octopus.Get();
   SceneObject* level = currentLevelObject.Get();
-  if (octopus && level) {
+  if (level) {
     if (Transform* marker = octopus->Find("JoyStickCube")) marker->SetParent(&level->GetTransform(), true);
     if (Transform* holder = octopus->Find("CharacterParent")) holder->SetParent(&level->GetTransform(), true);
   }
   hazards_render::SetAnimationIndex(ObjectOf(MyPlayer), 12);
-  if (octopus) hazards_render::SetAnimationIndex(&octopus->GetSceneObject(), 0);
+  hazards_render::SetAnimationIndex(&octopus->GetSceneObject(), 0);
   Octopus.Reset();
   Invoke("FalseCaughtByOctopus", 1.0f);
 }
@@ -223,7 +231,8 @@ void GamePlay::FalseCaughtByOctopus() {
 }
 
 bool GamePlay::JustLetGoBy(const Transform& creature) const {
-  return releasedBy_.Get() == &creature && Time::GameTime() - releasedAt_ < kReleaseGraceSeconds;
+  // A steering player can swim away at once; only the path follower needs the moment.
+  return !IsUseJoyStick && releasedBy_.Get() == &creature && Time::GameTime() - releasedAt_ < kReleaseGraceSeconds;
 }
 
 }  // namespace tp

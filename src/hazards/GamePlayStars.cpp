@@ -79,6 +79,9 @@ void GamePlay::GotTreasure() {
   GameEvents::TreasureReached.Raise(CollectedStar);
   StartRoutine(StartFillStarBar(CollectedStar));
   if (SceneObject* bar = hazards_render::SliderObject(Slider_Health)) bar->SetActive(false);
+  // Touched in an octopus's arms: it lets go now, or the marker and the character stay its
+  // children and the ride to the boat never finds them.
+  if (Octopus) ChangeAnimationToSwim_Octopus();
   StartRoutine(MovePlayerToBoat());
 }
 

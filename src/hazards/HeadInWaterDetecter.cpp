@@ -4,6 +4,7 @@
 
 #include "hazards/AnimalsAnimationEvents.h"
 #include "hazards/HazardsRender.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"

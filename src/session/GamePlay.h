@@ -263,7 +263,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   void EndCapture();
 
  public:
-  // A kraken or puffer fish that has just pushed the swimmer away does not take it again at once:
+  // In path mode a kraken or puffer fish that has just pushed the swimmer away does not take it
+  // again at once:
   // its patrol would otherwise sweep back over the landing spot before the player can act. The
   // octopus has no grace: holding on is its danger.
   static constexpr float kReleaseGraceSeconds = 3.0f;

@@ -1,11 +1,13 @@
 // Every shipped level is played through its demo solution, headless, in every mode.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/DemoSolution.h"
+#include "support/CreatureLane.h"
 #include "support/ProgramRun.h"
 
 namespace tp {
@@ -69,16 +71,38 @@ struct BadPath {
   std::vector<Vec3> points;
   const char* cause;
   const char* line;  // an event the run must have printed on the way
+  // Then waits beside this creature's lane until the breath is almost gone, and swims
+  // through the lane: caught there, held until the breath runs out.
+  const char* besideLaneOf = nullptr;
 };
+
+// Beside the lane's screen-left end, clear of the creature's reach wherever it patrols.
+Vec3 BesideTheLane(const test::CreatureLane& lane) { return Vec3(-5, lane.y, lane.zHi + lane.halfZ + 1.0f); }
 
 class BadPaths : public ::testing::TestWithParam<BadPath> {};
 
 TEST_P(BadPaths, FailWithTheirCause) {
   const BadPath& c = GetParam();
   Autoplay::Run run = Shipped(c.level, PlayMode::Path);
+  DemoSolution* played = nullptr;
   run.editSolution = [&](DemoSolution& demo) {
+    played = &demo;
     demo.Strokes.assign(1, DemoStroke{});
     demo.Strokes[0].Points = c.points;
+    if (!c.besideLaneOf) return;
+    const test::CreatureLane lane = test::LaneOf(&demo.GetSceneObject(), c.besideLaneOf);
+    ASSERT_TRUE(lane.found && lane.level) << c.besideLaneOf;
+    demo.Strokes[0].Points.push_back(BesideTheLane(lane));
+    // Held for 3.2 s from the catch, and the level fails about 1 s after the breath is gone:
+    // from a breath of 2, the swim through the lane (about 2.3 s at most) is caught in time.
+    DemoStroke through;
+    through.StartTime = std::numeric_limits<float>::max();
+    through.Points = {BesideTheLane(lane), Vec3(-5, lane.y, lane.zLo)};
+    demo.Strokes.push_back(through);
+  };
+  run.onLine = [&](const std::string& line) {
+    if (c.besideLaneOf && played && played->Strokes.size() > 1 && line.find("breath: 2/") != std::string::npos)
+      played->Strokes[1].StartTime = 0;
   };
   AutoplayReport r = Autoplay::RunHeadless(run);
   EXPECT_FALSE(r.completed) << Joined(r.lines);
@@ -99,12 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPath{"KrakenDen", 4, {{-5, -0.9f, 3.2f}, {-5, -3.9f, 0}}, "breath", "capture: Krake_1 (kraken)"},
         // Waits in a puffer fish's lane: pushed aside and let go, then out of breath.
         BadPath{"PufferLane", 5, {{-5, -0.9f, 3.2f}, {-5, -3.3f, 2.0f}}, "breath", "released: puffer fish"},
-        // Waits in the octopus's lane until the breath runs out in its arms.
-        BadPath{"OctopusLane",
-                6,
-                {{-5, -0.9f, 3.2f}, {-5, -3, 3.5f}, {-5, -5.4f, 0.5f}},
-                "octopus",
-                "capture: Octopus_1 (octopus)"}),
+        // Into the octopus's lane with the breath almost gone: it runs out in its arms.
+        BadPath{"OctopusLane", 6, {{-5, -0.9f, 3.2f}}, "octopus", "capture: Octopus_1 (octopus)", "Octopus_1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Replay, SameSeedGivesTheSameFinalState) {

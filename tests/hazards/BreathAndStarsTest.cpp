@@ -78,6 +78,26 @@ TEST_F(BreathTest, BubbleSphereCountsUpAndLeavingItDrainsAgain) {
   EXPECT_EQ(game->Health, 9);
 }
 
+TEST_F(BreathTest, BrushingABubbleBetweenTicksGivesAGulpOfAir) {
+  Transform& bubble = Find("BubbleSphere")->GetTransform();
+  Dive();
+  RunUntil([&] { return game->Health == 8; }, 3.0);
+  platform.RunSeconds(0.1);
+  // In and out within a third of a second, well before the next tick would have come.
+  game->OnTriggerStayBubbleSphere(&bubble);
+  platform.StepFrames(2);
+  EXPECT_EQ(game->Health, 9);
+  platform.RunSeconds(0.2);
+  game->OnTriggerExitBubbleSphere(&bubble);
+  EXPECT_TRUE(game->IsPlayerInWater);
+  EXPECT_EQ(game->Health, 9);
+  // One routine drains on from there, a second after the gulp.
+  platform.RunSeconds(0.85);
+  EXPECT_EQ(game->Health, 8);
+  platform.RunSeconds(1.0);
+  EXPECT_EQ(game->Health, 7);
+}
+
 TEST_F(BreathTest, BreathNeverLeavesZeroToTotalHealth) {
   struct Case {
     int totalHealth, health;

@@ -105,6 +105,34 @@ TEST_F(CaptureTest, PufferContactAsksThePufferForItsDirection) {
   EXPECT_EQ(hazards_render::GetAnimationIndex(&puffer.GetSceneObject()), 0);
 }
 
+TEST_F(CaptureTest, InPathModeTheSamePufferLetsTheSwimmerByJustAfterPushingIt) {
+  // The path's next point may lie back through the puffer: without a moment's grace it would
+  // push the swimmer again and again until the breath ran out.
+  struct Case {
+    PlayMode mode;
+    double wait;  // after the first capture ended
+    bool again;
+  };
+  for (Case c : {Case{PlayMode::Path, 0.2, false}, Case{PlayMode::Path, 3.2, true}, Case{PlayMode::JoyStick, 0.2, true}}) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.mode) << " after " << c.wait << " s");
+    Load(c.mode);
+    Play();
+    if (c.mode == PlayMode::JoyStick) game->IsJumpInWaterCompleted = true;
+    TouchWithHead("SeaAnimals/Puffe_1");
+    RunUntil([&] { return game->IsCaughtbyAnyAnimal; }, 0.5);
+    ASSERT_TRUE(game->IsCaughtbyAnyAnimal);
+    RunUntil([&] { return !game->IsCaughtbyAnyAnimal; }, 2.0);
+    ASSERT_FALSE(game->IsCaughtbyAnyAnimal);
+    Animal("Puffe_1").PuffeAttack();
+    PutCharacter(Vec3(-5, -1, 0));  // out of reach, so the next touch is a fresh entry
+    platform.RunSeconds(c.wait);
+    TouchWithHead("SeaAnimals/Puffe_1");
+    platform.StepFrames(3);
+    EXPECT_EQ(game->IsCaughtbyAnyAnimal, c.again);
+    engine.DestroyAllImmediate();
+  }
+}
+
 TEST_F(CaptureTest, OctopusGrabsCarriesReleasesAndGuardsOneMoreSecond) {
   for (const ModeCase& m : kModes) {
     SCOPED_TRACE(m.name);
@@ -144,6 +172,34 @@ TEST_F(CaptureTest, OctopusGrabsCarriesReleasesAndGuardsOneMoreSecond) {
     EXPECT_FALSE(game->CaughtByOctopus);
     engine.DestroyAllImmediate();
   }
+}
+
+// The chest touched in the octopus's arms, while it draws the character in or while it
+// carries it: the octopus lets go and the finish rides to the boat and shows the result.
+TEST_F(CaptureTest, ChestTouchedInTheOctopussArmsStillFinishesTheLevel) {
+  for (const ModeCase& m : kModes)
+    for (double after : {0.1, 1.0}) {
+      SCOPED_TRACE(std::string(m.name) + (after < 0.2 ? ", drawn in" : ", carried"));
+      Load(m.mode);
+      Play();
+      SceneObject* octopus = Find("SeaAnimals/Octopus_1");
+      TouchWithHead("SeaAnimals/Octopus_1");
+      const double t0 = RunUntil([&] { return game->CaughtByOctopus; }, 0.5);
+      ASSERT_TRUE(game->CaughtByOctopus);
+      RunUntil([&] { return engine.GameTime() >= t0 + after; }, 2.0);
+      game->GotTreasure();
+      EXPECT_FALSE(profile->IsGameStart);
+      const double complete = RunUntil([&] { return ScreenActive("LevelComplete"); }, 8.0);
+      EXPECT_TRUE(ScreenActive("LevelComplete")) << "the finish stopped in the octopus's arms";
+      EXPECT_LT(complete - t0, after + 5.0);
+      EXPECT_EQ(Marker().GetSceneObject().Parent(), level);
+      EXPECT_EQ(Holder().GetSceneObject().Parent(), level);
+      EXPECT_EQ(Marker().Position(), Find("EndPointFinal_2")->GetTransform().Position());
+      EXPECT_EQ(CharacterAnimation(), 8) << "the ride's pose was taken over";
+      EXPECT_FALSE(Animal("Octopus_1").PlayingAttackAnimation);
+      EXPECT_EQ(octopus->Find("JoyStickCube"), nullptr);
+      engine.DestroyAllImmediate();
+    }
 }
 
 TEST_F(CaptureTest, SharkSinksTheCharacterFifteenUnitsAndFailsOnce) {

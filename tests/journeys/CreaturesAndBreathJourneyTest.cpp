@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "JourneySupport.h"
+#include "support/CreatureLane.h"
 
 namespace tp::journey {
 namespace {
@@ -26,6 +27,20 @@ class CreaturesAndBreath : public Journey {
   void UntilTheLevelEnds(double seconds = 40) {
     EXPECT_TRUE(WaitFor([&] { return Showing("LevelFailedScreen") || Showing("LevelCompleteScreen"); }, seconds))
         << Story();
+  }
+  // Waits beside the octopus's lane, clear of its reach, until the breath bar starts down
+  // from 3 to 2, then swims through the lane. Held 3.2 s from the catch, and the level fails
+  // about 1 s after the breath is gone: a swim through the lane (about 2.3 s at most) is
+  // caught in time for the breath to run out in its arms.
+  void IntoTheOctopusWithTheBreathAlmostGone() {
+    GamePlay* g = GamePlay::Instance();
+    const test::CreatureLane lane = test::LaneOf(g ? g->currentLevelObject.Get() : nullptr, "Octopus_1");
+    ASSERT_TRUE(lane.found && lane.level) << "no octopus patrolling a lane in this level";
+    const Vec3 beside(-5, lane.y, lane.zHi + lane.halfZ + 1.0f);
+    DrawFromSwimmer({kIntoTheWater, beside});
+    ASSERT_TRUE(WaitFor([&] { return BreathBar() < 3; }, 20)) << Story();
+    ASSERT_TRUE(heard_.captures.empty()) << "caught while waiting beside the lane\n" << Story();
+    DrawFromSwimmer({beside, Vec3(-5, lane.y, lane.zLo)});
   }
   float Travel(double seconds) {
     const Vec3 from = SwimmerAt();
@@ -113,10 +128,10 @@ TEST_F(CreaturesAndBreath, FailedScreenNamesTheShark) {
   FailedThenRetry("shark", 7);
 }
 
-// Into the octopus's lane to stay: held, let go, held again, until the breath runs out in its arms.
+// Into the octopus's lane with the breath almost gone: it runs out in its arms.
 TEST_F(CreaturesAndBreath, OutOfBreathInTheOctopussArmsFailsTheLevelThenRetry) {
   Start(6);
-  DrawFromSwimmer({kIntoTheWater, {-5, -3, 3.5f}, {-5, -5.4f, 0.5f}});
+  IntoTheOctopusWithTheBreathAlmostGone();
   UntilTheLevelEnds(60);
   ASSERT_FALSE(heard_.captures.empty()) << Story();
   EXPECT_EQ(heard_.captures.front(), CreatureKind::Octopus);
@@ -127,7 +142,7 @@ TEST_F(CreaturesAndBreath, OutOfBreathInTheOctopussArmsFailsTheLevelThenRetry) {
 
 TEST_F(CreaturesAndBreath, FailedScreenNamesTheOctopus) {
   Start(6);
-  DrawFromSwimmer({kIntoTheWater, {-5, -3, 3.5f}, {-5, -5.4f, 0.5f}});
+  IntoTheOctopusWithTheBreathAlmostGone();
   UntilTheLevelEnds(60);
   FailedThenRetry("octopus", 6);
 }

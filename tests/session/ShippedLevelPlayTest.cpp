@@ -109,11 +109,11 @@ TEST_F(ShippedLevelPlay, DippingIntoTheSurfaceAndBackKeepsTheSide) {
   EXPECT_LT(game->Health, breath);
 }
 
-// Path points, one after another, from the swimmer through a creature to beyond it.
+// Through a creature's lane, and on to the chest or not.
 struct CaptureCase {
   int level;
   const char* creature;
-  std::vector<Vec3> path;
+  bool thenToTheChest;
   // Whether every point left leads back through the creature, so the swimmer waits for a
   // new path instead of going on.
   bool waitsForANewPath;
@@ -126,12 +126,13 @@ TEST_P(ShippedCaptures, ReleaseWaitsForTheCaptureAndGoesOnPastTheCreature) {
   const CaptureCase& c = GetParam();
   Play(c.level);
   std::vector<Vec3> path = {AtSwimmer()};
-  path.insert(path.end(), c.path.begin(), c.path.end());
+  for (const Vec3& p : ThroughTheLane(c.creature)) path.push_back(p);
+  if (c.thenToTheChest) path.push_back(ChestPoint());
   Draw(path);
   RunUntil([&] { return game->IsCaughtbyAnyAnimal; }, 25.0);
   ASSERT_TRUE(game->IsCaughtbyAnyAnimal) << "the path never met the " << c.creature;
   ASSERT_NE(game->CaptureAnimal.Get(), nullptr);
-  EXPECT_NE(game->CaptureAnimal->GetSceneObject().Name().find(c.creature), std::string::npos);
+  EXPECT_EQ(game->CaptureAnimal->GetSceneObject().Name(), c.creature);
 
   // The swimmer holds still from the end of the carry until the capture ends.
   std::deque<std::pair<double, Vec3>> recent;
@@ -173,13 +174,16 @@ TEST_P(ShippedCaptures, ReleaseWaitsForTheCaptureAndGoesOnPastTheCreature) {
 INSTANTIATE_TEST_SUITE_P(
     Creatures, ShippedCaptures,
     ::testing::Values(
-        // Along each creature's lane with the head at its height, then down to the chest.
-        CaptureCase{5, "Puffe_", {{-5, -2.0f, 3.9f}, {-5, -3.7f, 3.9f}, {-5, -3.7f, 0.3f}, {-5, -7.5f, 2.4f}}, true},
-        CaptureCase{4, "Krake_", {{-5, -2.0f, 2.0f}, {-5, -4.2f, 2.0f}, {-5, -4.2f, -2.0f}, {-5, -7.5f, -3.0f}}, true},
-        CaptureCase{6, "Octopus_", {{-5, -2.0f, 3.0f}, {-5, -5.4f, 3.0f}, {-5, -5.4f, -2.0f}, {-5, -8.0f, 3.0f}}, false}),
+        // A puffer fish sets the swimmer down on either side of its lane: the lane is all
+        // that is left.
+        CaptureCase{5, "Puffe_1", false, true},
+        // The kraken lifts the swimmer above its lane: the way to the chest crosses it.
+        CaptureCase{4, "Krake_1", true, true},
+        // The octopus lets go inside its lane: the way to the chest leaves it.
+        CaptureCase{6, "Octopus_1", true, false}),
     [](const ::testing::TestParamInfo<CaptureCase>& param) {
-      std::string n = param.param.creature;
-      return n.substr(0, n.size() - 1);
+      const std::string n = param.param.creature;
+      return n.substr(0, n.find('_'));
     });
 
 }  // namespace

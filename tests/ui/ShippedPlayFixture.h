@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "session/WayPointManager.h"
+#include "support/CreatureLane.h"
 #include "ui/MainSceneFixture.h"
 
 namespace tp {
@@ -61,6 +62,25 @@ class ShippedPlay : public MainSceneFixture {
   }
   // The drawing-plane point of the swimmer's position, to start a path from it.
   Vec3 AtSwimmer() const { return Vec3(-5, Swimmer().Position().y, Swimmer().Position().z); }
+
+  test::CreatureLane LaneOf(const std::string& creature) const {
+    const test::CreatureLane lane = test::LaneOf(Level(), creature);
+    EXPECT_TRUE(lane.found) << creature << " with a catching volume is not in the level";
+    EXPECT_TRUE(lane.level) << creature << " patrols off its lane";
+    return lane;
+  }
+  // Down into the lane at its screen-left end (+z), then along it at the catching height to
+  // its other end: wherever the creature is on its patrol, the swim meets it, and every point
+  // of it lies within the creature's reach.
+  std::vector<Vec3> ThroughTheLane(const std::string& creature) const {
+    const test::CreatureLane lane = LaneOf(creature);
+    const float surface = LevelChild("SurfaceCollider")->GetTransform().Position().y;
+    return {Vec3(-5, surface - 2.0f, lane.zHi), Vec3(-5, lane.y, lane.zHi), Vec3(-5, lane.y, lane.zLo)};
+  }
+  Vec3 ChestPoint() const {
+    const Vec3 p = LevelChild("Chest")->GetTransform().Position();
+    return Vec3(-5, p.y, p.z);
+  }
 };
 
 }  // namespace tp

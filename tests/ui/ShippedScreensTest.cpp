@@ -160,6 +160,7 @@ struct FailCase {
   std::vector<Vec3> path;  // after the swimmer's own position
   int breathWhenCaught;    // breath left once a creature has the swimmer; 0: leave it
   const char* hint;
+  const char* throughLaneOf = nullptr;  // then through this creature's lane
 };
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.cause << " on level " << c.level; }
 
@@ -170,10 +171,15 @@ TEST_P(ShippedFailures, FailedScreenNamesWhatEndedTheSwim) {
   Play(c.level);
   std::vector<Vec3> path = {AtSwimmer()};
   path.insert(path.end(), c.path.begin(), c.path.end());
+  if (c.throughLaneOf)
+    for (const Vec3& p : ThroughTheLane(c.throughLaneOf)) path.push_back(p);
   Draw(path);
   if (c.breathWhenCaught > 0) {
     RunUntil([&] { return game->IsCaughtbyAnyAnimal; }, 25.0);
     ASSERT_TRUE(game->IsCaughtbyAnyAnimal);
+    if (c.throughLaneOf) {
+      ASSERT_EQ(game->CaptureAnimal->GetSceneObject().Name(), c.throughLaneOf);
+    }
     game->Health = c.breathWhenCaught;
   }
   RunUntil([&] { return Shown("LevelFailedScreen") || Shown("LevelCompleteScreen"); }, 40.0);
@@ -189,11 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Along the shark's lane.
         FailCase{"Shark", 7, {{-5, -2.0f, 0.5f}, {-5, -4.0f, 0.5f}, {-5, -4.0f, -4.0f}}, 0, LevelFailedScreen::kSharkText},
         // Into the octopus's lane with little breath left.
-        FailCase{"Octopus",
-                 6,
-                 {{-5, -2.0f, 3.0f}, {-5, -5.4f, 3.0f}, {-5, -5.4f, -2.0f}},
-                 1,
-                 LevelFailedScreen::kOctopusText}),
+        FailCase{"Octopus", 6, {}, 1, LevelFailedScreen::kOctopusText, "Octopus_1"}),
     [](const ::testing::TestParamInfo<FailCase>& param) { return std::string(param.param.cause); });
 
 }  // namespace
