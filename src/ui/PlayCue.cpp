@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -30,6 +31,7 @@ Canvas* CanvasOf(const Component& c) {
 
 void PlayCue::OnEnable() {
   handTime_ = 0;
+  steered_ = false;
   Update();
 }
 
@@ -39,13 +41,20 @@ std::string PlayCue::CurrentCue() {
   if (!game || !profile) return {};
   if (game->IsIntroPlaying) return kSkipIntroText;
   if (!profile->IsGameStart) return {};
-  if (game->IsUseJoyStick) return game->IsJumpInWaterCompleted ? "" : kJumpInText;
+  if (game->IsUseJoyStick) {
+    if (!game->IsJumpInWaterCompleted) return kJumpInText;
+    return steered_ || game->IsCaughtbyAnyAnimal ? "" : kSteerText;
+  }
   if (game->MouseDown || game->IsCaughtbyAnyAnimal) return {};
   if (game->isFirstTime) return kFirstPathText;
   return Swimming(*game) ? "" : kNextPathText;
 }
 
 void PlayCue::Update() {
+  const GamePlay* game = GamePlay::Instance();
+  if (game && game->IsJumpInWaterCompleted &&
+      std::abs(Input::GetAxis("Horizontal")) + std::abs(Input::GetAxis("Vertical")) > 0.2f)
+    steered_ = true;
   const std::string cue = CurrentCue();
   if (Text* text = Text_Cue.Get()) {
     SceneObject& o = text->GetSceneObject();

@@ -11,8 +11,8 @@ class Text;
 // The in-level hint that says what the player can do now, so a level never looks frozen:
 // during the camera intro that a tap skips it; in path mode, once drawing opens, to draw a
 // path (on level 1 a hand draws one from the swimmer toward the chest), and to draw again
-// when the swimmer has no path left; in joystick mode, to tap to jump in. It goes as soon as
-// the player acts.
+// when the swimmer has no path left; in joystick mode, to tap to jump in and then to steer.
+// It goes as soon as the player acts.
 class PlayCue : public Component {
  public:
   Handle<Text> Text_Cue;
@@ -23,6 +23,7 @@ class PlayCue : public Component {
   static constexpr const char* kFirstPathText = "Draw a path to the chest";
   static constexpr const char* kNextPathText = "Draw a new path";
   static constexpr const char* kJumpInText = "Tap to jump in";
+  static constexpr const char* kSteerText = "Steer to the chest";
 
   void OnEnable() override;
   void Update() override;
@@ -33,6 +34,8 @@ class PlayCue : public Component {
  private:
   void PlaceHand(bool shown);
   float handTime_ = 0;
+  // The stick has been used since the in-level screen opened.
+  static inline bool steered_ = false;
 };
 
 }  // namespace tp

@@ -138,7 +138,7 @@ class ShippedJoyStickIntro : public ShippedIntro {
   ~ShippedJoyStickIntro() override { GamePlay::ModeOverride.reset(); }
 };
 
-TEST_F(ShippedJoyStickIntro, SaysTapToJumpInUntilTheTap) {
+TEST_F(ShippedJoyStickIntro, SaysTapToJumpInThenToSteerUntilTheStickMoves) {
   GamePlay::ModeOverride = PlayMode::JoyStick;
   StartIntro(1);
   RunUntil([&] { return profile->IsGameStart; }, 3.0);
@@ -150,8 +150,15 @@ TEST_F(ShippedJoyStickIntro, SaysTapToJumpInUntilTheTap) {
   EXPECT_EQ(game->Health, 10);
   Tap(PixelOf(Vec3(-5, -3, 0)));
   platform.Step();
-  EXPECT_EQ(Cue(), "");
   EXPECT_TRUE(game->IsJumpInWaterCompleted);
+  // In the water, the cue says to steer until the stick moves.
+  platform.RunSeconds(1.0);
+  EXPECT_EQ(Cue(), PlayCue::kSteerText);
+  platform.SetAxes(-1, 0);
+  platform.RunSeconds(0.2);
+  platform.SetAxes(0, 0);
+  platform.Step();
+  EXPECT_EQ(Cue(), "");
 }
 
 struct FailCase {
