@@ -31,13 +31,9 @@ FileOps& CurrentFileOps() {
 std::string TempNameFor(const std::string& path) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   unsigned char random[12] = {};
-  size_t got = 0;
-  while (got < sizeof random) {
-    ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
+  // getentropy, not getrandom: the browser build's C library has only the former. A failure
+  // leaves a predictable name, which the exclusive, link-refusing open still keeps safe.
+  if (::getentropy(random, sizeof random) != 0) Log::Warning("no system randomness for a temporary file name");
   std::string name = path + std::string(kTempMarker);
   for (unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
   return name;

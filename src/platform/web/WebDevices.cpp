@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/device/AudioClip.h"
 
@@ -102,6 +103,16 @@ Status WebDataFolder::WriteAll(std::string_view name, std::string_view bytes) {
   Status s = disk_.WriteAll(name, bytes);
   if (s) Sync();
   return s;
+}
+
+// The browser's file system has no hard links, so the file being replaced is kept as a copy
+// written first: a tab closed between the two writes leaves the old file and its copy.
+Status WebDataFolder::WriteAllKeepingPrevious(std::string_view name, std::string_view bytes,
+                                              std::string_view previousName) {
+  if (disk_.NotAFile(name).empty())
+    if (std::optional<std::string> old = disk_.ReadAll(name))
+      if (Status kept = disk_.WriteAll(previousName, *old); !kept) return kept;
+  return WriteAll(name, bytes);
 }
 
 bool WebDataFolder::Delete(std::string_view name) {
