@@ -7,6 +7,13 @@
 namespace tp::test {
 namespace {
 
+// The item elements of a whole save (dresses to nets), which a save needs to count as whole.
+std::string ItemElements() {
+  const std::string user = UserXml(1, 1);
+  const size_t from = user.find("  <PlayerDressID");
+  return user.substr(from, user.find("  <Power") - from);
+}
+
 using Startup = ProfileTest;
 
 TEST_F(Startup, FirstStartCreatesBothFilesEncipheredFromTheTemplates) {
@@ -181,9 +188,7 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
 }
 
 TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
-  const std::string user = UserXml(1, 1);
-  const std::string items =
-      user.substr(user.find("  <PlayerDressID"), user.find("  <Power") - user.find("  <PlayerDressID"));
+  const std::string items = ItemElements();
   Store("UserData.xml", "<Profile><CoinValue value=\"1\" /><UserLevel value=\"2\" />" + items +
                             "<Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" Size=\"2\" />"
                             "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" Size=\"1.5\" /></Group></Shop>"
@@ -201,9 +206,7 @@ TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
 }
 
 TEST_F(Startup, ASaveFromBeforePowerSizesTakesSizesAndDescriptionsFromTheTemplate) {
-  const std::string user = UserXml(5, 1);
-  const std::string items =
-      user.substr(user.find("  <PlayerDressID"), user.find("  <Power") - user.find("  <PlayerDressID"));
+  const std::string items = ItemElements();
   Store("UserData.xml", "<UserData><CoinValue value=\"5\" /><UserLevel value=\"1\" />" + items +
                             "<Power id=\"1\" value=\"3\" Desc=\"Extra Breath: start with a fuller breath bar\" "
                             "PowerValue=\"200\" /></UserData>");
