@@ -32,12 +32,18 @@ std::string TempNameFor(const std::string& path) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   unsigned char random[12] = {};
   size_t got = 0;
+#ifdef __EMSCRIPTEN__
+  // Emscripten's libc has no getrandom; getentropy draws from the browser's crypto source.
+  if (::getentropy(random, sizeof random) == 0) got = sizeof random;
+#else
   while (got < sizeof random) {
     ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
+#endif
+  (void)got;
   std::string name = path + std::string(kTempMarker);
   for (unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
   return name;

@@ -104,6 +104,13 @@ Status WebDataFolder::WriteAll(std::string_view name, std::string_view bytes) {
   return s;
 }
 
+Status WebDataFolder::WriteAllKeepingPrevious(std::string_view name, std::string_view bytes,
+                                              std::string_view previousName) {
+  Status s = disk_.WriteAllKeepingPrevious(name, bytes, previousName);
+  if (s) Sync();
+  return s;
+}
+
 bool WebDataFolder::Delete(std::string_view name) {
   bool ok = disk_.Delete(name);
   if (ok) Sync();
