@@ -296,6 +296,9 @@ test('at phone size every screen is laid out readably at the device pixel ratio 
   await waitFor(page, () => tidepath.probe().canvas[1] === 390, 10000);
   await page.setViewport(phone);
   await waitFor(page, () => tidepath.probe().canvas[1] === 844, 10000);
+  // The page's size changes at once; the drawing buffer follows at the next frame.
+  await nextFrame(page);
+  await nextFrame(page);
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(size, [390 * 3, 844 * 3]);
   assert.deepEqual(page.problems, []);

@@ -42,9 +42,10 @@ void GlMesh::Upload(const MeshData& data) {
 
 void GlMesh::Draw() const {
   if (!vao_ || count_ == 0) return;
+  // Left bound: every user of vertex state binds its own array first, and the unbind was
+  // one more call per draw.
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
 }
 
 GlSpriteBatch::~GlSpriteBatch() {

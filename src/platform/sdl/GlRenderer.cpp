@@ -72,13 +72,20 @@ Status GlRenderer::Init(bool gles) {
 
 void GlRenderer::Check(const char* pass) {
   // One glGetError per pass: cheap, and it names the pass that went wrong. In a browser each
-  // one waits for the GPU process, so there only the first frames and every 60th are checked.
+  // one waits for the GPU process to finish everything sent before it, so there a frame's
+  // errors are read as the next frame starts, when that work is done: after each of the
+  // first frames and every 60th.
 #ifdef __EMSCRIPTEN__
-  if (drawnFrames_ > 120 && drawnFrames_ % 60 != 0) return;
+  (void)pass;
+#else
+  ReadGlErrors(pass, " pass");
 #endif
+}
+
+void GlRenderer::ReadGlErrors(const char* when, const char* what) {
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
     if (glErrors_ == 0) {
-      firstGlError_ = std::string(GlErrorName(e)) + " after the " + pass + " pass";
+      firstGlError_ = std::string(GlErrorName(e)) + " after the " + when + what;
       Log::Warning("renderer: " + firstGlError_);
     }
     ++glErrors_;
@@ -87,8 +94,12 @@ void GlRenderer::Check(const char* pass) {
 
 void GlRenderer::Draw(Engine& engine, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
+#ifdef __EMSCRIPTEN__
+  if (drawnFrames_ <= 120 || drawnFrames_ % 60 == 0) ReadGlErrors("previous frame", "");
+#endif
   ++drawnFrames_;
   stats_ = {};
+  GlTexture::ForgetBindings();
   const uint64_t batchDraws = batch_.DrawCalls(), batchTriangles = batch_.TrianglesDrawn();
   time_ = static_cast<float>(engine.GameTime());
   if (!sea_.surfaceObject.empty()) {

@@ -107,6 +107,7 @@ class GlRenderer {
   void DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& color, const GlTexture* texture,
                 const Vec4& uvRect = {0, 0, 1, 1});
   void Check(const char* pass);
+  void ReadGlErrors(const char* when, const char* what);
   bool Visible(const SceneObject& o, const CameraView& view) const;
   // The shape's mesh to draw with `model` in this view: coarser when it covers few pixels,
   // none when it lies wholly outside the view.

@@ -1,5 +1,6 @@
 #include "platform/sdl/GlShader.h"
 
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
@@ -62,19 +63,55 @@ Status GlShader::Compile(std::string_view name, std::string_view vertexBody, std
   return {};
 }
 
-GLint GlShader::Uniform(const char* name) {
+GlShader::Slot& GlShader::SlotOf(const char* name) {
   auto it = uniforms_.find(name);
   if (it != uniforms_.end()) return it->second;
-  GLint loc = glGetUniformLocation(program_, name);
-  uniforms_.emplace(name, loc);
-  return loc;
+  Slot slot;
+  slot.location = glGetUniformLocation(program_, name);
+  return uniforms_.emplace(name, slot).first->second;
+}
+
+GLint GlShader::Uniform(const char* name) { return SlotOf(name).location; }
+
+void GlShader::Send(const char* name, const float* v, int n, void (*upload)(GLint, const float*)) {
+  Slot& s = SlotOf(name);
+  if (s.location < 0) return;
+  if (s.size == n && std::memcmp(s.value, v, sizeof(float) * static_cast<size_t>(n)) == 0) return;
+  s.size = n;
+  std::memcpy(s.value, v, sizeof(float) * static_cast<size_t>(n));
+  upload(s.location, v);
+}
+
+void GlShader::Set(const char* name, int v) {
+  // Kept as its bit pattern: only compared, never read back as a float.
+  float f;
+  static_assert(sizeof f == sizeof v);
+  std::memcpy(&f, &v, sizeof f);
+  Send(name, &f, 1, [](GLint l, const float* p) {
+    int i;
+    std::memcpy(&i, p, sizeof i);
+    glUniform1i(l, i);
+  });
+}
+
+void GlShader::Set(const char* name, const Vec2& v) {
+  Send(name, glm::value_ptr(v), 2, [](GLint l, const float* f) { glUniform2f(l, f[0], f[1]); });
+}
+
+void GlShader::Set(const char* name, const Vec3& v) {
+  Send(name, glm::value_ptr(v), 3, [](GLint l, const float* f) { glUniform3f(l, f[0], f[1], f[2]); });
+}
+
+void GlShader::Set(const char* name, const Vec4& v) {
+  Send(name, glm::value_ptr(v), 4, [](GLint l, const float* f) { glUniform4f(l, f[0], f[1], f[2], f[3]); });
 }
 
 void GlShader::Set(const char* name, const Mat4& m) {
-  glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+  Send(name, glm::value_ptr(m), 16, [](GLint l, const float* f) { glUniformMatrix4fv(l, 1, GL_FALSE, f); });
 }
 
 void GlShader::SetArray(const char* name, const Mat4* m, int count) {
+  // Arrays (bone palettes) change every frame: sent as they are.
   if (count > 0) glUniformMatrix4fv(Uniform(name), count, GL_FALSE, glm::value_ptr(m[0]));
 }
 

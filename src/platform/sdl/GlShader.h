@@ -28,17 +28,27 @@ class GlShader {
   GLuint Program() const { return program_; }
 
   GLint Uniform(const char* name);
-  void Set(const char* name, float v) { glUniform1f(Uniform(name), v); }
-  void Set(const char* name, int v) { glUniform1i(Uniform(name), v); }
-  void Set(const char* name, const Vec2& v) { glUniform2f(Uniform(name), v.x, v.y); }
-  void Set(const char* name, const Vec3& v) { glUniform3f(Uniform(name), v.x, v.y, v.z); }
-  void Set(const char* name, const Vec4& v) { glUniform4f(Uniform(name), v.x, v.y, v.z, v.w); }
+  // Each value is sent only when it differs from the one the program already holds: a
+  // browser's GL call crosses to another process, and most draws repeat most uniforms.
+  void Set(const char* name, float v) { Send(name, &v, 1, [](GLint l, const float* f) { glUniform1f(l, f[0]); }); }
+  void Set(const char* name, int v);
+  void Set(const char* name, const Vec2& v);
+  void Set(const char* name, const Vec3& v);
+  void Set(const char* name, const Vec4& v);
   void Set(const char* name, const Mat4& m);
   void SetArray(const char* name, const Mat4* m, int count);
 
  private:
+  struct Slot {
+    GLint location = -1;
+    int size = 0;  // floats held in `value`; 0 until first sent
+    float value[16] = {};
+  };
+  Slot& SlotOf(const char* name);
+  void Send(const char* name, const float* v, int n, void (*upload)(GLint, const float*));
+
   GLuint program_ = 0;
-  std::unordered_map<std::string, GLint> uniforms_;
+  std::unordered_map<std::string, Slot> uniforms_;
 };
 
 }  // namespace tp

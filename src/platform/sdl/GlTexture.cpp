@@ -4,8 +4,22 @@
 
 namespace tp {
 
+namespace {
+constexpr int kUnits = 8;
+int gActiveUnit = -1;           // -1: not known
+GLuint gBound[kUnits] = {};     // per unit; 0 also means not known
+}  // namespace
+
+void GlTexture::ForgetBindings() {
+  gActiveUnit = -1;
+  for (GLuint& b : gBound) b = 0;
+}
+
 GlTexture::~GlTexture() {
-  if (id_) glDeleteTextures(1, &id_);
+  if (!id_) return;
+  for (GLuint& b : gBound)
+    if (b == id_) b = 0;
+  glDeleteTextures(1, &id_);
 }
 
 void GlTexture::Upload(const uint8_t* pixels, int width, int height, bool smooth, bool repeat) {
@@ -13,6 +27,7 @@ void GlTexture::Upload(const uint8_t* pixels, int width, int height, bool smooth
   width_ = width;
   height_ = height;
   glBindTexture(GL_TEXTURE_2D, id_);
+  if (gActiveUnit >= 0) gBound[gActiveUnit] = id_;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows are stored top first; GL samples v = 0 at the first row, so uv (0,0) is the
   // image's top-left. Flip once here so v = 0 is the bottom like every mesh expects.
@@ -31,8 +46,20 @@ void GlTexture::Upload(const uint8_t* pixels, int width, int height, bool smooth
 }
 
 void GlTexture::Bind(int unit) const {
-  glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-  glBindTexture(GL_TEXTURE_2D, id_);
+  if (unit < 0 || unit >= kUnits) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, id_);
+    gActiveUnit = -1;
+    return;
+  }
+  if (gActiveUnit != unit) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    gActiveUnit = unit;
+  }
+  if (gBound[unit] != id_ || id_ == 0) {
+    glBindTexture(GL_TEXTURE_2D, id_);
+    gBound[unit] = id_;
+  }
 }
 
 }  // namespace tp
