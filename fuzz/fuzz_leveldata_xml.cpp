@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Registration.h"
+#include "FuzzSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -11,12 +11,7 @@
 #include "profile/UserProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool once = [] {
-    tp::Log::SetSink([](tp::LogLevel, std::string_view) {});
-    tp::RegisterAllTypes();
-    return true;
-  }();
-  (void)once;
+  tp::fuzz::QuietGameOnce();
   tp::Engine engine;
   tp::HeadlessPlatform platform(engine);
   engine.Assets().SetRoot(TIDEPATH_FUZZ_ASSETS);

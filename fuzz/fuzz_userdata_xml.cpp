@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Registration.h"
+#include "FuzzSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -27,12 +27,7 @@ void LoadWith(const std::string& stored) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool once = [] {
-    tp::Log::SetSink([](tp::LogLevel, std::string_view) {});
-    tp::RegisterAllTypes();
-    return true;
-  }();
-  (void)once;
+  tp::fuzz::QuietGameOnce();
   std::string xml(reinterpret_cast<const char*>(data), size);
 #ifdef TIDEPATH_FUZZ_WHOLE_FILE
   LoadWith(xml);  // the raw bytes are the stored file: Base64 + cipher + XML

@@ -208,11 +208,11 @@ std::vector<Difficulty::Cell> Difficulty::Measure(const Options& options,
           // The creatures' patrols differ from run to run too, the same way at every amplitude.
           run.seed = amp > 0 ? options.seed * 7919 + static_cast<uint64_t>(v) : options.seed;
           run.editSolution = [&](DemoSolution& demo) {
-            const SceneObject& level = demo.GetSceneObject();
-            const PlayerMovement* stick = level.GetComponentInChildren<PlayerMovement>(true);
+            const SceneObject& root = demo.GetSceneObject();
+            const PlayerMovement* stick = root.GetComponentInChildren<PlayerMovement>(true);
             // The stick line starts where the jump-in lands.
             Vec2 start(-0.9f, 3.2f);
-            if (const SceneObject* land = level.Find("FirstJumpPath/JumpPoint_3"))
+            if (const SceneObject* land = root.Find("FirstJumpPath/JumpPoint_3"))
               start = Vec2(land->GetTransform().Position().y, land->GetTransform().Position().z);
             Perturb(demo, amp, options.seed, v, stick ? stick->speed : 2.0f, start);
           };

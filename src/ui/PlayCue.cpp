@@ -35,7 +35,7 @@ void PlayCue::OnEnable() {
   Update();
 }
 
-std::string PlayCue::CurrentCue() {
+std::string_view PlayCue::CurrentCue() {
   const GamePlay* game = GamePlay::Instance();
   const UserProfile* profile = UserProfile::Instance();
   if (!game || !profile) return {};
@@ -43,11 +43,11 @@ std::string PlayCue::CurrentCue() {
   if (!profile->IsGameStart) return {};
   if (game->IsUseJoyStick) {
     if (!game->IsJumpInWaterCompleted) return kJumpInText;
-    return steered_ || game->IsCaughtbyAnyAnimal ? "" : kSteerText;
+    return steered_ || game->IsCaughtbyAnyAnimal ? std::string_view() : kSteerText;
   }
   if (game->MouseDown || game->IsCaughtbyAnyAnimal) return {};
   if (game->isFirstTime) return kFirstPathText;
-  return Swimming(*game) ? "" : kNextPathText;
+  return Swimming(*game) ? std::string_view() : kNextPathText;
 }
 
 void PlayCue::Update() {
@@ -55,11 +55,12 @@ void PlayCue::Update() {
   if (game && game->IsJumpInWaterCompleted &&
       std::abs(Input::GetAxis("Horizontal")) + std::abs(Input::GetAxis("Vertical")) > 0.2f)
     steered_ = true;
-  const std::string cue = CurrentCue();
+  // A literal, so asking every frame allocates nothing; the label changes only with the cue.
+  const std::string_view cue = CurrentCue();
   if (Text* text = Text_Cue.Get()) {
     SceneObject& o = text->GetSceneObject();
     if (o.ActiveSelf() != !cue.empty()) o.SetActive(!cue.empty());
-    if (!cue.empty()) text->text = cue;
+    if (!cue.empty() && text->text != cue) text->text = cue;
   }
   const UserProfile* profile = UserProfile::Instance();
   PlaceHand(cue == kFirstPathText && profile && profile->ActualLevelToLoad == 1);

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 
@@ -29,7 +29,7 @@ class PlayCue : public Component {
   void Update() override;
 
   // The text that fits the level's state now; empty when the player needs no cue.
-  static std::string CurrentCue();
+  static std::string_view CurrentCue();
 
  private:
   void PlaceHand(bool shown);

@@ -94,7 +94,9 @@ class CreaturesAndBreath : public Journey {
     EXPECT_GT(Travel(1), 1.0f) << "the swimmer did not swim on after the push\n" << Story();
     UntilTheLevelEnds();
     EXPECT_EQ(heard_.captures.size(), 1u) << "caught again and again by the same creature\n" << Story();
-    if (reachable) EXPECT_TRUE(Showing("LevelCompleteScreen")) << Story();
+    if (reachable) {
+      EXPECT_TRUE(Showing("LevelCompleteScreen")) << Story();
+    }
   }
 };
 
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shipped, Pushes,
     ::testing::Values(Push{"Kraken", 4, CreatureKind::Kraken, {{-5, -4.3f, 0.5f}}, {0, 1, 0}},
                       Push{"PufferFish", 5, CreatureKind::PufferFish, {{-5, -3.3f, 2.0f}}, {0, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Push>& param) { return std::string(param.param.name); });
 
 TEST_F(CreaturesAndBreath, PushedByTheKrakenThenSwimsOnUncaught) {
   Start(4);

@@ -96,8 +96,10 @@ TEST_F(UiTest, AFitInsideCanvasFollowingTheHeightStaysWithinANarrowScreen) {
     canvas->fitInside = c.fit;
     Screen(c.w, c.h);
     EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
-    if (c.fit) EXPECT_LE(canvas->Size().x, static_cast<float>(c.w) / c.scale + 0.01f);
-    if (c.fit) EXPECT_GE(canvas->Size().x, 720 - 0.01f);
+    if (c.fit) {
+      EXPECT_LE(canvas->Size().x, static_cast<float>(c.w) / c.scale + 0.01f);
+      EXPECT_GE(canvas->Size().x, 720 - 0.01f);
+    }
   }
 }
 

@@ -13,6 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How often the log said there is no sound card.
+size_t NoDeviceWarnings(const LogCapture& log) {
+  size_t n = 0;
+  for (const auto& [level, line] : log.lines)
+    if (line.find("audio: no audio device") != std::string::npos) ++n;
+  return n;
+}
+
 // SDL's disk driver writes the mixed output to a file instead of a sound card.
 struct DiskAudio {
   DiskAudio() {
@@ -74,10 +82,7 @@ TEST(DesktopAudio, NoAudioDeviceMeansOneLineAndSilence) {
     am.PlayButtonPressSound();
     am.PlayLevelCompleteSound();
     w.platform.RunSeconds(2.0);  // the drum end plays into nothing as well
-    size_t warnings = 0;
-    for (auto& [level, line] : log.lines)
-      if (line.find("audio: no audio device") != std::string::npos) ++warnings;
-    EXPECT_EQ(warnings, 1u);
+    EXPECT_EQ(NoDeviceWarnings(log), 1u);
     w.engine.DestroyAllImmediate();
     w.engine.GetDevices().audio = nullptr;
   }
@@ -122,10 +127,7 @@ TEST(DesktopAudio, NoDeviceFoundInTheBackgroundMeansOneLineAndSilence) {
     am.PlayButtonPressSound();
     audio.Close();  // waits for the worker
     EXPECT_FALSE(audio.IsOpen());
-    size_t warnings = 0;
-    for (auto& [level, line] : log.lines)
-      if (line.find("audio: no audio device") != std::string::npos) ++warnings;
-    EXPECT_EQ(warnings, 1u);
+    EXPECT_EQ(NoDeviceWarnings(log), 1u);
     w.engine.DestroyAllImmediate();
     w.engine.GetDevices().audio = nullptr;
   }

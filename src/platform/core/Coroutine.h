@@ -1,6 +1,6 @@
 #pragma once
-// C++20 coroutines: <coroutine> where the standard library has it, else the libc++ 14
-// Technical Specification header (the browser toolchain's), under the standard names.
+// C++20 coroutines: <coroutine> where the standard library has it, else libc++ 14's
+// <experimental/coroutine> (the browser toolchain's), under the standard names.
 #if __has_include(<coroutine>) && !defined(__EMSCRIPTEN__)
 #include <coroutine>
 #else
