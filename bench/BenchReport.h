@@ -76,8 +76,8 @@ inline int PrintGoals(const std::vector<Goal>& goals) {
 inline int Run(int argc, char** argv, const std::function<std::vector<Goal>(const MedianCollector&)>& goals,
                int repetitions = 5) {
   std::vector<char*> args(argv, argv + argc);
-  std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions), inter = "--benchmark_enable_random_interleaving=true",
-              agg = "--benchmark_report_aggregates_only=true";
+  std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions),
+              inter = "--benchmark_enable_random_interleaving=true", agg = "--benchmark_report_aggregates_only=true";
   args.push_back(reps.data());
   args.push_back(inter.data());
   args.push_back(agg.data());

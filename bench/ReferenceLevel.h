@@ -1,7 +1,8 @@
 #pragma once
 // The reference level for the simulation and path benchmarks: the main-scene pieces the
 // session needs (profile, screens, HUD, camera, session) and a level with one swimmer,
-// ten creatures and forty trigger volumes (bench/fixtures/reference), started as the
+// ten creatures and forty trigger volumes (bench/fixtures/reference over the hazards test
+// fixture, put together in the build tree by bench/CMakeLists.txt), started as the
 // start button starts it.
 #include <memory>
 #include <string>
@@ -63,7 +64,7 @@ class ReferenceLevel {
   Vec2 Screen(const Vec3& world) const { return Vec2(game->MainCamera_GamePlay->WorldToScreenPoint(world)); }
   bool InPlay() const { return profile && profile->IsGameStart; }
 
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform;
   GamePlay* game = nullptr;
   UserProfile* profile = nullptr;

@@ -1,11 +1,12 @@
 // The trigger contact pass with the grid broadphase against a plain loop over every pair
-// (bounds first, then the exact test: the same refusals the grid makes), on side-view scenes: colliders spread over the y-z plane near x = -5, mostly apart,
-// a few overlapping.
+// (bounds first, then the exact test: the same refusals the grid makes), on side-view scenes: colliders spread over the
+// y-z plane near x = -5, mostly apart, a few overlapping.
 #include <memory>
 #include <random>
 #include <string>
 
 #include "BenchReport.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -64,7 +65,7 @@ class Scene {
   }
 
  private:
-  tp::Engine engine_;
+  tp::Engine engine_{std::make_shared<tp::AssetDatabase>()};
   PhysicsWorld* world_ = nullptr;
   std::vector<tp::SceneObject*> movers_;
   float step_ = 1.5f;
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
     // At 10 colliders the pass runs the naive loop itself (a sort costs more), so the ratio is
     // 1 give or take the noise; it must not be slower.
     const double r10 = naive(10) / grid(10);
-    goals.push_back({"naive loop (bounds, then exact) / grid time at 10 colliders", r10, ">= 0.9 (same loop)", r10 >= 0.9});
+    goals.push_back(
+        {"naive loop (bounds, then exact) / grid time at 10 colliders", r10, ">= 0.9 (same loop)", r10 >= 0.9});
     const double r30 = naive(30) / grid(30);
     goals.push_back({"naive loop (bounds, then exact) / grid time at 30 colliders", r30, ">= 1", r30 >= 1.0});
     double r1000 = naive(1000) / grid(1000);
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
     // With movers the grid is rebuilt every pass (in play the swimmer moves every frame).
     auto moving = [&](int n) { return m.Median("BM_ContactPassGridMoving/" + std::to_string(n)); };
     double movingGrowth = (moving(10000) / 10000) / (moving(1000) / 1000);
-    goals.push_back({"rebuilt grid (1% moving) time per collider, 10000 vs 1000", movingGrowth, "<= 2", movingGrowth <= 2});
+    goals.push_back(
+        {"rebuilt grid (1% moving) time per collider, 10000 vs 1000", movingGrowth, "<= 2", movingGrowth <= 2});
     double movingRatio = naive(1000) / moving(1000);
     goals.push_back({"naive loop / rebuilt grid time at 1000 colliders", movingRatio, ">= 20", movingRatio >= 20});
     return goals;

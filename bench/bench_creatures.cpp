@@ -8,6 +8,7 @@
 
 #include "BenchReport.h"
 #include "hazards/SharkMovement.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -20,7 +21,7 @@ tp::Vec3 Spot(int i, float z) {
 // Laid out as the level files lay out their sharks: each shark beside its two turning
 // points, all under the level's one "SeaAnimals" object.
 void BM_Patrol(benchmark::State& state) {
-  tp::Engine engine;
+  tp::Engine engine{std::make_shared<tp::AssetDatabase>()};
   tp::HeadlessPlatform platform(engine);
   const int n = static_cast<int>(state.range(0));
   tp::SceneObject* holder = engine.CreateObject("SeaAnimals");

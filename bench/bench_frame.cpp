@@ -2,6 +2,7 @@
 // that waits one frame: the cost per object must not grow with N.
 #include <benchmark/benchmark.h>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -21,7 +22,7 @@ class Ticker : public tp::Component {
 };
 
 void BM_FrameStep(benchmark::State& state) {
-  tp::Engine engine;
+  tp::Engine engine{std::make_shared<tp::AssetDatabase>()};
   tp::HeadlessPlatform platform(engine);
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {

@@ -24,7 +24,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "profile/UserProfile.h"
 
@@ -39,9 +39,7 @@ double ThreadCpuS() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-double WallS() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double WallS() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 struct Slice {
   double cpuShare = 0;  // main-thread CPU seconds per wall second
@@ -73,10 +71,10 @@ Round RunRound() {
   const std::string data =
       (std::filesystem::temp_directory_path() / ("tidepath-bench-idle-" + std::to_string(getpid()))).string();
   {
-    tp::Engine engine;
+    tp::Engine engine{std::make_shared<tp::AssetDatabase>()};
     tp::SdlBackendOptions o;  // a player's: vsync, frame limiter, the game's frame policy
     o.dataDir = data;
-    o.desktopServices = false;  // the same on both sides; audio is not drawn
+    o.desktopServices = false;   // the same on both sides; audio is not drawn
     o.pauseOnFocusLoss = false;  // the hidden window is the case measured, not a pause
     tp::SdlBackend b(engine, o);
     if (tp::Status s = b.Open(); !s) {
@@ -89,7 +87,6 @@ Round RunRound() {
       r.problem = scene.ErrorMessage();
       return r;
     }
-    b.Renderer().Sea().surfaceObject = "SurfaceCollider";
     b.restful = tp::FramePolicy::MenuAtRest;
     auto nothing = [] {};
     // Past the frame policy's second after input (the window's opening moves the pointer).

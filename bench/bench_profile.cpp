@@ -8,6 +8,7 @@
 
 #include "BenchReport.h"
 #include "app/Registration.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/AtomicFile.h"
@@ -26,7 +27,7 @@ struct ProfileRig {
     profile = engine.CreateObject("Profile")->AddComponent<tp::UserProfile>();
   }
   ~ProfileRig() { tp::UserProfile::ResetClassMembers(); }
-  tp::Engine engine;
+  tp::Engine engine{std::make_shared<tp::AssetDatabase>()};
   tp::HeadlessPlatform platform;
   tp::UserProfile* profile = nullptr;
 };

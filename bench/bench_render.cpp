@@ -23,7 +23,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "profile/UserProfile.h"
 
@@ -224,7 +224,7 @@ struct TempFolder {
 
 struct World {
   TempFolder data;
-  tp::Engine engine;
+  tp::Engine engine{std::make_shared<tp::AssetDatabase>()};
   std::unique_ptr<tp::SdlBackend> backend;
   std::unique_ptr<tp::Autoplay> play;
   SyntheticScene synthetic;
@@ -232,7 +232,7 @@ struct World {
   int draws = 0;
   long long triangles = 0;
   double coverage = 0, syntheticCoverage = 0;  // fragments drawn per frame, in screens
-  int minDraws = 1 << 30, maxDraws = 0;  // over the timed level frames
+  int minDraws = 1 << 30, maxDraws = 0;        // over the timed level frames
 
   ~World() {
     play.reset();
@@ -269,7 +269,6 @@ std::string SetUp(World& w, bool& noDisplay) {
   tp::RegisterAllTypes();
   tp::Result<tp::SceneObject*> scene = tp::Prefabs::Instantiate("Scenes/Main");
   if (!scene) return scene.ErrorMessage();
-  w.backend->Renderer().Sea().surfaceObject = "SurfaceCollider";
   w.play = std::make_unique<tp::Autoplay>(w.engine, kLevel);
   w.play->advanceProfile = true;
   w.play->onLine = [&w](const std::string& line) {

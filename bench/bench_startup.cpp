@@ -99,10 +99,12 @@ BENCHMARK(BM_GameStartup)->Iterations(3)->UseManualTime()->Unit(benchmark::kMill
 int main(int argc, char** argv) {
   if (std::string why = tp::SdlBackend::NoDisplayReason(); !why.empty()) {
     std::printf("skipped: %s (run under Xvfb: xvfb-run -a scripts/bench.sh)\n", why.c_str());
-    std::fprintf(stderr, "SKIP\tfresh process to first frame / empty SDL2 + GL window\t-\t<= 1.5x\tSKIPPED (no display)\n");
+    std::fprintf(stderr,
+                 "SKIP\tfresh process to first frame / empty SDL2 + GL window\t-\t<= 1.5x\tSKIPPED (no display)\n");
     return 0;
   }
-  g_dataDir = (std::filesystem::temp_directory_path() / ("tidepath-bench-startup-" + std::to_string(getpid()))).string();
+  g_dataDir =
+      (std::filesystem::temp_directory_path() / ("tidepath-bench-startup-" + std::to_string(getpid()))).string();
   // The game quits right after its first frame is presented and says so on stdout.
   setenv("TIDEPATH_QUIT_AFTER_FIRST_FRAME", "1", 1);
   // One start of each first: the profile is created and the disk and shader caches are warm,
@@ -113,15 +115,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_startup: %s\n", problem.c_str());
     return 1;
   }
-  const int status = tp::bench::Run(argc, argv, [](const tp::bench::MedianCollector& m) {
-    double r = m.Median("BM_GameStartup") / m.Median("BM_EmptyWindow");
-    return std::vector<tp::bench::Goal>{
-        {"fresh process to first frame, all services / empty SDL2 + GL window", r, "<= 1.5x", r <= 1.5},
-        {"game process to first frame, ms (for reference)", m.Median("BM_GameStartup"), "(info)", true},
-        {"empty window process to first frame, ms (for reference)", m.Median("BM_EmptyWindow"), "(info)",
-         true},
-    };
-  }, /*repetitions=*/9);  // a start takes a tenth of a second and the host's load moves it
+  const int status = tp::bench::Run(
+      argc, argv,
+      [](const tp::bench::MedianCollector& m) {
+        double r = m.Median("BM_GameStartup") / m.Median("BM_EmptyWindow");
+        return std::vector<tp::bench::Goal>{
+            {"fresh process to first frame, all services / empty SDL2 + GL window", r, "<= 1.5x", r <= 1.5},
+            {"game process to first frame, ms (for reference)", m.Median("BM_GameStartup"), "(info)", true},
+            {"empty window process to first frame, ms (for reference)", m.Median("BM_EmptyWindow"), "(info)", true},
+        };
+      },
+      /*repetitions=*/9);  // a start takes a tenth of a second and the host's load moves it
   std::error_code ec;
   std::filesystem::remove_all(g_dataDir, ec);
   return status;

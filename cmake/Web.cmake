@@ -5,15 +5,18 @@ set(TIDEPATH_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "pugixml a
 if(NOT EXISTS "${TIDEPATH_WEB_DEPS}/lib/libcrypto.a" OR NOT EXISTS "${TIDEPATH_WEB_DEPS}/lib/libpugixml.a")
   message(FATAL_ERROR "no wasm libraries in ${TIDEPATH_WEB_DEPS}: run scripts/web-setup.sh")
 endif()
+if(NOT EXISTS "${TIDEPATH_WEB_DEPS}/include/stb/stb_image.h")
+  message(FATAL_ERROR "no stb headers in ${TIDEPATH_WEB_DEPS}/include/stb: run scripts/web-setup.sh")
+endif()
 
 set(src "${CMAKE_SOURCE_DIR}/src")
 file(GLOB_RECURSE web_srcs CONFIGURE_DEPENDS
   "${src}/platform/*.cpp" "${src}/session/*.cpp" "${src}/hazards/*.cpp" "${src}/profile/*.cpp"
   "${src}/ui/*.cpp" "${src}/services/*.cpp")
 list(FILTER web_srcs EXCLUDE REGEX "/platform/sdl/")
-# From the desktop folder: the GL renderer (ES path) and the file-based analytics, no SDL.
-file(GLOB gl_srcs CONFIGURE_DEPENDS "${src}/platform/sdl/Gl*.cpp")
-list(APPEND web_srcs ${gl_srcs} "${src}/platform/sdl/DesktopAnalytics.cpp"
+# platform/gl/ (the GL renderer's ES path) comes with the glob; from the desktop folder only
+# the file-based analytics, no SDL.
+list(APPEND web_srcs "${src}/platform/sdl/DesktopAnalytics.cpp"
   "${src}/app/Registration.cpp" "${src}/app/AppScene.cpp" "${src}/app/AppDemoScene.cpp"
   "${src}/app/DemoSolution.cpp" "${src}/app/web/WebMain.cpp")
 
@@ -34,7 +37,7 @@ set(font_dir /usr/share/fonts/truetype/dejavu)
 target_link_options(tidepath PRIVATE -O3
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency]
-  -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_page_hide,_tp_page_show,_tp_time_with_gpu]
+  -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_page_hide,_tp_page_show,_tp_time_with_gpu,_tp_text_edit,_tp_text_submit,_tp_storage_loaded]
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.py"
   "--preload-file=${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -12,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tp::fuzz::QuietGameOnce();
-  tp::Engine engine;
+  tp::Engine engine{std::make_shared<tp::AssetDatabase>()};
   tp::HeadlessPlatform platform(engine);
   engine.Assets().SetRoot(TIDEPATH_FUZZ_ASSETS);
   tp::UserProfile::ResetClassMembers();

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(root + "/LevelPrefab/Fuzz.json", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  tp::Engine engine;
+  tp::Engine engine{std::make_shared<tp::AssetDatabase>()};
   engine.Assets().SetRoot(root);
   auto r = tp::Prefabs::Instantiate("LevelPrefab/Fuzz");
   for (int i = 0; i < 3 && r; ++i) engine.Step(1.0f / 60.0f);

@@ -3,7 +3,7 @@
 # With --web also the browser build's tools and wasm libraries (scripts/web-setup.sh).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy python3
   libglm-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcli11-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev

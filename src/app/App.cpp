@@ -17,7 +17,7 @@
 #include "ui/ScreenContainer.h"
 #include "ui/StoreScreen.h"
 #ifdef TIDEPATH_HAS_SDL
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 
@@ -94,7 +94,7 @@ void App::DeliverTextEdits(const TextEdits& e) {
 int App::RunHeadless() {
   std::shared_ptr<DataFolderLock> folder;
   if (!TakeDataFolder(options_.dataDir, folder)) return kDataFolderExit;
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessOptions ho;
   ho.dataDir = options_.dataDir;
   HeadlessPlatform platform(engine, ho);
@@ -115,7 +115,7 @@ int App::RunWindowed() {
   if (!TakeDataFolder(options_.dataDir, folder)) return kDataFolderExit;
   const bool bench = options_.benchFrames > 0;
   const bool scripted = bench || options_.frames > 0 || !options_.screenshot.empty();
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   SdlBackendOptions bo;
   bo.window.gles = options_.gles;
   bo.window.width = options_.width > 0 ? options_.width : (bench ? 1280 : 540);
@@ -142,8 +142,6 @@ int App::RunWindowed() {
   // Typed text goes to the focused field; Escape is the phone's back button. Without the
   // game's scene there is nothing to go back to, so it closes the demo.
   const bool gameScene = !options_.demo && engine.Assets().Resolve("Scenes/Main", {".json"}).has_value();
-  // The game's water surface is the trigger that tells when the head is under water.
-  if (gameScene) backend.Renderer().Sea().surfaceObject = "SurfaceCollider";
   backend.onText = &App::DeliverTextEdits;
   // Menus rest at a lower frame rate while nobody touches them (interactive runs only).
   if (gameScene) backend.restful = FramePolicy::MenuAtRest;

@@ -44,7 +44,7 @@ class App {
   static void DeliverTextEdits(const TextEdits& edits);
 
   // p50 / p90 / p99 of frame times, as the line --bench-frames prints.
-  static std::string FormatPercentiles(std::vector<double> milliseconds);
+  static std::string FormatPercentiles(std::vector<double> ms);
 
  private:
   bool Prepare(Engine& engine);

@@ -9,6 +9,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SeaBackdrop.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -92,6 +93,7 @@ void BuildWorld(Engine& e) {
   auto* c = cam->AddComponent<Camera>();
   c->isMain = true;
   c->fieldOfView = 60;
+  cam->AddComponent<SeaBackdrop>();  // as it comes: a level sea at height 0
 
   Mesh(e, "Seabed", MeshShape::Plane, {20, -8.5f, 0}, {8, 1, 10}, {0.66f, 0.58f, 0.42f, 1});
   Mesh(e, "Rock", MeshShape::Sphere, {-1, -8.3f, 2.6f}, {2.4f, 1.6f, 2.0f}, {0.45f, 0.42f, 0.40f, 1});

@@ -19,7 +19,7 @@
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
 #include "hazards/AnimalsAnimationEvents.h"
-#include "hazards/HeadInWaterDetecter.h"
+#include "session/HeadInWaterDetecter.h"
 #include "hazards/SharkMovement.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Prefab.h"
@@ -27,7 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/device/DataFolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/input/InputState.h"
+#include "platform/core/InputState.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "profile/UserProfile.h"
@@ -35,7 +35,7 @@
 #include "ui/LevelCompleteScreen.h"
 #include "ui/ScreenContainer.h"
 #ifdef TIDEPATH_HAS_SDL
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 
@@ -466,7 +466,7 @@ AutoplayReport Autoplay::RunHeadless(const Run& run) {
   Random::Seed(run.seed);
   AutoplayReport report;
   {
-    Engine engine;
+    Engine engine{std::make_shared<AssetDatabase>()};
     HeadlessOptions ho;
     ho.dataDir = run.dataDir;
     HeadlessPlatform platform(engine, ho);
@@ -537,7 +537,7 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
     return 1;
   }
   {
-    Engine engine;
+    Engine engine{std::make_shared<AssetDatabase>()};
     SdlBackendOptions bo;
     bo.window.gles = options.gles;
     bo.window.width = options.width > 0 ? options.width : 540;
@@ -562,8 +562,6 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
       std::fprintf(stderr, "tidepath: %s\n", scene.ErrorMessage().c_str());
       return 1;
     }
-    // The drawn sea keeps to the level's water surface, as in play.
-    backend.Renderer().Sea().surfaceObject = "SurfaceCollider";
     Autoplay play(engine, level);
     play.onLine = PrintLine;
     play.advanceProfile = options.dataDir.empty();
@@ -597,8 +595,8 @@ int RunWindowed(const CliOptions& options, int level, const std::string& root) {
       std::printf("%s, level %d in play at %dx%d\n", App::FormatPercentiles(timed).c_str(), level, w, h);
       const bool enough = static_cast<int>(timed.size()) >= options.benchFrames;
       if (!enough)
-        std::fprintf(stderr, "tidepath: the level was in play for %zu timed frames of the %d asked for\n",
-                     timed.size(), options.benchFrames);
+        std::fprintf(stderr, "tidepath: the level was in play for %zu timed frames of the %d asked for\n", timed.size(),
+                     options.benchFrames);
       engine.DestroyAllImmediate();
       GamePlay::ModeOverride.reset();
       return enough ? 0 : 1;

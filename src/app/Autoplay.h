@@ -29,10 +29,10 @@ struct AutoplayReport {
   bool completed = false;
   std::string failCause;  // "breath", "shark", "time limit", or what stopped the run
   int stars = 0;
-  int coins = 0;                   // paid by the level-complete screen
-  std::vector<std::string> lines;  // one per game event, as printed
-  uint64_t stateHash = 0;          // character, marker and creature positions, coins, flags
-  int breathAtTreasure = -1;       // -1: the treasure was not reached
+  int coins = 0;                             // paid by the level-complete screen
+  std::vector<std::string> lines;            // one per game event, as printed
+  uint64_t stateHash = 0;                    // character, marker and creature positions, coins, flags
+  int breathAtTreasure = -1;                 // -1: the treasure was not reached
   std::vector<CreatureApproach> approaches;  // one per creature of the level
   std::vector<std::string> captures;         // the kind of each creature that caught the swimmer, in order
 };

@@ -108,14 +108,14 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
                  "result screen)");
   app.add_option("--frames", o.frames, "Frames to run, then exit (0: until the window is closed)")
       ->check(DecimalOption(0, INT_MAX));
-  app.add_option("--bench-frames", o.benchFrames,
-                 "Time this many frames and print frame-time percentiles (with --autoplay LEVEL: frames of the level in play)")
+  app.add_option(
+         "--bench-frames", o.benchFrames,
+         "Time this many frames and print frame-time percentiles (with --autoplay LEVEL: frames of the level in play)")
       ->check(DecimalOption(0, INT_MAX));
   app.add_flag("--demo", o.demo, "Show the demo of every renderer and widget instead of the game");
   app.add_option("--open-screen", o.openScreen, "Developer option: open this screen at start (for screenshots)")
-      ->check(
-          CLI::IsMember({"store", "store-animations", "store-characters", "store-powers", "settings", "level-failed",
-                         "level-complete"}));
+      ->check(CLI::IsMember({"store", "store-animations", "store-characters", "store-powers", "settings",
+                             "level-failed", "level-complete"}));
   app.add_flag("--developer-coins", o.developerCoins,
                "Developer option: show the store's \"+\" that adds 1000 coins (never in a player's game)");
   std::string size;

@@ -288,7 +288,8 @@ std::string Difficulty::Format(const Options& options, const std::vector<Cell>& 
                   (c->breathAtTreasure.empty() ? std::string("-") : Fmt("%.0f", Median(c->breathAtTreasure)));
         if (c->amplitude == mid)
           for (auto& [kind, gaps] : c->gaps) {
-            const int touched = static_cast<int>(std::count_if(gaps.begin(), gaps.end(), [](float g) { return g <= 0; }));
+            const int touched =
+                static_cast<int>(std::count_if(gaps.begin(), gaps.end(), [](float g) { return g <= 0; }));
             nearest += (nearest.empty() ? "" : ", ") + kind + " " + Fmt("%.2f", Median(gaps)) + " (" +
                        Percent(touched, static_cast<int>(gaps.size())) + "%)";
           }

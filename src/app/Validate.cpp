@@ -12,19 +12,19 @@
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
 #include "hazards/AnimalsAnimationEvents.h"
-#include "hazards/FollowMovingObject.h"
-#include "hazards/HeadInWaterDetecter.h"
+#include "session/FollowMovingObject.h"
+#include "session/HeadInWaterDetecter.h"
 #include "hazards/SharkMovement.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Layers.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/SeaBackdrop.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -32,6 +32,7 @@
 #include "profile/ProfileDocuments.h"
 #include "profile/UserProfile.h"
 #include "session/CameraMovement.h"
+#include "session/GameLayers.h"
 #include "session/GamePlay.h"
 #include "session/LevelManager.h"
 #include "session/PlayerMovement.h"
@@ -141,7 +142,8 @@ void CheckCreatures(Checker& c, const SceneObject& root) {
     const bool volume = !o.GetComponents<Collider>().empty();
     if (n == "ColliderCube" && volume) {
       ++drawing;
-      if (o.Layer() != Layers::ColliderCube) c.Fail(&o, "the drawing surface must be on the layer \"ColliderCube\"");
+      if (o.Layer() != GameLayers::ColliderCube)
+        c.Fail(&o, "the drawing surface must be on the layer \"ColliderCube\"");
     }
     if (n == "SurfaceCollider" && volume) {
       ++surfaces;
@@ -364,6 +366,15 @@ std::vector<std::string> Validate::MainScene(std::string_view path, int* totalLe
       if (!seen.count(n)) c.Fail(at, "ListOfCameraAnimation has no entry for level " + std::to_string(n));
   }
 
+  // The sky and sea behind the level, at the height of the levels' water surface.
+  std::vector<SeaBackdrop*> seas;
+  root.GetComponentsInChildren(seas, true);
+  if (seas.empty())
+    c.Fail("no SeaBackdrop in the scene (the sky and sea behind the level)");
+  else if (seas.front()->surfaceObject != "SurfaceCollider")
+    c.Fail(&seas.front()->GetSceneObject(),
+           "SeaBackdrop.surfaceObject must be \"SurfaceCollider\", the levels' water surface");
+
   std::vector<ScreenContainer*> containers;
   root.GetComponentsInChildren(containers, true);
   if (containers.empty()) c.Fail("no ScreenContainer in the scene");
@@ -442,7 +453,7 @@ int Validate::Run(const CliOptions& options) {
   }
   std::shared_ptr<DataFolderLock> folder;
   if (!App::TakeDataFolder(options.dataDir, folder)) return App::kDataFolderExit;
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessOptions ho;
   ho.dataDir = options.dataDir;
   HeadlessPlatform platform(engine, ho);

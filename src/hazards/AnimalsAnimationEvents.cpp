@@ -58,12 +58,12 @@ std::string AnimalsAnimationEvents::FindDirectionOfPuffe() const {
 
 void AnimalsAnimationEvents::KrakeAttackComplete() {
   PlayingAttackAnimation = false;
-  hazards_render::SetAnimationIndex(&GetSceneObject(), 0);
+  hazards_render::SetAnimationIndex(&GetSceneObject(), CreatureAnimation::Patrol);
 }
 
 void AnimalsAnimationEvents::PuffeAttack() {
   PlayingAttackAnimation = false;
-  hazards_render::SetAnimationIndex(&GetSceneObject(), 0);
+  hazards_render::SetAnimationIndex(&GetSceneObject(), CreatureAnimation::Patrol);
 }
 
 }  // namespace tp

@@ -12,10 +12,16 @@
 
 namespace tp::hazards_render {
 
-void SetAnimationIndex(SceneObject* object, int value) {
+namespace {
+void SetIndex(SceneObject* object, int value) {
   if (!object) return;
   if (auto* animator = object->GetComponent<Animator>()) animator->SetInteger("AnimationIndex", value);
 }
+}  // namespace
+
+void SetAnimationIndex(SceneObject* object, SwimmerAnimation state) { SetIndex(object, static_cast<int>(state)); }
+
+void SetAnimationIndex(SceneObject* object, CreatureAnimation state) { SetIndex(object, static_cast<int>(state)); }
 
 int GetAnimationIndex(const SceneObject* object) {
   const auto* animator = object ? object->GetComponent<Animator>() : nullptr;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "hazards/AnimationStates.h"
 #include "platform/core/Object.h"
 
 namespace tp {
@@ -12,11 +13,14 @@ class Image;
 struct Sprite;
 struct Texture;
 
-// The few renderer and widget calls the hazards make, in one place.
+// The few renderer and widget calls of the creatures, the level session and the result
+// screens' characters, in one place: the creatures' library holds it so all of them reach it.
 namespace hazards_render {
 
-// The integer parameter "AnimationIndex" of the animation controller on `object`.
-void SetAnimationIndex(SceneObject* object, int value);
+// The integer parameter "AnimationIndex" of the animation controller on `object`: the one
+// place the game sets it, for the swimmer and for the creatures.
+void SetAnimationIndex(SceneObject* object, SwimmerAnimation state);
+void SetAnimationIndex(SceneObject* object, CreatureAnimation state);
 int GetAnimationIndex(const SceneObject* object);  // -1 without a controller
 
 float SliderValue(const Handle<Slider>& slider);

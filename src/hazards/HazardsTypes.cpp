@@ -1,9 +1,6 @@
 #include "hazards/HazardsTypes.h"
 
 #include "hazards/AnimalsAnimationEvents.h"
-#include "hazards/FollowMovingObject.h"
-#include "hazards/HeadInWaterDetecter.h"
-#include "hazards/PlayerColliderHandler.h"
 #include "hazards/Rotate.h"
 #include "hazards/Rotate3DObject.h"
 #include "hazards/RotateAround.h"
@@ -30,15 +27,6 @@ void RegisterHazardsTypes() {
       .Method("KrakeAttackComplete", &AnimalsAnimationEvents::KrakeAttackComplete)
       .Method("PuffeAttack", &AnimalsAnimationEvents::PuffeAttack)
       .Register();
-  TypeBuilder<FollowMovingObject>("FollowMovingObject")
-      .Field("playerMarker", &FollowMovingObject::playerMarker)
-      .Field("movingSpeed", &FollowMovingObject::movingSpeed)
-      .Field("RotationDamping", &FollowMovingObject::RotationDamping)
-      .Field("distance", &FollowMovingObject::distance)
-      .Field("stopDistanceBuffer", &FollowMovingObject::stopDistanceBuffer)
-      .Register();
-  TypeBuilder<HeadInWaterDetecter>("HeadInWaterDetecter").Register();
-  TypeBuilder<PlayerColliderHandler>("PlayerColliderHandler").Register();
   TypeBuilder<Rotate>("Rotate").Register();
   TypeBuilder<Rotate3DObject>("Rotate3DObject")
       .Field("Speed", &Rotate3DObject::Speed)

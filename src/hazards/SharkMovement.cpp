@@ -22,19 +22,10 @@ void SharkMovement::FaceSecondPoint() {
 
 void SharkMovement::TurnAwayFrom(Vec3 point) {
   if (!wayPoint_1 || !wayPoint_2) return;
-  const bool firstIsFar =
-      glm::distance(wayPoint_1->Position(), point) >= glm::distance(wayPoint_2->Position(), point);
+  const bool firstIsFar = glm::distance(wayPoint_1->Position(), point) >= glm::distance(wayPoint_2->Position(), point);
   WayPaths.assign({firstIsFar ? wayPoint_1 : wayPoint_2, firstIsFar ? wayPoint_2 : wayPoint_1});
   pathCounter = 0;
   GetTransform().LookAt(WayPaths[0]->Position(), math::Up);
-}
-
-void SharkMovement::PrefetchUpdate() {
-  // Update reads the turning points' world positions: in a level with many sharks those
-  // are the reads that wait on memory.
-  wayPoint_1.Prefetch();
-  wayPoint_2.Prefetch();
-  PrefetchLine(WayPaths.data());
 }
 
 void SharkMovement::Update() {

@@ -10,7 +10,6 @@ class SharkMovement : public Component {
  public:
   void Start() override;
   void Update() override;
-  void PrefetchUpdate() override;
   // Swims on towards whichever turning point lies farther from `point` (a shield's escape).
   void TurnAwayFrom(Vec3 point);
 

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "platform/core/Log.h"
-#include "services/BuildSettings.h"
 
 namespace tp {
 
@@ -20,7 +19,7 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)
 // fixed-size copy keeps OpenSSL from reading past a shorter string all the same.
 std::array<unsigned char, 32> KeyBytes() {
   std::array<unsigned char, 32> key{};
-  std::string_view text = BuildSettings::SaveKey();
+  std::string_view text = DataEncryptor::SaveKey();
   std::memcpy(key.data(), text.data(), std::min(text.size(), key.size()));
   return key;
 }
@@ -63,6 +62,9 @@ std::string FormatError(const char* operation, std::string_view argument, const 
 }
 
 }  // namespace
+
+// Fixed by the build (TIDEPATH_SAVE_KEY in the CMake cache), never a literal in game code.
+std::string_view DataEncryptor::SaveKey() { return TIDEPATH_SAVE_KEY; }
 
 std::string DataEncryptor::ToBase64(std::string_view bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');

@@ -11,6 +11,7 @@ namespace tp {
 // the build setting TIDEPATH_SAVE_KEY. Stateless: every call builds its own cipher.
 class DataEncryptor {
  public:
+  static std::string_view SaveKey();  // 32 decimal digits
   // Base64 of the cipher of the UTF-8 text.
   static std::string Encrypt(std::string_view toEncrypt);
   // The plain text. Text that is not Base64 (a plain XML file starts with "<") is logged

@@ -53,6 +53,10 @@ void UserProfile::ParseDataFiles() {
   xdoc_userData = LoadOrRecover(userDataXMLName, "DataFiles/UserData", &ValidateUserDocument);
 
   IPreferences* prefs = Prefs();
+  // The name and switches live in the settings file; without this a damaged one resets them
+  // with no word to the player.
+  if (prefs && !prefs->LoadProblem().empty())
+    startupNotice_ += "Your settings were damaged, so your name, music and vibration are back to their defaults. ";
   if (prefs && prefs->GetInt("LevelUpdate_1", 0) == 0) {
     // This version's level data replaces whatever an earlier version left.
     prefs->SetInt("LevelUpdate_1", 1);

@@ -1,7 +1,7 @@
 #include <limits>
 
 #include "platform/core/Random.h"
-#include "platform/device/Devices.h"
+#include "platform/core/Devices.h"
 #include "profile/ProfileDocuments.h"
 #include "profile/UserProfile.h"
 

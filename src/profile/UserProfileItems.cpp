@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/device/Devices.h"
+#include "platform/core/Devices.h"
 #include "profile/ProfileDocuments.h"
 #include "profile/UserProfile.h"
 

@@ -2,7 +2,6 @@
 
 namespace tp {
 
-std::string_view BuildSettings::SaveKey() { return TIDEPATH_SAVE_KEY; }
 std::string_view BuildSettings::StoreUrl() { return TIDEPATH_STORE_URL; }
 std::string_view BuildSettings::SupportEmail() { return TIDEPATH_SUPPORT_EMAIL; }
 

@@ -8,6 +8,8 @@
 
 namespace tp {
 
+class SceneObject;
+
 enum class CreatureKind { Shark, Kraken, PufferFish, Octopus };
 // Why a level failed: out of breath, the shark's catch, or out of breath while an octopus held on.
 enum class FailCause { Breath, Shark, Octopus };
@@ -45,6 +47,20 @@ struct GameEvents {
   static inline Event<int> LevelCompleted;
   static inline Event<FailCause> LevelFailed;
   static inline Event<ScreenKind> ScreenShown;
+  // What the session asks of the screens, which listen (the session does not know them):
+  // the player went on from a level's result, so the start screen comes back;
+  static inline Event<> LevelClosed;
+  // the level restarts behind the loading cover;
+  static inline Event<> LevelReloading;
+  // the level is ready behind the loading cover: it lifts and the in-level screen shows;
+  static inline Event<> LoadingCoverDone;
+  // the level cannot be played (no camera entry, not spawned): back to the start screen;
+  static inline Event<> LevelNotStarted;
+  // the level is over and its result shows (true: completed), after LevelCompleted or
+  // LevelFailed reached their listeners;
+  static inline Event<bool> LevelEnded;
+  // a word of praise was picked for the flyer text object, which shows next.
+  static inline Event<SceneObject&, const std::string&> FlyerTextPicked;
   // A store item was paid for, and an owned item was put on (buying one also puts it on,
   // powers excepted). The id is the store's own 1-based id.
   static inline Event<ItemKind, int> ItemBought;

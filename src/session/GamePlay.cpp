@@ -4,17 +4,10 @@
 #include "profile/UserProfile.h"
 #include "services/AudioManager.h"
 #include "session/GameEvents.h"
-#include "ui/ScreenContainer.h"
 
 namespace tp {
 
 namespace {
-void SetScreen(Handle<SceneObject> ScreenContainer::*screen, bool active) {
-  ScreenContainer* sc = ScreenContainer::Instance();
-  if (!sc) return;
-  if (SceneObject* s = (sc->*screen).Get()) s->SetActive(active);
-}
-
 void SetGameStart(bool value) {
   if (UserProfile* p = UserProfile::Instance()) p->IsGameStart = value;
 }
@@ -48,20 +41,15 @@ void GamePlay::OnUserLevelUpdatedEvent(const std::string&) { SpawnLevel(); }
 void GamePlay::OnUserLevelUpdatedEventManually() { SpawnLevel(); }
 
 void GamePlay::OnNextbuttonPressed() {
-  SetScreen(&ScreenContainer::LevelCompleteScreen, false);
-  SetScreen(&ScreenContainer::LevelFailedScreen, false);
-  SetScreen(&ScreenContainer::GamePlayScreen, false);
-  SetScreen(&ScreenContainer::StartScreen, true);
+  GameEvents::LevelClosed.Raise();
   ClearActivePowers();
   SpawnLevel();
 }
 
 void GamePlay::RestartLevel() {
-  SetScreen(&ScreenContainer::GamePlayScreen, false);
-  SetScreen(&ScreenContainer::LoadingScreen, true);
-  GameEvents::ScreenShown.Raise(ScreenKind::Loading);
+  GameEvents::LevelReloading.Raise();
   if (GamePlay* g = Instance(); g && !g->ListOfLinePoints.empty()) g->ListOfLinePoints.clear();
-  isPathSet = false;
+  ClearPathSet();
   lastPos = NoPointVector();
   lineCount = 0;
   SpawnLevel();
@@ -69,8 +57,7 @@ void GamePlay::RestartLevel() {
 }
 
 void GamePlay::StartLevelAfterReload() {
-  SetScreen(&ScreenContainer::LoadingScreen, false);
-  SetScreen(&ScreenContainer::GamePlayScreen, true);
+  GameEvents::LoadingCoverDone.Raise();
   if (GamePlay* g = Instance()) g->ApplyLevelStartReset();
   StartCameraAnimation();
 }
@@ -79,30 +66,19 @@ void GamePlay::ApplyLevelStartReset() {
   if (!ListOfLinePoints.empty()) ListOfLinePoints.clear();
   MouseDown = false;
   fingerID = -1;
-  isPathSet = false;
-  isFirstTime = true;
   lastPos = NoPointVector();
   lineCount = 0;
-  IsPlayerDive = false;
-  isJumpCompleted = false;
-  IsJumpInWaterCompleted = false;
-  isCaughtByShark = false;
-  IsPlayerInWater = false;
-  CaughtByOctopus = false;
-  IsCaughtbyAnyAnimal = false;
-  CollectedStar = 0;
-  Health = 10;
-  heldBy_.reset();
-  releasedBy_.Reset();
+  ResetLevelFlags();
+  FillBreathForLevelStart();
+  capture_.Forget();
   ApplyActivePowers();
 }
 
 void GamePlay::StartLevel() {
-  SetScreen(&ScreenContainer::LoadingScreen, false);
-  SetScreen(&ScreenContainer::GamePlayScreen, true);
+  GameEvents::LoadingCoverDone.Raise();
   if (GamePlay* g = Instance()) {
-    g->isPathSet = false;
-    g->isFirstTime = true;
+    g->ClearPathSet();
+    g->ExpectFirstPath();
     g->lastPos = NoPointVector();
     g->lineCount = 0;
   }
@@ -112,8 +88,7 @@ void GamePlay::StartLevel() {
 void GamePlay::LevelComplete() {
   SetGameStart(false);
   GameEvents::LevelCompleted.Raise(CollectedStar);
-  SetScreen(&ScreenContainer::GamePlayScreen, false);
-  SetScreen(&ScreenContainer::LevelCompleteScreen, true);
+  GameEvents::LevelEnded.Raise(true);
 }
 
 void GamePlay::LevelFail() {
@@ -122,8 +97,7 @@ void GamePlay::LevelFail() {
   GameEvents::LevelFailed.Raise(isCaughtByShark   ? FailCause::Shark
                                 : CaughtByOctopus ? FailCause::Octopus
                                                   : FailCause::Breath);
-  SetScreen(&ScreenContainer::GamePlayScreen, false);
-  SetScreen(&ScreenContainer::LevelFailedScreen, true);
+  GameEvents::LevelEnded.Raise(false);
 }
 
 int GamePlay::CurrentCameraEntryIndex() const {

@@ -10,7 +10,10 @@
 #include "platform/core/Routine.h"
 #include "session/BotParameters.h"
 #include "session/BotProbabilityPerLevel.h"
+#include "session/BreathSequence.h"
 #include "session/CameraStartClass.h"
+#include "session/CaptureSequence.h"
+#include "session/FinishSequence.h"
 #include "session/GameEvents.h"
 
 namespace tp {
@@ -28,10 +31,16 @@ class WayPointManager;
 enum class PlayMode { Path, JoyStick, JoyStickInWater };
 
 // The level session: spawns the current level, keeps its per-level state and ends it.
-// Its operations are split by concern over several sources:
-//   session/: GamePlay.cpp (lifecycle, level start/end), GamePlaySpawn.cpp,
-//             GamePlayPathDrawing.cpp, GamePlayJoyStick.cpp, GamePlayCamera.cpp
-//   hazards/: GamePlayCaptures.cpp, GamePlayBreath.cpp, GamePlayStars.cpp, GamePlayAppearance.cpp
+// Its operations are split by concern over several sources, all in session/:
+//   GamePlay.cpp (lifecycle, level start/end), GamePlaySpawn.cpp, GamePlayPathDrawing.cpp,
+//   GamePlayJoyStick.cpp (jump-in, splash, walls), GamePlayCamera.cpp (intro, fade),
+//   GamePlayStars.cpp (star bar), GamePlayAppearance.cpp (looks, flyers), GamePlayPowers.cpp;
+//   the creatures' captures in CaptureSequence, breath in BreathSequence and the treasure and
+//   the ride to the boat in FinishSequence: their .cpp files also hold the thin GamePlay entry
+//   points that delegate to them. The per-level flags and the breath (`Health`) change
+//   only in GamePlayFlags.cpp, through setters named for why. Screens are not known here:
+//   the session raises GameEvents and ui/ScreenContainer answers. Animation states are named
+//   in hazards/AnimationStates.h and set only through hazards_render::SetAnimationIndex.
 class GamePlay : public Component, public OneInstance<GamePlay> {
  public:
   static constexpr float kNoPoint = std::numeric_limits<float>::max();  // 3.4028235e38
@@ -42,6 +51,10 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   static inline std::optional<PlayMode> ModeOverride;
 
   // --- fields, in declaration order ---
+  // The per-level flags among them (isPathSet, isFirstTime, IsPlayerDive, isJumpCompleted,
+  // IsJumpInWaterCompleted, isCaughtByShark, IsCaughtbyAnyAnimal, CaptureAnimal,
+  // CaughtByOctopus, IsPlayerInWater, CollectedStar) change only through the setters at the
+  // end of this class.
   // "Main Player"
   Handle<Transform> MyPlayer;
   // "Players List"
@@ -110,7 +123,7 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   Handle<Slider> Slider_Health;
   Handle<Slider> Slider_Star;
   int TotalHealth = 0;
-  int Health = 0;
+  int Health = 0;  // breath; changes only through the breath setters at the end of this class
   bool IsPlayerInWater = false;
   bool IsIntroPlaying = false;  // the camera intro runs; a tap ends it
 
@@ -120,13 +133,13 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
  public:
   std::vector<CameraStartClass> ListOfCameraAnimation;
 
-  // --- hooks (session) ---
+  // --- hooks ---
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;  // the per-frame touch pass
 
-  // --- level session (session) ---
+  // --- level session ---
   void OnNextbuttonPressed();
   void RestartLevel();
   // The level-start reset (also used by ScreenContainer::CloseLoadingScreen).
@@ -135,26 +148,26 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   const CameraStartClass* CurrentCameraEntry() const;
   int CurrentCameraEntryIndex() const;  // -1 when none
 
-  // --- camera (session) ---
+  // --- camera ---
   void StartCameraAnimation();
   void ImageFadeInOut();
 
-  // --- path drawing (session) ---
+  // --- path drawing ---
   void MouseDownMethod(Vec3 position, int touchId);
   void ResetPathClicked();
 
-  // --- breath (hazards) ---
+  // --- breath ---
   void SetHealthOnStart();
   void OnTriggerExitOfPlayerFromSurface();
   void OnTriggerStayBubbleSphere(Transform* bubble);
   void OnTriggerExitBubbleSphere(Transform* bubble);
 
-  // --- stars and finish (hazards) ---
+  // --- stars and finish ---
   void CollectStar();
   void ResetStarPanel();
   void GotTreasure();
 
-  // --- appearance and flyers (hazards) ---
+  // --- appearance and flyers ---
   void SetTextureToCatcherFromStore(bool isFromStore);
   // The equipped character's looks (skin, hair, face, shoes) on the level's swimmer.
   void SetCharacterLookFromStore();
@@ -162,7 +175,7 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   void EnableFlyerText(std::string text);
   void EnableFlyingEmoji(std::string emojiType);
 
-  // --- powers (hazards) ---
+  // --- powers ---
   // The store's powers by id (rows of the store, "Power" elements of the user data).
   enum PowerId { ExtraBreath = 1, SharkShield = 2, BubbleTrail = 3, StarMagnet = 4 };
   std::vector<int> ChosenPowers;  // picked on the start screen for the next level start
@@ -185,21 +198,21 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   int BreathCap() const;
   int ExtraBreathNow() const;  // Extra Breath's size while it is active, else 0
 
-  // --- captures (hazards) ---
+  // --- captures ---
   void CaughtByShark(SceneObject* shark);
   void PlayerCaughtByKrake(std::string objectName);
   void PlayerCaughtByPuffe(std::string objectName, std::string leftRight);
   void PlayerCaughtByOctopus(std::string objectName, Transform* octopus);
   void ChangeAnimationToSwim_Octopus();
 
-  // Level failed: breath out (hazards) and the end of a shark's catch.
+  // Level failed: breath out and the end of a shark's catch.
   void LevelFail();
 
  private:
   friend void RegisterSessionTypes();
   friend struct GamePlayTestAccess;
 
-  // --- level session (session) ---
+  // --- level session ---
   void SpawnLevel();
   void OnUserLevelUpdatedEvent(const std::string& temp);
   void OnUserLevelUpdatedEventManually();
@@ -209,70 +222,87 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // Asset path of the level template for level n in the current mode.
   std::string LevelAssetPath(int n) const;
 
-  // --- camera (session) ---
+  // --- camera ---
   Routine StartCameraAnim(int index);
   Routine CoRoutineFadeInOut();
   void BeginPlay();  // IsGameStart on, follow camera on
 
-  // --- path drawing (session) ---
+  // --- path drawing ---
   void MouseDragMethod(Vec3 position, int touchId);
   void MouseUpMethod(Vec3 position, int touchId);
   void UpdateLine();
   void SetPlayerWayPoints();
   // The drawing surface point under a screen position, if any.
   std::optional<Vec3> DrawingHit(Vec3 position) const;
-  void SetPlayerAnimationIndex(int value);
 
-  // --- joystick (session) ---
+  // --- joystick jump-in ---
   Routine MocejoyStickCube();
+  Routine StartWaterParticles();
   void ActiveWall();
 
-  // --- breath (hazards) ---
-  Routine ManageHealth();
-  Routine ManageHealthBarValue();
-  Routine StartWaterParticles();
-
-  // --- stars and finish (hazards) ---
+  // --- stars ---
   Routine StartFillStarBar(int starCount);
-  Routine MovePlayerToBoat();
 
-  // --- powers (hazards) ---
+  // --- powers ---
   bool EscapeSharkWithShield(SceneObject* shark);
   void DropBubbleTrail(const std::vector<Vec3>& path);
   void DropBubbleOnTheWay();  // joystick modes
   std::optional<Vec3> trailFrom_;
   void PullStarsToPlayer();
   std::vector<Handle<SceneObject>> trailBubbles_;
-  float breathBarMax_ = -1;
-  double sharkEscapeUntil_ = -1;  // game time until which the escaped shark is harmless  // the scene's breath bar length, read at the first level start
+  float breathBarMax_ = -1;       // the scene's breath bar length, read at the first level start
+  double sharkEscapeUntil_ = -1;  // game time until which the escaped shark is harmless
 
-  // --- captures (hazards) ---
-  Routine MovePlayerTowardsDown();
-  Routine MovePlayerTowardsUp(std::string objectName);
-  Routine MovePlayerTowardsLeftRight(std::string objectName, std::string leftRight);
-  Routine MovePlayerTowardsOctopus(std::string objectName);
-  // Kraken and puffer: carry the caught player to the level's `landingPath` in 1/speed seconds.
-  Routine CarryPlayerTo(std::string landingPath, float speed, float swimDelay);
+  // --- captures (delayed calls by name) ---
   void ChangeAnimationToSwim();
   void FalseCaughtByOctopus();
 
   // Subscription to UserProfile::OnUserLevelUpdated while enabled.
   bool subscribed_ = false;
-  // The creature holding the swimmer, so the release can say which one let go.
-  std::optional<CreatureKind> heldBy_;
-  void EndCapture();
+
+  // The sequences that run on this session and work on its fields.
+  friend class CaptureSequence;
+  friend class BreathSequence;
+  friend class FinishSequence;
+  CaptureSequence capture_{*this};
+  BreathSequence breath_{*this};
+  FinishSequence finish_{*this};
 
  public:
-  // In path mode a kraken or puffer fish that has just pushed the swimmer away does not take it
-  // again at once:
-  // its patrol would otherwise sweep back over the landing spot before the player can act. The
-  // octopus has no grace: holding on is its danger.
+  // In path mode a kraken or puffer fish that has just pushed the swimmer away does not take
+  // it again at once: its patrol would otherwise sweep back over the landing spot before the
+  // player can act. The octopus has no grace: holding on is its danger.
   static constexpr float kReleaseGraceSeconds = 3.0f;
   bool JustLetGoBy(const Transform& creature) const;
 
+  // --- per-level flags: their only writers (GamePlayFlags.cpp) ---
+  // A creature took hold of the swimmer. The shark's bite marks isCaughtByShark; the others
+  // mark IsCaughtbyAnyAnimal and CaptureAnimal, the octopus CaughtByOctopus as well.
+  void BeginCapture(CreatureKind kind, Transform* animal);
+  // It let go: IsCaughtbyAnyAnimal off, and CaughtByOctopus too when it was the octopus.
+  void EndCapture(CreatureKind kind);
+  // The head took a star (or the chest's): the level's count now.
+  int CountStar();
+
  private:
-  Handle<Transform> releasedBy_;
-  double releasedAt_ = 0;
+  void MarkJumpCompleted();           // isJumpCompleted: the joystick jump-in has landed
+  void MarkJumpInWaterStarted();      // IsJumpInWaterCompleted: the first touch sent the swimmer in
+  void SetHeadInWater(bool inWater);  // IsPlayerInWater: the surface or a bubble decided
+  void MarkPathSet();                 // isPathSet: a stroke ended and is being handed over
+  void ClearPathSet();                // no stroke waiting to be handed over
+  void MarkFirstPathGiven();          // isFirstTime: the jump-in went with the first path
+  void ExpectFirstPath();             // isFirstTime: the next path starts with the jump-in
+  // Level start: every flag above back to its start value, and no stars.
+  void ResetLevelFlags();
+
+  // --- breath: the only writers of Health (GamePlayFlags.cpp) ---
+ public:
+  static constexpr int kStartBreath = 10;  // every level starts with this, before Extra Breath
+
+ private:
+  void FillBreathForLevelStart();  // kStartBreath: the level (re)starts
+  void GainBreath(int amount);     // air: a tick above the surface or in a bubble, or a power
+  void LoseBreath(int amount);     // a tick with the head under water
 };
 
 }  // namespace tp

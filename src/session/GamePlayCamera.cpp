@@ -1,13 +1,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputState.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "profile/UserProfile.h"
 #include "session/CameraMovement.h"
 #include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "session/SessionRender.h"
-#include "ui/ScreenContainer.h"
 
 namespace tp {
 
@@ -44,11 +43,7 @@ void GamePlay::StartCameraAnimation() {
     const int n = p ? p->ActualLevelToLoad : 0;
     Log::Error("GamePlay: cannot start " + LevelAssetPath(n) +
                (index < 0 ? ": no entry in ListOfCameraAnimation" : ": the level was not spawned"));
-    if (ScreenContainer* sc = ScreenContainer::Instance()) {
-      if (SceneObject* s = sc->GamePlayScreen.Get()) s->SetActive(false);
-      if (SceneObject* s = sc->LoadingScreen.Get()) s->SetActive(false);
-      if (SceneObject* s = sc->StartScreen.Get()) s->SetActive(true);
-    }
+    GameEvents::LevelNotStarted.Raise();
     return;
   }
   if (ListOfCameraAnimation[static_cast<size_t>(index)].ShouldAnimate) {

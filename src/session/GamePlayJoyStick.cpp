@@ -36,8 +36,19 @@ Routine GamePlay::MocejoyStickCube() {
   Invoke("ActiveWall", 0.5f);
 }
 
+Routine GamePlay::StartWaterParticles() {
+  co_await Seconds{1.0f};
+  SceneObject* level = currentLevelObject.Get();
+  SceneObject* splash = level ? level->Find("WaterSplash") : nullptr;
+  if (!splash) co_return;
+  Transform& t = splash->GetTransform();
+  t.SetPosition(t.Position() - Vec3(0, 0.5f, 0));
+  t.SetLocalScale(Vec3(1.2f, 1.2f, 1.2f));
+  splash->SetActive(true);
+}
+
 void GamePlay::ActiveWall() {
-  isJumpCompleted = true;
+  MarkJumpCompleted();
   SceneObject* level = currentLevelObject.Get();
   if (SceneObject* walls = level ? level->Find("BoundryCubes") : nullptr) walls->SetActive(true);
 }

@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "platform/core/Layers.h"
-#include "platform/input/InputState.h"
+#include "hazards/HazardsRender.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/UiEvents.h"
 #include "profile/UserProfile.h"
 #include "session/GameEvents.h"
+#include "session/GameLayers.h"
 #include "session/GamePlay.h"
 #include "session/PlayerMovement.h"
 #include "session/SessionRender.h"
@@ -21,6 +22,8 @@ namespace tp {
 namespace {
 constexpr float kDrawingRayLength = 10000.0f;
 constexpr float kDrawingPlaneX = -5.0f;
+
+SceneObject* Swimmer(const Handle<Transform>& player) { return player ? &player->GetSceneObject() : nullptr; }
 
 bool GameStarted() {
   UserProfile* p = UserProfile::Instance();
@@ -66,14 +69,10 @@ std::optional<Vec3> GamePlay::DrawingHit(Vec3 position) const {
   Camera* cam = MainCamera_GamePlay.Get();
   if (!cam) return std::nullopt;
   RaycastHit hit;
-  if (!Physics::Raycast(cam->ScreenPointToRay(position), hit, kDrawingRayLength, 1u << Layers::ColliderCube))
+  if (!Physics::Raycast(cam->ScreenPointToRay(position), hit, kDrawingRayLength, 1u << GameLayers::ColliderCube))
     return std::nullopt;
   if (!hit.collider || hit.collider->Name() != "ColliderCube") return std::nullopt;
   return Vec3(kDrawingPlaneX, hit.point.y, hit.point.z);
-}
-
-void GamePlay::SetPlayerAnimationIndex(int value) {
-  if (Transform* p = MyPlayer.Get()) session_render::SetAnimationIndex(&p->GetSceneObject(), value);
 }
 
 void GamePlay::MouseDownMethod(Vec3 position, int touchId) {
@@ -102,8 +101,8 @@ void GamePlay::MouseDownMethod(Vec3 position, int touchId) {
   UpdateLine();
 
   if (IsUseJoyStick && !IsJumpInWaterCompleted) {
-    IsJumpInWaterCompleted = true;
-    SetPlayerAnimationIndex(6);
+    MarkJumpInWaterStarted();
+    hazards_render::SetAnimationIndex(Swimmer(MyPlayer), SwimmerAnimation::Jump);
     StartRoutine(MocejoyStickCube());
     StartRoutine(StartWaterParticles());
   }
@@ -121,7 +120,7 @@ void GamePlay::MouseDragMethod(Vec3 position, int touchId) {
 
 void GamePlay::MouseUpMethod(Vec3, int touchId) {
   if (!GameStarted() || isPathSet || IsUseJoyStick || !MouseDown || touchId != fingerID) return;
-  isPathSet = true;
+  MarkPathSet();
   SetPlayerWayPoints();
   MouseDown = false;
   fingerID = -1;
@@ -133,21 +132,21 @@ void GamePlay::SetPlayerWayPoints() {
   Transform* player = MyPlayer.Get();
   if (!f || !player) {
     // The level went away under the finger; drop the drawing rather than follow nothing.
-    isPathSet = false;
+    ClearPathSet();
     ListOfLinePoints.clear();
     return;
   }
-  if (isFirstTime) SetPlayerAnimationIndex(1);
+  if (isFirstTime) hazards_render::SetAnimationIndex(&player->GetSceneObject(), SwimmerAnimation::Swim);
   if (!f->WayPaths.empty()) f->WayPaths.clear();
   f->WayPaths.push_back(player->Position());
   if (isFirstTime) {
-    isFirstTime = false;
+    MarkFirstPathGiven();
     if (Transform* jump = f->Pos_0.Get()) f->WayPaths.push_back(jump->Position());
   }
   f->WayPaths.insert(f->WayPaths.end(), ListOfLinePoints.begin(), ListOfLinePoints.end());
   const int drawn = static_cast<int>(ListOfLinePoints.size());
   if (IsPowerActive(BubbleTrail)) DropBubbleTrail(ListOfLinePoints);
-  isPathSet = false;
+  ClearPathSet();
   if (!ListOfLinePoints.empty()) ListOfLinePoints.clear();
   f->pathCounter = 0;
   f->canMove = true;
@@ -164,7 +163,7 @@ void GamePlay::UpdateLine() {
 }
 
 void GamePlay::ResetPathClicked() {
-  isPathSet = false;
+  ClearPathSet();
   if (!ListOfLinePoints.empty()) ListOfLinePoints.clear();
   UpdateLine();
 }

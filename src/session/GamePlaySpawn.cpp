@@ -60,7 +60,7 @@ void GamePlay::SpawnLevel() {
   Particle_Blood = manager->Particle_Blood;
   Object_Chest = manager->Object_Chest;
   script_Ref = follower;
-  follower->isJumpCompleted = false;
+  follower->ForgetJump();
   MyLineRenderer = manager->MyLineRenderer;
 
   if (Camera* cam = MainCamera_GamePlay.Get()) {

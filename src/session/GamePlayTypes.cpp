@@ -8,13 +8,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "session/CameraMovement.h"
+#include "session/FollowMovingObject.h"
 #include "session/GamePlay.h"
+#include "session/HeadInWaterDetecter.h"
 #include "session/InputMethodController.h"
 #include "session/LevelManager.h"
+#include "session/PlayerColliderHandler.h"
 #include "session/PlayerMovement.h"
 #include "session/WayPointManager.h"
-#include "ui/SaveFailedNotice.h"
-#include "ui/ScreenContainer.h"
 
 namespace tp {
 
@@ -114,8 +115,16 @@ void RegisterSessionTypes() {
 
   TypeBuilder<InputMethodController>("InputMethodController").Register();
 
-  ScreenContainer::Register();
-  SaveFailedNotice::Register();
+  // The swimmer's own components: what its head touches and how it trails the marker.
+  TypeBuilder<FollowMovingObject>("FollowMovingObject")
+      .Field("playerMarker", &FollowMovingObject::playerMarker)
+      .Field("movingSpeed", &FollowMovingObject::movingSpeed)
+      .Field("RotationDamping", &FollowMovingObject::RotationDamping)
+      .Field("distance", &FollowMovingObject::distance)
+      .Field("stopDistanceBuffer", &FollowMovingObject::stopDistanceBuffer)
+      .Register();
+  TypeBuilder<HeadInWaterDetecter>("HeadInWaterDetecter").Register();
+  TypeBuilder<PlayerColliderHandler>("PlayerColliderHandler").Register();
 }
 
 }  // namespace tp

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
-#include "platform/input/InputState.h"
+#include "platform/input/Input.h"
 #include "platform/physics/CharacterMover.h"
 #include "profile/UserProfile.h"
 #include "session/GamePlay.h"

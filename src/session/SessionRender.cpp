@@ -1,7 +1,6 @@
 #include "session/SessionRender.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/render/Animator.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Image.h"
 
@@ -28,15 +27,6 @@ void SetPosition(const Handle<LineRenderer>& line, int index, const Vec3& point)
 Vec3 GetPosition(const Handle<LineRenderer>& line, int index) {
   LineRenderer* l = line.Get();
   return l ? l->GetPosition(index) : Vec3(0, 0, 0);
-}
-
-void SetAnimationIndex(SceneObject* character, int value) {
-  if (Animator* a = character ? character->GetComponent<Animator>() : nullptr) a->SetInteger("AnimationIndex", value);
-}
-
-int GetAnimationIndex(SceneObject* character) {
-  Animator* a = character ? character->GetComponent<Animator>() : nullptr;
-  return a ? a->GetInteger("AnimationIndex") : -1;
 }
 
 float ImageAlpha(SceneObject* object) {

@@ -19,10 +19,6 @@ void SetPositionCount(const Handle<LineRenderer>& line, int count);
 void SetPosition(const Handle<LineRenderer>& line, int index, const Vec3& point);
 Vec3 GetPosition(const Handle<LineRenderer>& line, int index);
 
-// The integer parameter "AnimationIndex" of the animation controller on `character`.
-void SetAnimationIndex(SceneObject* character, int value);
-int GetAnimationIndex(SceneObject* character);  // -1 without a controller
-
 // Opacity of the image component on `object` (1 when there is none).
 float ImageAlpha(SceneObject* object);
 void SetImageAlpha(SceneObject* object, float alpha);

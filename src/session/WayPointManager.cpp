@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "hazards/HazardsRender.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "profile/UserProfile.h"
@@ -24,7 +25,7 @@ void WayPointManager::ResetToJumpInPoint() {
   WayPaths = {};
   if (Transform* p = Pos_0.Get()) WayPaths.push_back(p->Position());
   canMove = false;
-  isJumpCompleted = false;
+  ForgetJump();
 }
 
 void WayPointManager::StartMove() {
@@ -34,7 +35,7 @@ void WayPointManager::StartMove() {
 
 void WayPointManager::JumpCompleted() {
   isJumpCompleted = true;
-  session_render::SetAnimationIndex(&GetSceneObject(), 1);
+  hazards_render::SetAnimationIndex(&GetSceneObject(), SwimmerAnimation::Swim);
 }
 
 void WayPointManager::Update() { MoveStep(); }

@@ -23,7 +23,9 @@ class WayPointManager : public Component {
   void OnTriggerEnter(Collider& other) override;
 
   void StartMove();
+  // isJumpCompleted's writers: the jump-in animation's end, and a new level or jump-in point.
   void JumpCompleted();
+  void ForgetJump() { isJumpCompleted = false; }
 
  protected:
   void ResetToJumpInPoint();

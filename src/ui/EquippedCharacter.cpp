@@ -25,10 +25,10 @@ Animator* ShowEquippedCharacter(SceneObject* holder) {
   return model->GetComponent<Animator>();
 }
 
-int EquippedDanceIndex() {
+ResultAnimation EquippedDanceState() {
   const UserProfile* profile = UserProfile::Instance();
   const int dance = profile ? profile->AnimationID : 1;
-  return 100 + (dance >= 1 && dance <= 11 ? dance : 1);
+  return EquippedDance(dance >= 1 && dance <= 11 ? dance : 1);
 }
 
 }  // namespace tp

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/DisplayAnimation.h"
 
 namespace tp {
 
@@ -10,7 +11,7 @@ class SceneObject;
 // and returns the shown character's animation controller (null when there is none to show).
 Animator* ShowEquippedCharacter(SceneObject* holder);
 
-// The value of "AnimatorIndex" that plays the equipped dance on a result character.
-int EquippedDanceIndex();
+// The result character's state that plays the equipped dance (the first one for none).
+ResultAnimation EquippedDanceState();
 
 }  // namespace tp

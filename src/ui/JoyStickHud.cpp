@@ -1,6 +1,6 @@
 #include "ui/JoyStickHud.h"
 
-#include "platform/input/InputState.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "session/GamePlay.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
@@ -14,6 +13,7 @@
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
 #include "ui/CoinCollectAnimation.h"
+#include "ui/DisplayAnimation.h"
 #include "ui/EquippedCharacter.h"
 #include "ui/PowerUnlockRule.h"
 
@@ -48,7 +48,7 @@ void LevelCompleteScreen::OnEnable() {
   StartRoutine(StarRoutine());
   if (SceneObject* next = Button_Next.Get()) next->SetActive(false);
   if (Animator* shown = ShowEquippedCharacter(Characters.Get())) My_Animator = shown;
-  if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(1, 5));
+  SetAnimatorIndex(My_Animator.Get(), RandomVictory());
   Invoke("EnableNextButton", 3);
   GameEvents::ScreenShown.Raise(ScreenKind::LevelComplete);
 }
@@ -70,8 +70,7 @@ void LevelCompleteScreen::EnableNextButton() {
   if (SceneObject* next = Button_Next.Get()) next->SetActive(true);
   if (SceneObject* home = Button_Home.Get()) home->SetActive(true);
   // The cheer is over: the character dances the player's own dance.
-  if (Characters)
-    if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", EquippedDanceIndex());
+  if (Characters) SetAnimatorIndex(My_Animator.Get(), EquippedDanceState());
 }
 
 void LevelCompleteScreen::OnShareButtonPressed() {

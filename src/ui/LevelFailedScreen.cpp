@@ -1,6 +1,5 @@
 #include "ui/LevelFailedScreen.h"
 
-#include "platform/core/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
@@ -8,6 +7,7 @@
 #include "session/GameEvents.h"
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
+#include "ui/DisplayAnimation.h"
 #include "ui/EquippedCharacter.h"
 
 namespace tp {
@@ -17,12 +17,12 @@ void LevelFailedScreen::OnEnable() {
     analytics->SendLevelFailEvent(UserProfile::UserCurrentLevel());
   if (SceneObject* retry = Button_Retry.Get()) retry->SetActive(false);
   if (Animator* shown = ShowEquippedCharacter(Characters.Get())) My_Animator = shown;
-  if (Animator* animator = My_Animator.Get()) animator->SetInteger("AnimatorIndex", Random::Range(5, 8));
+  SetAnimatorIndex(My_Animator.Get(), RandomDefeat());
   // A level fails by the shark's sink or by running out of breath; breath that ran out in
   // the octopus's arms is the octopus's doing.
   if (Text* hint = Text_Hint.Get()) {
     const GamePlay* game = GamePlay::Instance();
-    hint->text = game && game->isCaughtByShark ? kSharkText
+    hint->text = game && game->isCaughtByShark   ? kSharkText
                  : game && game->CaughtByOctopus ? kOctopusText
                                                  : kOutOfBreathText;
   }

@@ -1,6 +1,8 @@
 #include "ui/ScreenContainer.h"
 
 #include "platform/assets/TypeBuilder.h"
+#include "session/GameEvents.h"
+#include "ui/TextFlyerEffect.h"
 
 namespace tp {
 
@@ -9,6 +11,62 @@ void SetScreen(const Handle<SceneObject>& screen, bool active) {
   if (SceneObject* s = screen.Get()) s->SetActive(active);
 }
 }  // namespace
+
+ScreenContainer::~ScreenContainer() { Listen(false); }
+
+void ScreenContainer::Awake() {
+  if (RegisterInstance(this)) Listen(true);
+}
+
+void ScreenContainer::Listen(bool on) {
+  if (on == listening_) return;
+  listening_ = on;
+  auto listen = [this, on](auto& event, auto method) {
+    if (on)
+      event.Subscribe(this, method);
+    else
+      event.Unsubscribe(this, method);
+  };
+  listen(GameEvents::LevelClosed, &ScreenContainer::OnLevelClosed);
+  listen(GameEvents::LevelReloading, &ScreenContainer::OnLevelReloading);
+  listen(GameEvents::LoadingCoverDone, &ScreenContainer::OnLoadingCoverDone);
+  listen(GameEvents::LevelNotStarted, &ScreenContainer::OnLevelNotStarted);
+  listen(GameEvents::LevelEnded, &ScreenContainer::OnLevelEnded);
+  listen(GameEvents::FlyerTextPicked, &ScreenContainer::OnFlyerTextPicked);
+}
+
+void ScreenContainer::OnLevelClosed() {
+  SetScreen(LevelCompleteScreen, false);
+  SetScreen(LevelFailedScreen, false);
+  SetScreen(GamePlayScreen, false);
+  SetScreen(StartScreen, true);
+}
+
+void ScreenContainer::OnLevelReloading() {
+  SetScreen(GamePlayScreen, false);
+  SetScreen(LoadingScreen, true);
+  GameEvents::ScreenShown.Raise(ScreenKind::Loading);
+}
+
+void ScreenContainer::OnLoadingCoverDone() {
+  SetScreen(LoadingScreen, false);
+  SetScreen(GamePlayScreen, true);
+}
+
+void ScreenContainer::OnLevelNotStarted() {
+  SetScreen(GamePlayScreen, false);
+  SetScreen(LoadingScreen, false);
+  SetScreen(StartScreen, true);
+}
+
+void ScreenContainer::OnLevelEnded(bool completed) {
+  SetScreen(GamePlayScreen, false);
+  SetScreen(completed ? LevelCompleteScreen : LevelFailedScreen, true);
+}
+
+void ScreenContainer::OnFlyerTextPicked(SceneObject& flyer, const std::string& text) {
+  if (auto* effect = flyer.GetComponent<TextFlyerEffect>()) effect->msg = text;
+}
 
 void ScreenContainer::ManageStoreScreen(bool shoudEnable) { SetScreen(StoreScreen, shoudEnable); }
 

@@ -1,11 +1,14 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace tp {
 
 // Holds every screen object of the scene; screens are switched by (de)activating them.
-// Plain switches live in ScreenContainer.cpp; the level-start transition
-// (OnStartButtonPressed / CloseLoadingScreen) in ScreenContainerLevelStart.cpp.
+// Plain switches and the answers to the session's events live in ScreenContainer.cpp; the
+// level-start transition (OnStartButtonPressed / CloseLoadingScreen) in
+// ScreenContainerLevelStart.cpp.
 class ScreenContainer : public Component, public OneInstance<ScreenContainer> {
  public:
   Handle<SceneObject> StartScreen;
@@ -16,7 +19,9 @@ class ScreenContainer : public Component, public OneInstance<ScreenContainer> {
   Handle<SceneObject> LoadingScreen;
   Handle<SceneObject> GamePlayScreen;
 
-  void Awake() override { RegisterInstance(this); }
+  ~ScreenContainer() override;
+  // The registered container also follows the session's events (GameEvents).
+  void Awake() override;
 
   void ManageStoreScreen(bool shoudEnable);
   void ManageSettingScreen(bool shoudEnable);
@@ -25,11 +30,20 @@ class ScreenContainer : public Component, public OneInstance<ScreenContainer> {
   // Level start from the start button: loading cover, then CloseLoadingScreen after 1 s.
   void OnStartButtonPressed();
 
-  static void Register();  // the type table (called from RegisterSessionTypes)
+  static void Register();  // the type table (called from RegisterGameUiTypes)
 
  private:
   // Reached only through the delayed call "CloseLoadingScreen".
   void CloseLoadingScreen();
+
+  void Listen(bool on);
+  void OnLevelClosed();
+  void OnLevelReloading();
+  void OnLoadingCoverDone();
+  void OnLevelNotStarted();
+  void OnLevelEnded(bool completed);
+  void OnFlyerTextPicked(SceneObject& flyer, const std::string& text);
+  bool listening_ = false;
 };
 
 }  // namespace tp

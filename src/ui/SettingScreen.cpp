@@ -2,6 +2,7 @@
 
 #include "services/ShareController.h"
 
+#include "platform/ui/UiEvents.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "services/AudioManager.h"
@@ -47,6 +48,10 @@ void SettingScreen::OnStoreButtonPressed() {
   GetSceneObject().SetActive(false);
   if (ScreenContainer* screens = ScreenContainer::Instance())
     if (SceneObject* store = screens->StoreScreen.Get()) store->SetActive(true);
+}
+
+void SettingScreen::Update() {
+  if (UiEvents::BackPressed()) OnCloseButtonPressed();
 }
 
 void SettingScreen::OnCloseButtonPressed() {

@@ -19,6 +19,7 @@ class SettingScreen : public Component {
   Handle<Image> Image_Vibrate;
 
   void OnEnable() override;
+  void Update() override;  // Escape or the phone's back closes it, as its close button does
 
   void OnMusicButtonPressed();
   void OnVibrateButtonPressed();

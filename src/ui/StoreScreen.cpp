@@ -1,5 +1,6 @@
 #include "ui/StoreScreen.h"
 
+#include "platform/ui/UiEvents.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -179,6 +180,10 @@ void StoreScreen::OnOkButtonPressedInNotEnoughCoin() {
 
 void StoreScreen::OnCoinPlusButtonPressed() {
   if (DeveloperCoins) UserProfile::AddCoins(1000);
+}
+
+void StoreScreen::Update() {
+  if (UiEvents::BackPressed()) OnCloseButtonPressed();
 }
 
 void StoreScreen::OnCloseButtonPressed() {

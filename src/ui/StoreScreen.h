@@ -42,6 +42,7 @@ class StoreScreen : public Component {
   void OnEnable() override;
   // The level behind the start screen was dressed when it spawned: dress it anew.
   void OnDisable() override;
+  void Update() override;  // Escape or the phone's back closes it, as its close button does
 
   void OnTabChangeButtonPressed(int tabID);
   void OnDressButtonPressed(int id);

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
+#include "ui/DisplayAnimation.h"
 #include "ui/StoreScreen.h"
 
 namespace tp {
@@ -169,8 +170,7 @@ void StoreScreen::SetMainCharacterInfo(int animID) {
         break;
       }
     }
-    if (Animator* animator = model->GetComponent<Animator>())
-      animator->SetInteger("AnimatorIndex", animID == -1 ? 0 : animID);
+    SetAnimatorIndex(model->GetComponent<Animator>(), StoreDance(animID));
   }
 }
 

@@ -19,6 +19,8 @@
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
 #include "ui/PowerCountUpdater.h"
+#include "ui/SaveFailedNotice.h"
+#include "ui/ScreenContainer.h"
 #include "ui/ScreenStage.h"
 #include "ui/SettingScreen.h"
 #include "ui/SlerpTest.h"
@@ -191,6 +193,8 @@ void RegisterHud() {
 }  // namespace
 
 void RegisterGameUiTypes() {
+  ScreenContainer::Register();
+  SaveFailedNotice::Register();
   UiTypeTables::RegisterScreens();
   RegisterStore();
   RegisterHud();

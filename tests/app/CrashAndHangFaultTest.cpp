@@ -88,7 +88,7 @@ std::string UserAtDepth(int depth) {
 std::string ProfileStart(const std::function<void(HeadlessPlatform&)>& layout,
                          const std::function<std::string(UserProfile&, HeadlessPlatform&)>& expect) {
   Log::SetSink([](LogLevel, std::string_view) {});
-  Engine e;
+  Engine e{std::make_shared<AssetDatabase>()};
   HeadlessPlatform hp(e);
   e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
   RegisterAllTypes();
@@ -195,7 +195,7 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
        [&] {
          Log::SetSink([](LogLevel, std::string_view) {});
          AssetsWithLevel assets(DeepChildren(20000));
-         Engine e;
+         Engine e{std::make_shared<AssetDatabase>()};
          e.Assets().SetRoot(assets.root);
          RegisterAllTypes();
          auto made = Prefabs::Instantiate("LevelPrefab/Level_2");
@@ -211,7 +211,7 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
       {"inline children within the limit still load",
        [] {
          AssetsWithLevel assets(DeepChildren(100));
-         Engine e;
+         Engine e{std::make_shared<AssetDatabase>()};
          e.Assets().SetRoot(assets.root);
          RegisterAllTypes();
          auto made = Prefabs::Instantiate("LevelPrefab/Level_2");

@@ -9,15 +9,12 @@
 #include "app/DemoSolution.h"
 #include "support/CreatureLane.h"
 #include "support/ProgramRun.h"
+#include "support/JoinedLines.h"
 
 namespace tp {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (auto& l : lines) all += l + "\n";
-  return all;
-}
+using test::Joined;
 
 bool Has(const AutoplayReport& r, const std::string& part) { return Joined(r.lines).find(part) != std::string::npos; }
 

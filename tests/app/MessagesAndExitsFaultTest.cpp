@@ -71,7 +71,7 @@ TEST(MessagesAndExits, EachBadOptionOrTemplateGetsOneShortLineAndANonZeroExit) {
     std::string arguments;
     int exitCode;      // -1: any non-zero
     std::string says;  // part of the one line
-    std::string prefix = "";
+    std::string prefix;
   };
   std::vector<Case> cases = {
       {"--headless --frames 3 --data-dir '" + (dir / "a-file") + "'", 3, "is not a folder"},

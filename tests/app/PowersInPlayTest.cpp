@@ -12,15 +12,13 @@
 #include "profile/UserProfile.h"
 #include "ui/PowerUnlockRule.h"
 #include "ui/ScreenContainer.h"
+#include "support/JoinedLines.h"
 
 namespace tp {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (auto& l : lines) all += l + "\n";
-  return all;
-}
+using test::Joined;
+
 size_t Lines(const AutoplayReport& r, const std::string& part) {
   size_t n = 0;
   for (auto& l : r.lines) n += l.find(part) != std::string::npos;
@@ -36,7 +34,7 @@ void TakePower(int powerId) {
 }
 
 // Level `level` in path mode along `points` (one stroke), with `power` (0: none) picked.
-AutoplayReport Play(int level, std::vector<Vec3> points, int power, float timeLimit = 45) {
+AutoplayReport Play(int level, const std::vector<Vec3>& points, int power, float timeLimit = 45) {
   Autoplay::Run run;
   run.assetsRoot = TIDEPATH_TEST_ASSETS;
   run.level = level;
@@ -74,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
     Shipped, EachPower,
     ::testing::Values(
         // A long way round to the chest: 10 s of breath are not enough, 16 are.
-        PowerCase{"ExtraBreath", 1, {{-5, -0.9f, 3.2f}, {-5, -8, 3.6f}, {-5, -8, -1.5f}, {-5, -3.6f, 0.2f}}, 1,
-                  "breath", ""},
+        PowerCase{
+            "ExtraBreath", 1, {{-5, -0.9f, 3.2f}, {-5, -8, 3.6f}, {-5, -8, -1.5f}, {-5, -3.6f, 0.2f}}, 1, "breath", ""},
         // Straight through the shark's lane to the chest.
-        PowerCase{"SharkShield", 7, {{-5, -0.9f, 3.2f}, {-5, -3, 0.5f}, {-5, -4, -1.5f}, {-5, -7.6f, -3}}, 2,
-                  "shark", ""},
+        PowerCase{
+            "SharkShield", 7, {{-5, -0.9f, 3.2f}, {-5, -3, 0.5f}, {-5, -4, -1.5f}, {-5, -7.6f, -3}}, 2, "shark", ""},
         // Stopping in open water: the trail's last bubble is where the swimmer waits and
         // breathes, so the breath never runs out (the run ends at its time limit instead).
         PowerCase{"BubbleTrail", 1, {{-5, -0.9f, 3.2f}, {-5, -6, 3.5f}, {-5, -7, 3}}, 3, "breath", "time limit"}),

@@ -73,7 +73,7 @@ class PrefabsContentTest : public ::testing::Test {
   }
   static std::vector<std::string> AllPrefabs() { return AllFiles(false); }
 
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform{engine};
   SceneObject* holder = nullptr;
 };

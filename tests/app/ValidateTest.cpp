@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/ProgramRun.h"
+#include "support/JoinedLines.h"
 
 namespace tp {
 namespace {
@@ -108,16 +109,12 @@ class ValidateRules : public ::testing::TestWithParam<BreakCase> {
     engine_.Assets().SetRoot(root_.string());
   }
 
-  Engine engine_;
+  Engine engine_{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform_{engine_};
   fs::path root_;
 };
 
-std::string Joined(const std::vector<std::string>& errors) {
-  std::string all;
-  for (auto& e : errors) all += e + "\n";
-  return all;
-}
+using test::Joined;
 
 TEST_P(ValidateRules, NamesTheBrokenContract) {
   const BreakCase& c = GetParam();
@@ -178,7 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "ListOfCameraAnimation has no entry for level 1"},
         BreakCase{"StarBarWithoutIcons", "Scenes/Main", [](json& j) { RemoveNamed(j, "StarParent"); },
-                  "needs a child \"StarParent\""}),
+                  "needs a child \"StarParent\""},
+        BreakCase{"NoSeaBackdrop", "Scenes/Main",
+                  [](json& j) { RemoveComponent(*FindNamed(j, "GameCamera"), "SeaBackdrop"); },
+                  "no SeaBackdrop in the scene"},
+        BreakCase{"SeaOffTheWater", "Scenes/Main",
+                  [](json& j) {
+                    (*Component(*FindNamed(j, "GameCamera"), "SeaBackdrop"))["fields"]["surfaceObject"] = "Water";
+                  },
+                  "SeaBackdrop.surfaceObject must be \"SurfaceCollider\""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ValidateRules, ReportsEveryErrorOfATemplateAtOnce) {

@@ -8,6 +8,7 @@
 #include "hazards/Rotate3DObject.h"
 #include "hazards/SharkMovement.h"
 #include "hazards/ShuffleList.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -24,7 +25,7 @@ class PatrolTest : public ::testing::Test {
     o->GetTransform().SetPosition(p);
     return &o->GetTransform();
   }
-  AnimalsAnimationEvents* Creature(const std::string& name, Vec3 p, std::vector<Transform*> points,
+  AnimalsAnimationEvents* Creature(const std::string& name, Vec3 p, const std::vector<Transform*>& points,
                                    float speed = 1.0f) {
     SceneObject* o = engine.CreateObject(name);
     o->GetTransform().SetPosition(p);
@@ -34,12 +35,12 @@ class PatrolTest : public ::testing::Test {
     return a;
   }
 
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform;
 };
 
 TEST(ShuffleListTest, KeepsEveryEntryAndLeavesShortListsAlone) {
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   Random::Seed(3);
   std::vector<int> empty;
   ShuffleList::Shuffle(empty);

@@ -195,8 +195,7 @@ TEST_F(CreaturesAndBreath, PushedByTheKrakenThenSwimsOnUncaught) {
   DrawFromSwimmer({kIntoTheWater, LevelPoint("Star_1"), {-5, -4.3f, 0.5f}, LevelPoint("Star_2"), LevelPoint("Chest")});
   // The lift leaves the swimmer deep with the long way still to go: this level's breath does not
   // stretch to the chest after it, so the journey asks only that it swims on uncaught.
-  PushedThenOnToTheChest(CreatureKind::Kraken, {{-5, -2.6f, -2.5f}, LevelPoint("Star_2"), LevelPoint("Chest")},
-                         false);
+  PushedThenOnToTheChest(CreatureKind::Kraken, {{-5, -2.6f, -2.5f}, LevelPoint("Star_2"), LevelPoint("Chest")}, false);
 }
 
 TEST_F(CreaturesAndBreath, PushedByAPufferFishThenOnToTheChest) {

@@ -31,7 +31,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/ui/Graphic.h"
@@ -69,8 +69,8 @@ class HeadlessDevice : public Device {
   HeadlessDevice(const std::string& dataDir, bool stick) : platform_(engine_, Options(dataDir)) {
     const int w = engine_.GetDevices().screen.width, h = engine_.GetDevices().screen.height;
     input_.SetSizes(w, h, w, h);
-    input_.SetStickEnabled(stick);
-    input_.stickBlockedAt = [](Vec2 p) { return UiEvents::Raycast(p) != nullptr; };
+    input_.Stick().SetEnabled(stick);
+    input_.Stick().blockedAt = [](Vec2 p) { return UiEvents::Raycast(p) != nullptr; };
     engine_.Systems().collectInput = [this](InputState& s) { input_.Collect(s); };
   }
   ~HeadlessDevice() override { engine_.DestroyAllImmediate(); }
@@ -98,7 +98,7 @@ class HeadlessDevice : public Device {
     o.screenHeight = 960;
     return o;
   }
-  Engine engine_;
+  Engine engine_{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform_;
   SdlInput input_;
 };
@@ -124,7 +124,6 @@ class WindowDevice : public Device {
       UiEvents::Back();
       return true;
     };
-    backend_->Renderer().Sea().surfaceObject = "SurfaceCollider";
   }
   ~WindowDevice() override { backend_.reset(); }
 
@@ -144,7 +143,7 @@ class WindowDevice : public Device {
   SdlBackend& Backend() { return *backend_; }
 
  private:
-  Engine engine_;
+  Engine engine_{std::make_shared<AssetDatabase>()};
   std::unique_ptr<SdlBackend> backend_;
   Status status_;
 };
@@ -209,7 +208,7 @@ struct Heard {
     return s;
   }
   // Each line with the game time it was heard at.
-  void Note(std::string line) {
+  void Note(const std::string& line) {
     char at[24];
     std::snprintf(at, sizeof at, "[%6.2fs] ", Engine::Current().GameTime());
     lines.push_back(at + line);

@@ -1,10 +1,14 @@
 // The settings switches, and a quit and relaunch that keeps what the player made.
+#include <fstream>
+#include <iterator>
+
 #include "JourneySupport.h"
 
 namespace tp::journey {
 namespace {
 
 constexpr const char* kSettings = "Canvas/Screens/SettingScreen/Panel/";
+constexpr const char* kNameField = "Canvas/Screens/StartScreen/NameField";
 constexpr const char* kButtonSound = "audio.oneshot Sounds/ButtonPress";
 
 class SettingsAndRelaunch : public Journey {
@@ -19,16 +23,19 @@ class SettingsAndRelaunch : public Journey {
     EXPECT_TRUE(Showing("StartScreen"));
   }
   std::string Switch(const char* name) { return SpriteOf(std::string(kSettings) + name); }
+  // The start screen's name field emptied and typed anew, as a player does.
+  void RenameTo(const std::string& name) {
+    TapOn(kNameField);
+    for (size_t i = Find(kNameField)->GetComponent<InputField>()->GetText().size(); i > 0; --i)
+      PressKey(SDL_SCANCODE_BACKSPACE);
+    Type(name);
+    PressKey(SDL_SCANCODE_RETURN);
+  }
 };
 
 TEST_F(SettingsAndRelaunch, SwitchesNameLevelAndCoinsSurviveARelaunch) {
   Launch();
-  const std::string field = "Canvas/Screens/StartScreen/NameField";
-  TapOn(field);
-  for (size_t i = Find(field)->GetComponent<InputField>()->GetText().size(); i > 0; --i)
-    PressKey(SDL_SCANCODE_BACKSPACE);
-  Type("Ola");
-  PressKey(SDL_SCANCODE_RETURN);
+  RenameTo("Ola");
   FinishFirstLevel();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor([&] { return Coins("StartScreen") == "50"; }, 1)) << Coins("StartScreen");
@@ -48,7 +55,7 @@ TEST_F(SettingsAndRelaunch, SwitchesNameLevelAndCoinsSurviveARelaunch) {
   // Closed and opened again.
   Launch();
   ASSERT_TRUE(Showing("StartScreen"));
-  EXPECT_EQ(TextOf(field + "/Text"), "Ola");
+  EXPECT_EQ(TextOf(std::string(kNameField) + "/Text"), "Ola");
   EXPECT_TRUE(WaitFor([&] { return TextOf("Canvas/Screens/StartScreen/LevelLabel") == "Level 02"; }, 1));
   EXPECT_TRUE(WaitFor([&] { return Coins("StartScreen") == "50"; }, 1)) << Coins("StartScreen");
   const size_t silent = SoundsHeard(kButtonSound);
@@ -66,6 +73,49 @@ TEST_F(SettingsAndRelaunch, SwitchesNameLevelAndCoinsSurviveARelaunch) {
   PlayFromStartScreen();
   EXPECT_EQ(TextOf("Canvas/Screens/GamePlayScreen/LevelLabel"), "Level 02");
   EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Escape (the phone's back) closes what was opened over the start screen, as its close button does.
+TEST_F(SettingsAndRelaunch, EscapeClosesTheSettingsAndTheStore) {
+  Launch();
+  for (const char* screen : {"SettingScreen", "StoreScreen"}) {
+    SCOPED_TRACE(screen);
+    TapOn(std::string("Canvas/Screens/StartScreen/") +
+          (screen == std::string("StoreScreen") ? "Button_Store" : "Button_Setting"));
+    ASSERT_TRUE(Showing(screen));
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return !Showing(screen); }, 1)) << "Escape left it open";
+    EXPECT_TRUE(Showing("StartScreen"));
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SettingsAndRelaunch, DamagedSettingsAreToldAndTheProgressStays) {
+  Launch();
+  RenameTo("Ola");
+  FinishFirstLevel();
+  if (HasFatalFailure()) return;
+  Quit();
+  const std::string settings = data_.Path() + "/preferences.json";
+  const std::string garbage = "{\"PlayerName\": \"Ola\", \x01\x02 torn";
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << garbage;
+
+  Launch();
+  ASSERT_TRUE(Showing("StartScreen"));
+  const std::string notice = "Canvas/Screens/StartScreen/Notice";
+  ASSERT_TRUE(Visible(notice)) << "the name and switches were reset without a word";
+  EXPECT_NE(TextOf(notice + "/Panel/Text_Notice").find("settings were damaged"), std::string::npos)
+      << TextOf(notice + "/Panel/Text_Notice");
+  std::ifstream kept(settings + ".bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
+  TapOn(notice + "/Panel/Button_Ok");
+  EXPECT_FALSE(Visible(notice));
+  // The saved game is not in the settings file: level and coins are still there.
+  EXPECT_TRUE(WaitFor([&] { return TextOf("Canvas/Screens/StartScreen/LevelLabel") == "Level 02"; }, 1));
+  EXPECT_TRUE(WaitFor([&] { return Coins("StartScreen") == "50"; }, 1)) << Coins("StartScreen");
+
+  Launch();  // told once
+  EXPECT_FALSE(Visible(notice));
 }
 
 }  // namespace

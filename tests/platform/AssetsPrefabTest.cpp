@@ -52,6 +52,8 @@ TEST_F(PrefabFiles, EveryContentErrorNamesTheFileAndThePath) {
       "Broken.json: Broken/A: unknown component type \"NoSuchType\"",
       "Broken.json: Broken/B: Probe.target: reference \"Nowhere\" names no object",
       "Broken.json: Broken/B: Probe.recordUpdates: expected true or false",
+      "Broken.json: Broken/B/C: transform.position: expected a list of 3 numbers",
+      "Broken.json: Broken/B/C: Probe.label: expected a string",
   };
   for (const char* e : expected) EXPECT_NE(m.find(e), std::string::npos) << "missing: " << e << "\nin:\n" << m;
   EXPECT_EQ(engine.Root().ChildCount(), 0) << "nothing half-built is left in the scene";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestLayers.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -16,8 +18,10 @@ constexpr float kTan30 = 0.57735027f;
 
 class CameraScene : public ::testing::Test {
  protected:
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform{engine};  // a 720 x 1280 portrait screen
+
+  void SetUp() override { test::TestLayers::Register(); }
 
   Camera* MakeCamera(const char* name, Vec3 at, Vec3 euler) {
     SceneObject* o = engine.CreateObject(name);
@@ -52,7 +56,7 @@ TEST_P(CameraDrawingRay, HitsTheSurfaceUnderTheFinger) {
   Camera* cam = MakeCamera("MainCamera_GamePlay", c.camera, {0, 90, 0});
   cam->fieldOfView = 60;
   SceneObject* surface = engine.CreateObject("ColliderCube");
-  surface->SetLayer(Layers::ColliderCube);
+  surface->SetLayer(test::TestLayers::Pieces);
   surface->GetTransform().SetPosition({-4.5f, 0, 0});
   auto* box = surface->AddComponent<BoxCollider>();
   box->size = {1, 40, 40};  // front face at x = -5
@@ -62,7 +66,7 @@ TEST_P(CameraDrawingRay, HitsTheSurfaceUnderTheFinger) {
   engine.Find("Glass")->GetTransform().SetPosition({-8, 0, 0});
 
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay(c.screen), hit, 10000, Layers::Mask({"ColliderCube"})));
+  ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay(c.screen), hit, 10000, Layers::Mask({"Test Pieces"})));
   EXPECT_EQ(hit.collider->Name(), "ColliderCube");
   EXPECT_NEAR(hit.point.x, -5, 1e-4f);
   EXPECT_NEAR(hit.point.y, c.y, 1e-3f);

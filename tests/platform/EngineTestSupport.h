@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -67,7 +68,7 @@ class EngineTest : public ::testing::Test {
   }
   std::vector<std::string>& Calls() { return Probe::Calls(); }
 
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform;
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "EngineTestSupport.h"
 #include "platform/core/Event.h"
@@ -110,6 +111,34 @@ TEST_F(Preferences, AnAtomicFileIsNeverSeenHalfWritten) {
   }
   DiskDataFolder reopened(dir);  // start-up cleans what the killed writer left
   EXPECT_TRUE(reopened.List("*.tmp-*").empty());
+}
+
+// What a crash can leave at each step of a save that keeps the previous file, and what the
+// next start makes of it: the copy is always the save before the one on disk.
+TEST_F(Preferences, AStartAfterACrashMidSaveKeepsTheNewestPreviousCopy) {
+  struct Case {
+    const char* step;
+    bool newInPlace;  // the new file had moved in when the crash came
+  };
+  for (Case c : {Case{"killed before the new file moved in", false}, Case{"killed after it moved in", true}}) {
+    SCOPED_TRACE(c.step);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto put = [&](const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; };
+    put("save.xml.bak", "two saves ago");
+    put("save.xml", "last save");
+    const std::string kept = dir + "/save.xml.bak" + std::string(kPreviousMarker) + "q1";
+    ASSERT_EQ(::link((dir + "/save.xml").c_str(), kept.c_str()), 0);
+    put("save.xml" + std::string(kTempMarker) + "q2", "half of the ne");
+    if (c.newInPlace) {
+      std::filesystem::remove(dir + "/save.xml");
+      put("save.xml", "new save");
+    }
+    DiskDataFolder reopened(dir);
+    EXPECT_EQ(reopened.ReadAll("save.xml"), c.newInPlace ? "new save" : "last save");
+    EXPECT_EQ(reopened.ReadAll("save.xml.bak"), c.newInPlace ? "last save" : "two saves ago");
+    EXPECT_EQ(reopened.List("*.tmp-*").size() + reopened.List("*.prev-*").size(), 0u);
+  }
 }
 
 TEST_F(Preferences, AFailedWriteKeepsTheOldFileAndRemovesItsTemporary) {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "PhysicsTestScene.h"
-#include "platform/core/Layers.h"
+#include "TestLayers.h"
 #include "platform/physics/CharacterMover.h"
 
 namespace tp::test {
@@ -26,7 +26,7 @@ class PhysicsCharacterMover : public PhysicsScene {
         size[axis] = thickness;
         at[axis] += side * (half + thickness * 0.5f);
         SceneObject* w = Make("Wall", BoxSpec(size), at, false, walls);
-        w->SetLayer(Layers::Walls);
+        w->SetLayer(TestLayers::Walls);
       }
   }
 };
@@ -113,7 +113,7 @@ struct FreeCase {
 const FreeCase kFree[] = {
     {"Nothing", false, -1, false},
     {"TriggerInTheWay", true, Layers::Default, false},
-    {"LayerOutsideMask", false, Layers::ColliderCube, false},
+    {"LayerOutsideMask", false, TestLayers::Pieces, false},
     {"OwnChildCollider", false, Layers::Default, true},
 };
 
@@ -122,7 +122,7 @@ class PhysicsMoverFree : public PhysicsCharacterMover, public ::testing::WithPar
 TEST_P(PhysicsMoverFree, MovesTheWholeDelta) {
   const FreeCase& c = GetParam();
   CharacterMover* m = MakeMover({0, 0, 0});
-  m->collisionMask.value = Layers::Everything & ~(1u << Layers::ColliderCube);
+  m->collisionMask.value = Layers::Everything & ~(1u << TestLayers::Pieces);
   if (c.layer >= 0) {
     SceneObject* o =
         Make("Obstacle", BoxSpec({1, 4, 1}), {0, 0, -1}, c.trigger, c.ownChild ? &m->GetSceneObject() : nullptr);

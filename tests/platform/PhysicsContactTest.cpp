@@ -3,6 +3,7 @@
 #include <random>
 
 #include "PhysicsTestScene.h"
+#include "TestLayers.h"
 
 namespace tp::test {
 namespace {
@@ -174,6 +175,44 @@ TEST_P(PhysicsNoContact, NothingIsDelivered) {
 INSTANTIATE_TEST_SUITE_P(Cases, PhysicsNoContact, ::testing::ValuesIn(kNoContacts),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The layer contact matrix: a world starts from the program's, and its own changes stay its own.
+class PhysicsLayerContacts : public PhysicsScene {
+ protected:
+  void TearDown() override { Physics::ResetDefaultLayerContacts(); }
+  // Three overlapping triggers on three layers; the contacts each of them gets.
+  Strings Meet() {
+    Make("Piece", SphereSpec(0.5f), {0, 0, 0}, true)->SetLayer(TestLayers::Pieces);
+    Make("Creature", SphereSpec(0.5f), {0.2f, 0, 0}, true)->SetLayer(TestLayers::Creatures);
+    Make("Wall", SphereSpec(0.5f), {-0.2f, 0, 0}, true)->SetLayer(TestLayers::Walls);
+    platform.Step();
+    Strings got = TakeLog();
+    std::sort(got.begin(), got.end());
+    return got;
+  }
+};
+
+TEST_F(PhysicsLayerContacts, EveryPairMeetsUntilTheProgramSaysOtherwise) {
+  EXPECT_TRUE(Physics::Get().LayerContacts(TestLayers::Pieces, TestLayers::Creatures));
+  EXPECT_EQ(Meet(), (Strings{"Creature enter Piece", "Creature enter Wall", "Piece enter Creature", "Piece enter Wall",
+                             "Wall enter Creature", "Wall enter Piece"}));
+}
+
+TEST_F(PhysicsLayerContacts, AWorldStartsFromTheProgramsMatrix) {
+  Physics::SetDefaultLayerContacts(TestLayers::Pieces, TestLayers::Creatures, false);
+  EXPECT_FALSE(Physics::DefaultLayerContacts(TestLayers::Creatures, TestLayers::Pieces));
+  EXPECT_FALSE(Physics::Get().LayerContacts(TestLayers::Creatures, TestLayers::Pieces));
+  EXPECT_TRUE(Physics::Get().LayerContacts(TestLayers::Pieces, TestLayers::Walls));
+  EXPECT_EQ(Meet(), (Strings{"Creature enter Wall", "Piece enter Wall", "Wall enter Creature", "Wall enter Piece"}));
+}
+
+TEST_F(PhysicsLayerContacts, AWorldsOwnChangeLeavesTheProgramsMatrix) {
+  Physics::Get().SetLayerContacts(TestLayers::Walls, TestLayers::Walls, false);
+  EXPECT_FALSE(Physics::Get().LayerContacts(TestLayers::Walls, TestLayers::Walls));
+  EXPECT_TRUE(Physics::DefaultLayerContacts(TestLayers::Walls, TestLayers::Walls));
+  Engine other;
+  EXPECT_TRUE(Physics::Get().LayerContacts(TestLayers::Walls, TestLayers::Walls)) << "the other engine's world";
+}
+
 // World shapes are kept between passes; every kind of change must still reach the next one.
 struct ShapeChangeCase {
   const char* name;
@@ -182,18 +221,32 @@ struct ShapeChangeCase {
 };
 
 const ShapeChangeCase kShapeChanges[] = {
-    {"SphereRadius", SphereSpec(0.5f), [](SceneObject& o, SceneObject&) { o.GetComponent<SphereCollider>()->radius = 2.7f; }},
-    {"BoxSize", BoxSpec({1, 1, 1}), [](SceneObject& o, SceneObject&) { o.GetComponent<BoxCollider>()->size = {1, 1, 6}; }},
+    {"SphereRadius", SphereSpec(0.5f),
+     [](SceneObject& o, SceneObject&) { o.GetComponent<SphereCollider>()->radius = 2.7f; }},
+    {"BoxSize", BoxSpec({1, 1, 1}),
+     [](SceneObject& o, SceneObject&) {
+       o.GetComponent<BoxCollider>()->size = {1, 1, 6};
+     }},
     {"CapsuleHeight", CapsuleSpec(0.5f, 1, {0, 0, 0}, 2),
      [](SceneObject& o, SceneObject&) { o.GetComponent<CapsuleCollider>()->height = 6.0f; }},
     {"CapsuleDirection", CapsuleSpec(0.5f, 6, {0, 0, 0}, 1),
      [](SceneObject& o, SceneObject&) { o.GetComponent<CapsuleCollider>()->direction = 2; }},
-    {"Center", SphereSpec(0.5f), [](SceneObject& o, SceneObject&) { o.GetComponent<Collider>()->center = {0, 0, 2}; }},
-    {"OwnScale", SphereSpec(0.5f), [](SceneObject& o, SceneObject&) { o.GetTransform().SetLocalScale({6, 6, 6}); }},
+    {"Center", SphereSpec(0.5f),
+     [](SceneObject& o, SceneObject&) {
+       o.GetComponent<Collider>()->center = {0, 0, 2};
+     }},
+    {"OwnScale", SphereSpec(0.5f),
+     [](SceneObject& o, SceneObject&) {
+       o.GetTransform().SetLocalScale({6, 6, 6});
+     }},
     {"ParentMoves", SphereSpec(0.5f),
-     [](SceneObject&, SceneObject& holder) { holder.GetTransform().SetPosition({0, 0, 2}); }},
+     [](SceneObject&, SceneObject& holder) {
+       holder.GetTransform().SetPosition({0, 0, 2});
+     }},
     {"ParentRotates", SphereSpec(0.5f),
-     [](SceneObject&, SceneObject& holder) { holder.GetTransform().SetLocalEulerAngles({0, 90, 0}); }},
+     [](SceneObject&, SceneObject& holder) {
+       holder.GetTransform().SetLocalEulerAngles({0, 90, 0});
+     }},
 };
 
 class PhysicsShapeChange : public PhysicsScene, public ::testing::WithParamInterface<ShapeChangeCase> {};

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "PhysicsTestScene.h"
-#include "platform/core/Layers.h"
+#include "TestLayers.h"
 
 namespace tp::test {
 namespace {
@@ -13,8 +13,8 @@ constexpr float kInf = Physics::Infinity;
 class PhysicsRaycast : public PhysicsScene {
  protected:
   void SetUp() override {
-    Make("Capsule", CapsuleSpec(0.25f, 2, {0, 0, 0}, 2), {12, 0, 0}, false)->SetLayer(Layers::Animals);
-    Make("Box", BoxSpec({1, 1, 1}), {6, 0, 0}, false)->SetLayer(Layers::ColliderCube);
+    Make("Capsule", CapsuleSpec(0.25f, 2, {0, 0, 0}, 2), {12, 0, 0}, false)->SetLayer(TestLayers::Creatures);
+    Make("Box", BoxSpec({1, 1, 1}), {6, 0, 0}, false)->SetLayer(TestLayers::Pieces);
     Make("Sphere", SphereSpec(0.5f), {3, 0, 0}, false)->SetLayer(Layers::Default);
     Make("Trigger", BoxSpec({1, 1, 1}), {9, 0, 0}, true)->SetLayer(Layers::Water);
   }
@@ -30,12 +30,12 @@ struct RayCase {
 
 const RayCase kRays[] = {
     {"NearestOfAll", Layers::Everything, kInf, "Sphere", 2.5f},
-    {"MaskSkipsNearer", 1u << Layers::ColliderCube, kInf, "Box", 5.5f},
+    {"MaskSkipsNearer", 1u << TestLayers::Pieces, kInf, "Box", 5.5f},
     {"TriggersAreHit", 1u << Layers::Water, kInf, "Trigger", 8.5f},
-    {"Capsule", 1u << Layers::Animals, kInf, "Capsule", 11.75f},
-    {"TwoLayersNearestWins", (1u << Layers::Animals) | (1u << Layers::Water), kInf, "Trigger", 8.5f},
-    {"LimitShortOfIt", 1u << Layers::ColliderCube, 5.4f, nullptr, 0},
-    {"LimitReachesIt", 1u << Layers::ColliderCube, 5.5f, "Box", 5.5f},
+    {"Capsule", 1u << TestLayers::Creatures, kInf, "Capsule", 11.75f},
+    {"TwoLayersNearestWins", (1u << TestLayers::Creatures) | (1u << Layers::Water), kInf, "Trigger", 8.5f},
+    {"LimitShortOfIt", 1u << TestLayers::Pieces, 5.4f, nullptr, 0},
+    {"LimitReachesIt", 1u << TestLayers::Pieces, 5.5f, "Box", 5.5f},
     {"LimitStopsBeforeAll", Layers::Everything, 2.0f, nullptr, 0},
     {"EmptyMask", 0, kInf, nullptr, 0},
     {"NegativeLimit", Layers::Everything, -1.0f, nullptr, 0},

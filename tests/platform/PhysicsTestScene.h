@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/physics/BoxCollider.h"
@@ -49,7 +50,7 @@ inline ShapeSpec CapsuleSpec(float r, float h, Vec3 euler = {0, 0, 0}, int dir =
 
 class PhysicsScene : public ::testing::Test {
  protected:
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform{engine};
   std::vector<std::string> log;
 

@@ -2,12 +2,16 @@
 
 #include <stb_image_write.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "RenderTestSupport.h"
 #include "platform/assets/Prefab.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/SeaBackdrop.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Sprite.h"
@@ -39,6 +43,43 @@ TEST_F(RenderTest, PolylineKeepsItsPositionsAndIgnoresOutOfRangeWrites) {
   line->useWorldSpace = false;
   line->GetTransform().SetPosition({1, 0, 0});
   EXPECT_EQ(line->WorldPositions()[0], Vec3(-4, 1, 2));
+}
+
+TEST_F(RenderTest, TheScenesBackdropIsTheFirstActiveEnabledOne) {
+  EXPECT_EQ(RenderWorld::Get().Backdrop(), nullptr) << "no backdrop unless the scene places one";
+  auto* first = engine.CreateObject("First")->AddComponent<SeaBackdrop>();
+  auto* second = engine.CreateObject("Second")->AddComponent<SeaBackdrop>();
+  EXPECT_EQ(RenderWorld::Get().Backdrop(), first);
+  first->SetEnabled(false);
+  EXPECT_EQ(RenderWorld::Get().Backdrop(), second);
+  second->GetSceneObject().SetActive(false);
+  EXPECT_EQ(RenderWorld::Get().Backdrop(), nullptr);
+  first->SetEnabled(true);
+  engine.Destroy(&first->GetSceneObject());
+  engine.Step(0.1f);
+  EXPECT_EQ(RenderWorld::Get().Backdrop(), nullptr);
+}
+
+TEST_F(RenderTest, BackdropSurfaceFollowsTheNamedObjectAndWaitsForOneThatComesLater) {
+  auto* sea = engine.CreateObject("Sea")->AddComponent<SeaBackdrop>();
+  sea->surfaceHeight = -2;
+  EXPECT_FLOAT_EQ(sea->FollowSurface(engine), -2) << "no name: the height as set";
+  sea->surfaceObject = "Surface";
+  EXPECT_FLOAT_EQ(sea->FollowSurface(engine), -2) << "nothing of that name yet";
+  SceneObject* level = engine.CreateObject("Level");
+  SceneObject* surface = engine.CreateObject("Surface", engine.CreateObject("Water", level));
+  surface->GetTransform().SetPosition({0, 1.5f, 0});
+  for (int i = 0; i < 29; ++i) engine.Step(0.02f);
+  EXPECT_FLOAT_EQ(sea->FollowSurface(engine), -2) << "looked for again only every 30 frames";
+  engine.Step(0.02f);
+  EXPECT_FLOAT_EQ(sea->FollowSurface(engine), 1.5f);
+  surface->GetTransform().SetPosition({0, 0.25f, 0});
+  EXPECT_FLOAT_EQ(sea->FollowSurface(engine), 0.25f);
+  EXPECT_EQ(sea->Surface(), surface);
+  engine.Destroy(level);
+  engine.Step(0.02f);
+  EXPECT_FLOAT_EQ(sea->FollowSurface(engine), 0.25f) << "the last height stays while there is none";
+  EXPECT_EQ(sea->Surface(), nullptr);
 }
 
 TEST_F(RenderTest, ParticleEffectEmitsWhileActiveAndStopsWhenDeactivated) {
@@ -115,6 +156,47 @@ TEST_F(RenderTest, TexturesLoadFromPngAndSpritesCutThem) {
   EXPECT_FALSE(engine.Assets().Get<Texture>("Textures/Missing"));
 }
 
+// Decoding when first used (the browser's start): the size is known at load, the pixels are
+// the eager decode's, a header that is not a picture still fails the load, and a picture whose
+// data is broken past its header is reported when used and then has no pixels.
+TEST_F(RenderTest, PicturesDecodedWhenUsedMatchTheEagerDecode) {
+  const uint8_t pixels[2 * 3 * 4] = {255, 0, 0, 255, 0,   255, 0,   255, 0,  0,  255, 255,
+                                     0,   0, 0, 255, 255, 255, 255, 128, 10, 20, 30,  40};
+  std::filesystem::create_directories(root / "Textures");
+  ASSERT_NE(stbi_write_png((root / "Textures/Dress_1.png").c_str(), 3, 2, 4, pixels, 3 * 4), 0);
+  std::ifstream in(root / "Textures/Dress_1.png", std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(in)), {});
+  auto eager = Texture::Decode(png, "Dress_1.png");
+  ASSERT_TRUE(eager) << eager.ErrorMessage();
+  struct Reset {
+    ~Reset() { Texture::decodeWhenUsed = false; }
+  } reset;
+  Texture::decodeWhenUsed = true;
+  auto t = engine.Assets().Get<Texture>("Textures/Dress_1");
+  ASSERT_TRUE(t) << t.ErrorMessage();
+  EXPECT_EQ(t.Value()->width, 3);
+  EXPECT_EQ(t.Value()->height, 2);
+  EXPECT_TRUE(t.Value()->pixels.empty());
+  Write("Sprites/Corner.json", R"({"texture": "Textures/Dress_1", "rect": [1, 0, 2, 1]})");
+  EXPECT_TRUE(engine.Assets().Get<Sprite>("Sprites/Corner"));
+  // The idle-time decoder takes what waits, then has nothing left.
+  EXPECT_TRUE(Texture::DecodeOneWaiting());
+  EXPECT_EQ(t.Value()->pixels, eager.Value()->pixels);
+  EXPECT_FALSE(Texture::DecodeOneWaiting());
+  EXPECT_TRUE(t.Value()->DecodePixels());
+  EXPECT_EQ(t.Value()->pixels, eager.Value()->pixels);
+  EXPECT_TRUE(t.Value()->DecodePixels());  // once decoded, stays
+  EXPECT_EQ(t.Value()->pixels, eager.Value()->pixels);
+
+  EXPECT_FALSE(Texture::Decode("not a png", "Broken.png"));
+  std::string cut = png.substr(0, 40);  // the header and size, no image data
+  auto damaged = Texture::Decode(cut, "Cut.png");
+  ASSERT_TRUE(damaged) << damaged.ErrorMessage();
+  EXPECT_FALSE(damaged.Value()->DecodePixels());
+  EXPECT_NE(errors.size(), 0u);
+  EXPECT_TRUE(damaged.Value()->pixels.empty());
+}
+
 TEST_F(RenderTest, APreloadedSceneLoadsAsBeforeAndBrokenFilesStillSaySo) {
   const uint8_t pixels[4] = {1, 2, 3, 255};
   std::filesystem::create_directories(root / "Textures");
@@ -123,7 +205,8 @@ TEST_F(RenderTest, APreloadedSceneLoadsAsBeforeAndBrokenFilesStillSaySo) {
   Write("Textures/Broken.png", "not a png");
   Write("Scenes/Start.json", R"({"name": "Start", "children": [{"prefab": "Prefabs/Nested"}, {"prefab": "Prefabs/Bad"}],
     "components": [{"type": "Image", "fields": {"sprite": "Textures/Dress_1", "other": "Textures/Broken"}}]})");
-  Write("Prefabs/Nested.json", R"({"name": "Nested", "components": [{"type": "Image", "fields": {"sprite": "Textures/Mine"}}]})");
+  Write("Prefabs/Nested.json",
+        R"({"name": "Nested", "components": [{"type": "Image", "fields": {"sprite": "Textures/Mine"}}]})");
   Write("Prefabs/Bad.json", "{ not json");
   AssetDatabase& db = engine.Assets();
   InstallRenderAssetLoaders(db);
@@ -149,6 +232,89 @@ TEST_F(RenderTest, APreloadedSceneLoadsAsBeforeAndBrokenFilesStillSaySo) {
   auto mine = db.Get<Texture>("Textures/Mine");
   ASSERT_TRUE(mine);
   EXPECT_EQ(mine.Value()->width, 2);
+}
+
+// Prefab files are read without their indentation and comments: whatever the layout, the
+// document is the one the parser makes of the file as written, and a broken file stays broken.
+TEST_F(RenderTest, PrefabFilesReadAsWrittenWhateverTheirLayout) {
+  const char* cases[] = {
+      "{\n \"a\": [\n  1,\n  -2.5e3\n ],\r\n\t\"b\": {\"c\": true}\n}\n",
+      "{\"name\": \"two  spaces\\\" and \\\\\", \"x\" : null}",
+      "// a note first\n{\"a\": 1, // after a value\n \"b\": /* inside */ 2}",
+      "{\"a\": \"slashes // and /* in */ a string\"}",
+      "{\"a\": [1 2]}",        // two numbers with only a gap between them
+      "{\"a\": tru e}",        // a word broken by a gap
+      "{\"a\": 1 /* x */ 2}",  // two numbers with only a comment between them
+      "{\"a\": 1} /* never closed",
+      "{\"a\": \"never closed",
+      "{\"a\": 1 / 2}",
+      "   ",
+  };
+  AssetDatabase& db = engine.Assets();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "Prefabs/Layout" + std::to_string(i);
+    Write(name + ".json", cases[i]);
+    auto expected = nlohmann::json::parse(cases[i], nullptr, false, true);
+    auto read = db.LoadPrefabJson(name);
+    if (expected.is_discarded() || !expected.is_object()) {
+      EXPECT_FALSE(read) << cases[i];
+    } else {
+      ASSERT_TRUE(read) << cases[i] << ": " << read.ErrorMessage();
+      EXPECT_EQ(*read.Value(), expected) << cases[i];
+    }
+  }
+}
+
+TEST_F(RenderTest, ShippedSceneReadsAsWritten) {
+  engine.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+  std::ifstream in(std::string(TIDEPATH_TEST_ASSETS) + "/Scenes/Main.json", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto read = engine.Assets().LoadPrefabJson("Scenes/Main");
+  ASSERT_TRUE(read) << read.ErrorMessage();
+  EXPECT_EQ(*read.Value(), nlohmann::json::parse(text.str(), nullptr, false, true));
+}
+
+// The browser's packed assets are listed once; every answer is the one the file system gives.
+TEST_F(RenderTest, AListedAssetFolderFindsWhatTheFileSystemFinds) {
+  const std::filesystem::path shipped = TIDEPATH_TEST_ASSETS;
+  AssetDatabase asked, listed;
+  asked.SetRoot(shipped.string());
+  listed.SetRoot(shipped.string());
+  listed.ListUnchangingRoot();
+  std::vector<std::string> names = {"Scenes/Main",           "Scenes",           "Nope/Nothing", "", "/etc/passwd",
+                                    "../assets/Scenes/Main", "Scenes/Main.json", "Sprites//Coin"};
+  for (const auto& e : std::filesystem::recursive_directory_iterator(shipped)) {
+    std::filesystem::path rel = e.path().lexically_relative(shipped);
+    names.push_back(rel.generic_string());
+    names.push_back(rel.replace_extension().generic_string());
+  }
+  const std::vector<std::vector<std::string>> kinds = {
+      {".json"}, {".png", ".jpg", ".tga"}, {".wav"}, {".xml", ".json", ".txt"}, {""}};
+  size_t found = 0;
+  for (const std::string& n : names)
+    for (const auto& exts : kinds) {
+      auto a = asked.Resolve(n, exts);
+      EXPECT_EQ(a, listed.Resolve(n, exts)) << n << " with " << exts.front();
+      found += a.has_value();
+    }
+  EXPECT_GT(found, names.size() / 2) << "most shipped files are found";
+
+  // A folder that changes is asked again: a new root forgets the list.
+  listed.SetRoot(root.string());
+  Write("Prefabs/Late.json", "{}");
+  EXPECT_TRUE(listed.Resolve("Prefabs/Late", {".json"}));
+}
+
+TEST_F(RenderTest, WholeFilesAreReadAndWhatIsNoFileIsNot) {
+  Write("a.bin", std::string("x\0y", 3) + std::string(200000, 'z'));
+  Write("empty.txt", "");
+  auto a = AssetDatabase::ReadFileBytes((root / "a.bin").string());
+  ASSERT_TRUE(a);
+  EXPECT_EQ(*a, std::string("x\0y", 3) + std::string(200000, 'z'));
+  EXPECT_EQ(AssetDatabase::ReadFileBytes((root / "empty.txt").string()), std::string());
+  EXPECT_FALSE(AssetDatabase::ReadFileBytes((root / "missing.txt").string()));
+  EXPECT_FALSE(AssetDatabase::ReadFileBytes(root.string())) << "a folder is not a file";
 }
 
 TEST_F(RenderTest, ChangingOneRenderersMaterialLeavesTheSharedOneAlone) {

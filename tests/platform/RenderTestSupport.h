@@ -70,7 +70,7 @@ class WorldTest : public ::testing::Test {
   }
   std::vector<std::string>& Calls() { return Receiver::Calls(); }
 
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform;
   std::filesystem::path root;
   std::vector<std::string> errors;

@@ -90,8 +90,8 @@ TEST_F(UiTest, AFitInsideCanvasFollowingTheHeightStaysWithinANarrowScreen) {
   };
   // A phone narrower than 9:16 (390 x 844) would push a height-following layout off both
   // sides; fitting inside follows the width there, and the height everywhere else.
-  for (Case c : {Case{390, 844, false, 844.0f / 1280}, Case{390, 844, true, 390.0f / 720},
-                 Case{540, 960, true, 0.75f}, Case{1280, 720, true, 720.0f / 1280}}) {
+  for (Case c : {Case{390, 844, false, 844.0f / 1280}, Case{390, 844, true, 390.0f / 720}, Case{540, 960, true, 0.75f},
+                 Case{1280, 720, true, 720.0f / 1280}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.fit ? " fit" : ""));
     canvas->fitInside = c.fit;
     Screen(c.w, c.h);

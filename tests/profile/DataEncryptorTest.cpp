@@ -99,7 +99,7 @@ TEST(DataEncryptor, Base64ThatDoesNotDecipherIsAnErrorForTheCaller) {
   EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &a,
                     reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
   EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + a, &b);
-  out.resize(static_cast<size_t>(a + b));
+  out.resize(static_cast<size_t>(a) + static_cast<size_t>(b));
   auto wrongKey = DataEncryptor::Decrypt(DataEncryptor::ToBase64(out));
   if (wrongKey) {
     EXPECT_NE(wrongKey.Value(), plain);  // 1 in 256 garbage paddings pass the check
@@ -142,7 +142,7 @@ TEST(DataEncryptor, TheOpensslToolReadsTheCipherText) {
   std::string plain = "<UserData>\n  <CoinValue value=\"250\" />\n</UserData>\n";
   { std::ofstream(dir + "/in.b64") << DataEncryptor::Encrypt(plain); }
   std::string hexKey;
-  for (unsigned char c : BuildSettings::SaveKey()) {
+  for (unsigned char c : DataEncryptor::SaveKey()) {
     char buf[3];
     std::snprintf(buf, sizeof buf, "%02x", c);
     hexKey += buf;

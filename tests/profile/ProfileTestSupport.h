@@ -14,7 +14,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "profile/DataEncryptor.h"
 #include "profile/UserProfile.h"
-#include "services/BuildSettings.h"
 
 namespace tp::test {
 
@@ -46,7 +45,7 @@ inline std::optional<std::string> StandardDecipher(const std::string& base64) {
   size_t pad = base64.ends_with("==") ? 2 : base64.ends_with("=") ? 1 : 0;
   bytes.resize(static_cast<size_t>(n) - pad);
   std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-  std::string_view key = BuildSettings::SaveKey();
+  std::string_view key = DataEncryptor::SaveKey();
   EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
                      nullptr);
   std::string out(bytes.size() + 16, '\0');
@@ -55,7 +54,7 @@ inline std::optional<std::string> StandardDecipher(const std::string& base64) {
                         reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1 ||
       EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + a, &b) != 1)
     return std::nullopt;
-  out.resize(static_cast<size_t>(a + b));
+  out.resize(static_cast<size_t>(a) + static_cast<size_t>(b));
   return out;
 }
 
@@ -160,7 +159,7 @@ class ProfileTest : public ::testing::Test {
   IPreferences& Prefs() { return platform.Prefs(); }
 
   SkipFsync skipFsync;
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform;
   UserProfile* profile = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "ProfileTestSupport.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/device/DataFolderLock.h"
 #include "profile/ProfileDocuments.h"
 #include "support/ProgramRun.h"
@@ -35,7 +36,7 @@ struct Outcome {
 
 // One start of the game on `dir`, optionally playing a little; the engine goes at the end.
 Outcome StartOn(const std::string& dir, const std::function<void(UserProfile&)>& play = {}) {
-  Engine e;
+  Engine e{std::make_shared<AssetDatabase>()};
   HeadlessOptions o;
   o.dataDir = dir;
   HeadlessPlatform hp(e, o);
@@ -73,8 +74,10 @@ std::string OldSave(const std::string& xml) { return DataEncryptor::Encrypt(xml)
 std::string Without(std::string xml, const std::string& piece) {
   size_t at = xml.find(piece);
   // A piece that is not there would leave the save whole and the case proving nothing.
-  if (at == std::string::npos) ADD_FAILURE() << "the test save has no " << piece;
-  else xml.erase(at, piece.size());
+  if (at == std::string::npos)
+    ADD_FAILURE() << "the test save has no " << piece;
+  else
+    xml.erase(at, piece.size());
   return xml;
 }
 
@@ -332,7 +335,7 @@ TEST_F(ProgressLoss, ASecondGameOnTheSameFolderIsRefusedAndTouchesNothing) {
   ::waitpid(first, nullptr, 0);
   reap.pid = -1;
   // Free again, and within one process two platforms on the folder work side by side.
-  Engine e;
+  Engine e{std::make_shared<AssetDatabase>()};
   HeadlessOptions o;
   o.dataDir = dir;
   HeadlessPlatform hp(e, o);

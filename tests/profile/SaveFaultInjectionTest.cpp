@@ -12,6 +12,7 @@
 #include <random>
 
 #include "ProfileTestSupport.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/device/AtomicFile.h"
 #include "profile/ProfileDocuments.h"
 
@@ -108,7 +109,9 @@ struct Injector {
 std::vector<std::string> TempFiles(const std::string& dir) {
   std::vector<std::string> out;
   for (auto& e : fs::directory_iterator(dir))
-    if (e.path().filename().string().find(kTempMarker) != std::string::npos) out.push_back(e.path().string());
+    if (const std::string n = e.path().filename().string();
+        n.find(kTempMarker) != std::string::npos || n.find(kPreviousMarker) != std::string::npos)
+      out.push_back(e.path().string());
   return out;
 }
 
@@ -130,7 +133,7 @@ struct ProfileStart {
     UserProfile::ResetClassMembers();
     profile = e.CreateObject("UserProfile")->AddComponent<UserProfile>();
   }
-  Engine e;
+  Engine e{std::make_shared<AssetDatabase>()};
   HeadlessPlatform hp;
   UserProfile* profile = nullptr;
 };
@@ -270,7 +273,6 @@ TEST_F(SaveFaults, KilledWhileSavingTheNextStartLoadsOldOrNewAndCleansUp) {
 
     const int stored = CoinsOnDisk();
     EXPECT_GE(stored, start) << "a kill lost saved progress";
-    const int kept = CoinsIn("UserData.xml.bak");
     finishedSaves += stored > start;
     const bool tear = round % 3 == 2;
     if (tear) {  // half a file, as a failing disk or a writer without rename leaves it
@@ -284,8 +286,8 @@ TEST_F(SaveFaults, KilledWhileSavingTheNextStartLoadsOldOrNewAndCleansUp) {
     if (tear) {
       EXPECT_NE(next.notice.find("damaged"), std::string::npos) << next.notice;
       // The good copy is the save before the last one: at most that one change is lost.
-      EXPECT_EQ(next.coins, kept);
-      EXPECT_GE(kept, stored - 1) << "the good copy is older than the previous save";
+      EXPECT_LE(next.coins, stored);
+      EXPECT_GE(next.coins, stored - 1) << "the good copy is older than the previous save";
       EXPECT_TRUE(Files().Exists("UserData.xml.bad"));
     } else {
       EXPECT_EQ(next.notice, "");

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "ProfileTestSupport.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Random.h"
 
 namespace tp::test {
@@ -105,7 +106,7 @@ TEST_F(Levels, BeyondTheLastLevelDrawsNeverRepeatThePreviousAndAreStored) {
   for (const Case& c : std::vector<Case>{{10, 10, 10}, {15, 10, 4}, {30, 2, 1}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " of " + std::to_string(c.totalLevels));
     Random::Seed(7);
-    Engine e;
+    Engine e{std::make_shared<AssetDatabase>()};
     HeadlessPlatform hp(e);
     e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
     UserProfile::ResetClassMembers();

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "ProfileTestSupport.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Random.h"
 
 namespace tp::test {
@@ -104,7 +105,7 @@ TEST_F(Startup, LevelToLoadAtStartUp) {
   const std::vector<Case> cases = {{7, 5, 7}, {10, 5, 10}, {14, 3, 3}, {14, -1, 0}, {14, 0, 0}, {14, 11, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("UserLevel " + std::to_string(c.userLevel) + ", ActualLevel " + std::to_string(c.actualLevelPref));
-    Engine e;
+    Engine e{std::make_shared<AssetDatabase>()};
     HeadlessPlatform hp(e);
     e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
     UserProfile::ResetClassMembers();
@@ -150,7 +151,7 @@ TEST_F(Startup, ADamagedFileIsMovedAsideAndTheLastGoodCopyOrTheTemplateTakesItsP
   for (bool withBackup : {true, false}) {
     for (const auto& [name, bytes] : damage) {
       SCOPED_TRACE(std::string(name) + (withBackup ? ", with a good copy" : ", without a good copy"));
-      Engine e;
+      Engine e{std::make_shared<AssetDatabase>()};
       HeadlessPlatform hp(e);
       e.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
       UserProfile::ResetClassMembers();
@@ -189,10 +190,11 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
 
 TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
   const std::string items = ItemElements();
-  Store("UserData.xml", "<Profile><CoinValue value=\"1\" /><UserLevel value=\"2\" />" + items +
-                            "<Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" Size=\"2\" />"
-                            "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" Size=\"1.5\" /></Group></Shop>"
-                            "</Profile>");
+  Store("UserData.xml",
+        "<Profile><CoinValue value=\"1\" /><UserLevel value=\"2\" />" + items +
+            "<Power id=\"1\" value=\"3\" Desc=\"Top\" PowerValue=\"10\" Size=\"2\" />"
+            "<Shop><Group><Power id=\"2\" value=\"4\" Desc=\"Deep\" PowerValue=\"20\" Size=\"1.5\" /></Group></Shop>"
+            "</Profile>");
   Store("LevelData.xml",
         "<Levels><level LevelNo=\"1\" ObjectCount=\"3\" ObjectType=\"4,2,9\" />"
         "<World><level LevelNo=\"2\" ObjectCount=\"1\" ObjectType=\"7\" /></World></Levels>");

@@ -41,7 +41,7 @@ class BackendFramePolicy : public ::testing::Test {
 
   test::XvfbDisplay xvfb_;
   test::TempDir dir_;
-  Engine engine_;
+  Engine engine_{std::make_shared<AssetDatabase>()};
   std::unique_ptr<SdlBackend> backend_;
 };
 

@@ -10,7 +10,9 @@
 #include "app/Registration.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/device/ScreenCapture.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SeaBackdrop.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiEvents.h"
@@ -49,7 +51,7 @@ class RenderSceneSmoke : public ::testing::TestWithParam<bool> {
 
   test::XvfbDisplay xvfb_;
   test::TempDir dir_;
-  Engine engine_;
+  Engine engine_{std::make_shared<AssetDatabase>()};
   std::unique_ptr<SdlBackend> backend_;
 };
 
@@ -98,6 +100,38 @@ TEST_P(RenderSceneSmoke, ScreenCaptureWritesTheDrawnFrameAndClipsReads) {
   EXPECT_EQ(part.height, 15);
   EXPECT_EQ(part.pixels.size(), 10u * 15u * 4u);
   EXPECT_EQ(capture->ReadScreenPixels(dw + 1, 0, 5, 5).width, 0);
+}
+
+// The sea behind the main camera is the scene's: drawn with its colours while it is there,
+// the camera's own background once it is gone.
+TEST_P(RenderSceneSmoke, TheSeaBackdropIsDrawnOnlyWhileTheSceneHasOne) {
+  SceneObject* cam = engine_.Root().FindDeep("Main Camera");
+  ASSERT_NE(cam, nullptr);
+  auto* sea = cam->GetComponent<SeaBackdrop>();
+  ASSERT_NE(sea, nullptr);
+  const Color bg = cam->GetComponent<Camera>()->backgroundColor;
+  IScreenCapture* capture = engine_.GetDevices().capture;
+  int dw = 0, dh = 0;
+  backend_->Window().DrawableSize(dw, dh);
+  auto topLeft = [&] {
+    RgbaImage px = capture->ReadScreenPixels(0, dh - 1, 1, 1);
+    return std::vector<int>{px.pixels[0], px.pixels[1], px.pixels[2]};
+  };
+  auto near = [](const std::vector<int>& got, Vec3 want) {
+    return std::abs(got[0] - want.x * 255) < 3 && std::abs(got[1] - want.y * 255) < 3 &&
+           std::abs(got[2] - want.z * 255) < 3;
+  };
+  // The sky at the top of the view, in one flat colour from the scene's component.
+  sea->skyTop = sea->skyHorizon = {0.9f, 0.2f, 0.6f};
+  backend_->Run(2);
+  EXPECT_EQ(backend_->Renderer().LastStats().backdrops, 1);
+  EXPECT_TRUE(near(topLeft(), sea->skyTop)) << topLeft()[0] << " " << topLeft()[1] << " " << topLeft()[2];
+
+  sea->SetEnabled(false);
+  backend_->Run(2);
+  EXPECT_EQ(backend_->Renderer().LastStats().backdrops, 0);
+  EXPECT_TRUE(near(topLeft(), {bg.r, bg.g, bg.b})) << topLeft()[0] << " " << topLeft()[1] << " " << topLeft()[2];
+  EXPECT_EQ(backend_->Renderer().GlErrorCount(), 0) << backend_->Renderer().FirstGlError();
 }
 
 TEST_P(RenderSceneSmoke, BackgroundAndForegroundPauseAndResumeTheGame) {

@@ -114,8 +114,9 @@ double ShareNear(const Image& img, float y0, float y1, int r, int g, int b, int 
 }
 
 TEST_F(RenderSmoke, ResultScreensStandTheCharacterInTheSeaAtBothSizes) {
-  for (const char* size : {"--open-screen level-complete", "--open-screen level-failed",
-                           "--open-screen level-complete --size 1280x720", "--open-screen level-failed --size 1280x720"}) {
+  for (const char* size :
+       {"--open-screen level-complete", "--open-screen level-failed", "--open-screen level-complete --size 1280x720",
+        "--open-screen level-failed --size 1280x720"}) {
     SCOPED_TRACE(size);
     const std::string out = dir_.Path() + "/result.png";
     std::remove(out.c_str());

@@ -172,9 +172,9 @@ TEST(SdlInput, KeyEventsSteerUntilReleasedOrFocusIsLost) {
 
 TEST(SdlInput, OnScreenStickSteersFromWhereTheTouchBegan) {
   Frames f;
-  f.input.SetStickEnabled(true);
+  f.input.Stick().SetEnabled(true);
   f.Next({Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)});
-  float r = f.input.StickState().radius;  // 0.12 of the short side: 24 px
+  float r = f.input.Stick().State().radius;  // 0.12 of the short side: 24 px
   ASSERT_GT(r, 0);
   // Half a radius right, two radii up (clamped to the rim).
   InputState s = f.Next({Finger(SDL_FINGERMOTION, 1, 0.5f + 0.5f * r / 200.0f, 0.5f)});
@@ -186,11 +186,11 @@ TEST(SdlInput, OnScreenStickSteersFromWhereTheTouchBegan) {
   EXPECT_FLOAT_EQ(s.vertical, 0.0f);
 
   // A touch that starts on a button presses the button, it does not steer.
-  f.input.stickBlockedAt = [](Vec2 p) { return p.x < 100; };
+  f.input.Stick().blockedAt = [](Vec2 p) { return p.x < 100; };
   f.Next({Finger(SDL_FINGERDOWN, 2, 0.25f, 0.5f)});
   s = f.Next({Finger(SDL_FINGERMOTION, 2, 0.9f, 0.5f)});
   EXPECT_FLOAT_EQ(s.horizontal, 0.0f);
-  EXPECT_FALSE(f.input.StickState().held);
+  EXPECT_FALSE(f.input.Stick().State().held);
 }
 
 TEST(SdlInput, TextBackAndSubmit) {

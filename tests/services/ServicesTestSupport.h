@@ -61,7 +61,7 @@ struct ServicesWorld {
 
   CallLog& Calls() { return platform.Calls(); }
 
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform;
 };
 

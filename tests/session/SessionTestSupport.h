@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "GamePlayTestAccess.h"
 #include "app/Registration.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -26,18 +28,6 @@
 
 namespace tp {
 
-// Reaches the session's internals that no other component may touch.
-struct GamePlayTestAccess {
-  static WayPointManager* Follower(GamePlay& g) { return g.script_Ref.Get(); }
-  static void Spawn(GamePlay& g) { g.SpawnLevel(); }
-  static void LevelComplete(GamePlay& g) { g.LevelComplete(); }
-  static void StartLevelAfterReload(GamePlay& g) { g.StartLevelAfterReload(); }
-  static void CameraBand(CameraMovement& c, Vec3 start, Vec3 end) {
-    c.CameraStartPos = start;
-    c.CameraEndPos = end;
-  }
-};
-
 // A profile that only registers itself: the session needs its level number and play flag,
 // not its data files.
 class TestProfile : public UserProfile {
@@ -56,7 +46,7 @@ class EnableProbe : public Component {
 
 class SessionTest : public ::testing::Test {
  protected:
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform{engine};
   UserProfile* profile = nullptr;
   GamePlay* game = nullptr;

@@ -53,7 +53,8 @@ TEST_F(ShippedLevelPlay, ResetPathTapWhileSwimmingLeavesTheSwimGoingOn) {
   EXPECT_GT(glm::distance(Swimmer().Position(), at), 0.2f) << "the swimmer stopped";
 }
 
-class ShippedRestartButton : public ShippedLevelPlay, public ::testing::WithParamInterface<std::pair<PlayMode, bool>> {};
+class ShippedRestartButton : public ShippedLevelPlay,
+                             public ::testing::WithParamInterface<std::pair<PlayMode, bool>> {};
 
 TEST_P(ShippedRestartButton, ShowsOnlyWhereItActs) {
   Play(1, GetParam().first);
@@ -147,8 +148,9 @@ TEST_P(ShippedCaptures, ReleaseWaitsForTheCaptureAndGoesOnPastTheCreature) {
       ADD_FAILURE() << "the swimmer moved " << (recent.back().first - t) << " s before the capture ended";
       break;
     }
-  const int animation = SwimmerAnimation();
-  EXPECT_TRUE(animation == 10 || animation == 12) << animation;
+  const SwimmerAnimation animation = SwimmerState();
+  EXPECT_TRUE(animation == SwimmerAnimation::SwimOn || animation == SwimmerAnimation::SwimFree)
+      << static_cast<int>(animation);
   const Vec3 released = Swimmer().Position();
   platform.RunSeconds(0.5);
   if (c.waitsForANewPath) {
@@ -171,20 +173,19 @@ TEST_P(ShippedCaptures, ReleaseWaitsForTheCaptureAndGoesOnPastTheCreature) {
   EXPECT_EQ(captures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Creatures, ShippedCaptures,
-    ::testing::Values(
-        // A puffer fish sets the swimmer down on either side of its lane: the lane is all
-        // that is left.
-        CaptureCase{5, "Puffe_1", false, true},
-        // The kraken lifts the swimmer above its lane: the way to the chest crosses it.
-        CaptureCase{4, "Krake_1", true, true},
-        // The octopus lets go inside its lane: the way to the chest leaves it.
-        CaptureCase{6, "Octopus_1", true, false}),
-    [](const ::testing::TestParamInfo<CaptureCase>& param) {
-      const std::string n = param.param.creature;
-      return n.substr(0, n.find('_'));
-    });
+INSTANTIATE_TEST_SUITE_P(Creatures, ShippedCaptures,
+                         ::testing::Values(
+                             // A puffer fish sets the swimmer down on either side of its lane: the lane is all
+                             // that is left.
+                             CaptureCase{5, "Puffe_1", false, true},
+                             // The kraken lifts the swimmer above its lane: the way to the chest crosses it.
+                             CaptureCase{4, "Krake_1", true, true},
+                             // The octopus lets go inside its lane: the way to the chest leaves it.
+                             CaptureCase{6, "Octopus_1", true, false}),
+                         [](const ::testing::TestParamInfo<CaptureCase>& param) {
+                           const std::string n = param.param.creature;
+                           return n.substr(0, n.find('_'));
+                         });
 
 }  // namespace
 }  // namespace tp

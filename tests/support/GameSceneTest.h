@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -41,7 +42,7 @@ class GameSceneTest : public ::testing::Test {
     return RunUntil(done, runLimit_);
   }
 
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   mutable HeadlessPlatform platform;
   std::vector<std::string> errors;
 

@@ -1,6 +1,7 @@
 // The text and image flyers: hold, rise, fade, switch off; restarts and the outline.
 #include "MainSceneFixture.h"
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/ImageFlyerEffect.h"
@@ -42,7 +43,7 @@ class Flyers : public ::testing::Test {
     return engine.GameTime() - t0;
   }
 
-  Engine engine;
+  Engine engine{std::make_shared<AssetDatabase>()};
   HeadlessPlatform platform;
   SceneObject* parent = nullptr;
   Text* text = nullptr;

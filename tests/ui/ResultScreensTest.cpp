@@ -4,6 +4,7 @@
 #include "MainSceneFixture.h"
 
 #include "platform/render/Animator.h"
+#include "support/AnimationStatePrint.h"
 #include "ui/CoinCollectAnimation.h"
 #include "ui/LevelCompleteScreen.h"
 
@@ -145,19 +146,21 @@ TEST_F(ResultScreens, ButtonsAppearAfterTheirPauses) {
 TEST_F(ResultScreens, AnimatorIndexStaysInEachScreensRange) {
   struct Case {
     bool complete;
-    int lo, hi;
+    ResultAnimation lo, hi;
   };
-  for (Case c : {Case{true, 1, 4}, Case{false, 5, 7}}) {
-    Animator& character = Get<Animator>(c.complete ? "CompleteStage/Characters/Character_1" : "FailedStage/Characters/Character_1");
-    std::set<int> seen;
+  for (Case c : {Case{true, ResultAnimation::Victory_1, ResultAnimation::Victory_4},
+                 Case{false, ResultAnimation::Defeat_1, ResultAnimation::Defeat_3}}) {
+    Animator& character =
+        Get<Animator>(c.complete ? "CompleteStage/Characters/Character_1" : "FailedStage/Characters/Character_1");
+    std::set<ResultAnimation> seen;
     for (int i = 0; i < 24; ++i) {
       c.complete ? Complete() : Fail();
-      seen.insert(character.GetInteger("AnimatorIndex"));
+      seen.insert(static_cast<ResultAnimation>(character.GetInteger("AnimatorIndex")));
       (c.complete ? screens->LevelCompleteScreen : screens->LevelFailedScreen)->SetActive(false);
     }
     EXPECT_EQ(*seen.begin(), c.lo);
     EXPECT_EQ(*seen.rbegin(), c.hi);
-    EXPECT_EQ(static_cast<int>(seen.size()), c.hi - c.lo + 1);
+    EXPECT_EQ(static_cast<int>(seen.size()), static_cast<int>(c.hi) - static_cast<int>(c.lo) + 1);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "session/WayPointManager.h"
+#include "support/AnimationStatePrint.h"
 #include "support/CreatureLane.h"
 #include "ui/MainSceneFixture.h"
 
@@ -36,7 +37,9 @@ class ShippedPlay : public MainSceneFixture {
   }
   Transform& Swimmer() const { return *game->MyPlayer.Get(); }
   WayPointManager& Follower() const { return *Swimmer().GetSceneObject().GetComponent<WayPointManager>(); }
-  int SwimmerAnimation() const { return hazards_render::GetAnimationIndex(&Swimmer().GetSceneObject()); }
+  SwimmerAnimation SwimmerState() const {
+    return static_cast<SwimmerAnimation>(hazards_render::GetAnimationIndex(&Swimmer().GetSceneObject()));
+  }
 
   Vec2 PixelOf(const Vec3& world) const { return Vec2(game->MainCamera_GamePlay->WorldToScreenPoint(world)); }
   Vec2 ButtonPixel(const std::string& path) const {

@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A dive that stays down, far from the chest and any bubble.
         FailCase{"Breath", 1, {{-5, -1.0f, 3.4f}, {-5, -3.0f, 3.4f}}, 0, LevelFailedScreen::kOutOfBreathText},
         // Along the shark's lane.
-        FailCase{"Shark", 7, {{-5, -2.0f, 0.5f}, {-5, -4.0f, 0.5f}, {-5, -4.0f, -4.0f}}, 0, LevelFailedScreen::kSharkText},
+        FailCase{
+            "Shark", 7, {{-5, -2.0f, 0.5f}, {-5, -4.0f, 0.5f}, {-5, -4.0f, -4.0f}}, 0, LevelFailedScreen::kSharkText},
         // Into the octopus's lane with little breath left.
         FailCase{"Octopus", 6, {}, 1, LevelFailedScreen::kOctopusText, "Octopus_1"}),
     [](const ::testing::TestParamInfo<FailCase>& param) { return std::string(param.param.cause); });

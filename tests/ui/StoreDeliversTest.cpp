@@ -8,6 +8,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Slider.h"
+#include "support/AnimationStatePrint.h"
 #include "ui/GamePlayScreen.h"
 #include "ui/PowerCountUpdater.h"
 #include "ui/PowerUnlockRule.h"
@@ -95,10 +96,10 @@ TEST_F(StoreDelivers, BoughtLooksAreWornInTheLevelOnTheResultStageAndAfterARelau
   EXPECT_FALSE(Find("CompleteStage/Characters/Character_1")->ActiveSelf());
   EXPECT_EQ(DressOf(shown), "Textures/Character_2_Dress_3");
   Animator& dancer = *shown->GetComponent<Animator>();
-  const int cheer = dancer.GetInteger("AnimatorIndex");
-  EXPECT_TRUE(cheer >= 1 && cheer <= 4) << cheer;
+  const auto cheer = static_cast<ResultAnimation>(dancer.GetInteger("AnimatorIndex"));
+  EXPECT_TRUE(cheer >= ResultAnimation::Victory_1 && cheer <= ResultAnimation::Victory_4) << static_cast<int>(cheer);
   platform.RunSeconds(3.1);  // the buttons come, and the player's own dance with them
-  EXPECT_EQ(dancer.GetInteger("AnimatorIndex"), 104);
+  EXPECT_EQ(static_cast<ResultAnimation>(dancer.GetInteger("AnimatorIndex")), ResultAnimation::EquippedDance_4);
   Click("Canvas/Screens/LevelCompleteScreen/Button_Next");
   platform.RunSeconds(0.2);
   // Every spawn wears it from its first frame: the next level's swimmer too.

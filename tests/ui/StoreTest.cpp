@@ -5,6 +5,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "support/AnimationStatePrint.h"
 #include "ui/PowerUnlockRule.h"
 #include "ui/StoreScreen.h"
 
@@ -43,7 +44,9 @@ class Store : public MainSceneFixture {
     return s ? s->path : "";
   }
   SceneObject* Model(int k) const { return Find("StorePreviewStage/CharacterParent/Character_" + std::to_string(k)); }
-  int Dance(int k) const { return Model(k)->GetComponent<Animator>()->GetInteger("AnimatorIndex"); }
+  StoreAnimation Dance(int k) const {
+    return static_cast<StoreAnimation>(Model(k)->GetComponent<Animator>()->GetInteger("AnimatorIndex"));
+  }
   std::string DressTexture(int k) const {
     auto t = Model(k)->Find("Stick_Man")->GetComponent<SkinnedMeshRenderer>()->GetMainTexture();
     return t ? t->path : "";
@@ -74,7 +77,7 @@ TEST_F(Store, OpensOnTheDressTabWithTheEquippedItemInUse) {
   EXPECT_TRUE(Model(1)->ActiveSelf());
   for (int k = 2; k <= 4; ++k) EXPECT_FALSE(Model(k)->ActiveSelf());
   EXPECT_EQ(DressTexture(1), "Textures/Character_1_Dress_1");
-  EXPECT_EQ(Dance(1), 0);
+  EXPECT_EQ(Dance(1), StoreAnimation::Idle);
 }
 
 TEST_F(Store, TryingOnADressShowsItAndItsPriceWithoutEquipping) {
@@ -124,19 +127,19 @@ TEST_F(Store, PreviewDancesOnTheAnimationTabUntilAnotherItemIsChosen) {
   GiveCoins(1000);
   Open();
   Click(std::string(kStore) + "/Tabs/Button_AnimationTab");
-  EXPECT_EQ(Dance(1), 1);  // the equipped dance
+  EXPECT_EQ(Dance(1), StoreAnimation::Dance_1);  // the equipped dance
   Click(RowPath("Animation", 5));
-  EXPECT_EQ(Dance(1), 5);  // tried on
+  EXPECT_EQ(Dance(1), StoreAnimation::Dance_5);  // tried on
   EXPECT_EQ(BuyPrice(), "250");
   Buy();
   EXPECT_EQ(profile->AnimationID, 5);
-  EXPECT_EQ(Dance(1), 5);
+  EXPECT_EQ(Dance(1), StoreAnimation::Dance_5);
   Click(std::string(kStore) + "/Tabs/Button_DressTab");
-  EXPECT_EQ(Dance(1), 5);  // switching tabs alone does not stop the dance
+  EXPECT_EQ(Dance(1), StoreAnimation::Dance_5);  // switching tabs alone does not stop the dance
   Click(RowPath("Dress", 2));
-  EXPECT_EQ(Dance(1), 0);
+  EXPECT_EQ(Dance(1), StoreAnimation::Idle);
   Buy();  // a bought dress returns the preview to no dance as well
-  EXPECT_EQ(Dance(1), 0);
+  EXPECT_EQ(Dance(1), StoreAnimation::Idle);
   Click(std::string(kStore) + "/Tabs/Button_CharacterTab");
   Click(RowPath("Character", 2));
   EXPECT_TRUE(Model(2)->ActiveSelf());

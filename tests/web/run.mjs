@@ -304,3 +304,120 @@ test('at phone size every screen is laid out readably at the device pixel ratio 
   assert.deepEqual(page.problems, []);
   await context.close();
 });
+
+// The mean difference of two page regions' pixels (0..255), by the browser's own decoder.
+async function regionDiff(page, a, b) {
+  return (await compareImages(page, a, b)).blockDiff;
+}
+
+test('in joystick mode a held, dragged thumb steers the swimmer and the stick is drawn under it', async () => {
+  const {page, context} = await openPage(phone);
+  await start(page, origin + '?mode=joystick');
+  let p = await probe(page);
+  assert.ok(p.stick && !p.stick.held, `no stick at rest: ${JSON.stringify(p.stick)}`);
+  await tapButton(page, 'Button_Start');
+  await waitFor(page, () => tidepath.probe().playing && tidepath.probe().jumpTap, 30000);
+  await tap(page, (await probe(page)).jumpTap);
+  await waitFor(page, () => tidepath.probe().jumped, 30000);
+  // Frames are slow in a software renderer: wait by the game's clock, not by frames.
+  const waitGame = async seconds => {
+    const until = (await probe(page)).gameTime + seconds;
+    await waitFor(page, t => tidepath.probe().gameTime >= t, 30000, until);
+  };
+  await waitGame(2);  // the jump-in
+
+  // A thumb in the open water, away from the buttons; the stick's rim is 0.12 of the short side.
+  const thumb = [phone.width * 0.5, phone.height * 0.62];
+  const radius = phone.width * 0.12;
+  // Where the knob will be: on the rim, down and to the right.
+  const knob = [thumb[0] + radius / Math.SQRT2, thumb[1] + radius / Math.SQRT2];
+  const clip = {x: knob[0] - 0.25 * radius, y: knob[1] - 0.25 * radius, width: 0.5 * radius, height: 0.5 * radius};
+  // Not beyond the viewport: that would resize the page for the shot.
+  const restShot = await page.screenshot({clip, captureBeyondViewport: false});
+  // Left alone, the swimmer stays put.
+  const still = (await probe(page)).swimmer.at;
+  await waitGame(0.3);
+  const drift = (await probe(page)).swimmer.at.map((v, i) => v - still[i]);
+  // Then held down and to the right (the way the level's designer swims it): right on the
+  // screen is the world's -z, up its +y.
+  const from = (await probe(page)).swimmer.at;
+  await touch(page, 'touchStart', [thumb]);
+  await nextFrame(page);
+  for (let i = 1; i <= 4; i++) {
+    await touch(page, 'touchMove', [[thumb[0] + radius * i / 4, thumb[1] + radius * i / 4]]);
+    await nextFrame(page);
+  }
+  await waitGame(0.3);
+  const held = await probe(page);
+  const heldShot = await page.screenshot({clip, captureBeyondViewport: false});
+  writeFileSync(join(out, 'joystick-held-390x844@3.png'), await page.screenshot());
+  await touch(page, 'touchEnd', []);
+  await nextFrame(page);
+  await nextFrame(page);
+  const moved = held.swimmer.at.map((v, i) => v - from[i]);
+  assert.ok(moved[2] < drift[2] - 0.3 && moved[1] < drift[1] - 0.3,
+    `held down-right the swimmer moved ${moved.slice(1)}, left alone ${drift.slice(1)} (y, z)`);
+  const st = held.stick;
+  assert.ok(st.held, 'the stick is not held under the thumb');
+  assert.ok(Math.hypot(st.center[0] - thumb[0], st.center[1] - thumb[1]) < 2, `stick centre ${st.center}`);
+  const rim = st.radius / Math.SQRT2;
+  assert.ok(Math.abs(st.knob[0] - (thumb[0] + rim)) < 2 && Math.abs(st.knob[1] - (thumb[1] + rim)) < 2,
+    `the knob is not on the rim under the thumb: ${JSON.stringify(st)}`);
+  const after = await probe(page);
+  assert.equal(after.stick.held, false, 'the stick is still held after the finger is gone');
+  assert.ok(!after.screens.failed, 'the level failed while steering');
+  // Drawn: the knob shows where the stick says it is.
+  const drawn = await regionDiff(page, heldShot, restShot);
+  assert.ok(drawn > 40, `no knob under the thumb (difference ${drawn})`);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the name field focuses the page text box, so a phone shows its keyboard, and takes the text once', async () => {
+  const {page, context} = await openPage(phone);
+  // An odd mode in the address is named in a warning; the levels play as they are set up.
+  const warnings = [];
+  page.on('console', m => { if (m.type() === 'warn') warnings.push(m.text()); });
+  await start(page, origin + '?mode=sideways');
+  assert.ok(warnings.some(w => w.includes('unknown mode "sideways"')), `warnings: ${warnings}`);
+  assert.equal((await probe(page)).stick, undefined, 'a stick without a joystick mode');
+  const field = (await probe(page)).texts.find(t => t.text === 'Player');
+  assert.ok(field, 'no name field showing "Player"');
+  const [l, t, r, b] = field.rect;
+  const middle = [(l + r) / 2, (t + b) / 2];
+  await tap(page, middle);
+  const box = await page.evaluate(() => {
+    const e = document.activeElement, rect = e.getBoundingClientRect();
+    return {id: e.id, tag: e.tagName, value: e.value, rect: [rect.left, rect.top, rect.right, rect.bottom]};
+  });
+  assert.equal(box.tag, 'INPUT', `the focused element is ${box.tag}#${box.id}`);
+  assert.equal(box.value, 'Player', 'the box does not hold the field\'s text');
+  assert.ok(box.rect[0] <= middle[0] && middle[0] <= box.rect[2] && box.rect[1] <= middle[1] && middle[1] <= box.rect[3],
+    `the box ${box.rect} is not over the field ${field.rect}`);
+  for (let i = 0; i < 8; i++) await page.keyboard.press('Backspace');
+  // Keys on the layout, characters beyond it, then an input method's composition.
+  await page.keyboard.type('Zoë', {delay: 30});
+  await page.keyboard.sendCharacter('海');
+  await page.cdp.send('Input.imeSetComposition', {text: 'an', selectionStart: 2, selectionEnd: 2});
+  for (let i = 0; i < 3; i++) await nextFrame(page);
+  const label = async () => (await probe(page)).texts.map(x => x.text);
+  assert.ok((await label()).includes('Zoë海'), `while composing the field shows ${JSON.stringify(await label())}`);
+  await page.cdp.send('Input.insertText', {text: '岸'});
+  for (let i = 0; i < 3; i++) await nextFrame(page);
+  assert.ok((await label()).includes('Zoë海岸'), `the field shows ${JSON.stringify(await label())}`);
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => tidepath.probe().name !== 'Player', 10000);
+  assert.equal((await probe(page)).name, 'Zoë海岸');
+  for (let i = 0; i < 3; i++) await nextFrame(page);
+  assert.notEqual(await page.evaluate(() => document.activeElement.tagName), 'INPUT', 'the box keeps the focus');
+  // A tap on the field and another on the open water: editing ends and the box lets go.
+  await tap(page, middle);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
+  assert.equal((await probe(page)).editing, true);
+  await tap(page, [phone.width / 2, phone.height * 0.6]);
+  assert.equal((await probe(page)).editing, false, 'a tap elsewhere does not end the editing');
+  assert.notEqual(await page.evaluate(() => document.activeElement.tagName), 'INPUT', 'a tap elsewhere keeps the box');
+  assert.equal((await probe(page)).name, 'Zoë海岸');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});

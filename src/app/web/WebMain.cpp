@@ -1,25 +1,29 @@
 // The browser program: the game's main scene on the web backend, one engine step per
 // animation frame. The page reads the game's state through tp_probe (tests, budgets).
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdio>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/web/WebBackend.h"
+#include "profile/DataEncryptor.h"
 #include "profile/UserProfile.h"
 #include "session/GamePlay.h"
 #include "session/WayPointManager.h"
@@ -46,7 +50,8 @@ bool Shown(tp::Handle<tp::SceneObject> tp::ScreenContainer::*screen) {
 }  // namespace
 
 // The game's state as JSON: profile, which screens show, where the PLAY button and the level's
-// designer stroke are on the page (CSS pixels from the top-left), frame times.
+// designer stroke are on the page (CSS pixels from the top-left), in joystick mode the
+// jump-in tap and the on-screen stick, frame times.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
   using namespace tp;
   static std::string out;
@@ -64,6 +69,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
   UserProfile* p = UserProfile::Instance();
   j["name"] = p ? p->PlayerName : "";
   j["playing"] = p && p->IsGameStart;
+  j["editing"] = UiEvents::Focused() != nullptr;
   j["screens"] = {{"start", Shown(&ScreenContainer::StartScreen)},
                   {"store", Shown(&ScreenContainer::StoreScreen)},
                   {"complete", Shown(&ScreenContainer::LevelCompleteScreen)},
@@ -119,6 +125,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
     }
     j["stroke"] = stroke;
   }
+  if (cam && demo && g->IsUseJoyStick) {
+    Vec3 s = cam->WorldToScreenPoint(demo->TapPoint);
+    j["jumpTap"] = toCss(Vec2(s.x, s.y));
+  }
+  if (g) j["jumped"] = g->isJumpCompleted;
+  if (gBackend && gBackend->Stick().Enabled()) {
+    const OnScreenStick st = gBackend->Stick().State();
+    j["stick"] = {
+        {"held", st.held}, {"center", toCss(st.center)}, {"knob", toCss(st.knob)}, {"radius", st.radius / ratio}};
+  }
   if (gBackend) {
     std::vector<double> t(gBackend->FrameTimesMs().end() - std::min<size_t>(gBackend->FrameTimesMs().size(), 600),
                           gBackend->FrameTimesMs().end());
@@ -143,22 +159,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_show() {
   if (gBackend) gBackend->SetPaused(false);
 }
 
-int main() {
+// "?mode=path|joystick|joystick-inwater" chooses how the swimmer is steered, like the
+// desktop's --mode; without it each level is played as it is set up.
+static std::string ModeFromPage() {
+  std::string mode = emscripten_run_script_string("new URLSearchParams(location.search).get('mode') || ''");
+  if (mode.empty()) return "";
+  if (mode == "path" || mode == "joystick" || mode == "joystick-inwater") return mode;
+  std::fprintf(stderr,
+               "warning: unknown mode \"%s\" in the page address (path, joystick or joystick-inwater); "
+               "playing each level as it is set up\n",
+               mode.c_str());
+  return "";
+}
+
+namespace {
+
+tp::SceneObject* gStartScene = nullptr;  // built, asleep until the saved data is there
+bool gBuilt = false;                     // main got as far as the start scene
+bool gStarted = false;
+
+// The saved data is loaded: the devices open on it, the start scene wakes (reading the
+// player's profile) and the frames begin.
+void StartGame() {
   using namespace tp;
-  gEngine = new Engine();
+  if (gStarted) return;
+  gStarted = true;
   Engine& engine = *gEngine;
-  engine.Assets().SetRoot("/assets");
-  gBackend = new WebBackend(engine, "/data");
-  if (Status s = gBackend->Open(); !s) {
+  gBackend->OpenDevices();
+  if (gStartScene) {
+    gStartScene->SetParent(&engine.Root(), false);
+  } else if (Status s = App::LoadStartScene(engine); !s) {
     std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());
-    return 1;
+    return;
   }
-  RegisterAllTypes();
-  if (Status s = App::LoadStartScene(engine); !s) {
-    std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());
-    return 1;
-  }
-  gBackend->Renderer().Sea().surfaceObject = "SurfaceCollider";
   gBackend->onBack = [] {
     UiEvents::Back();
     return true;
@@ -170,5 +203,70 @@ int main() {
   });
   // clang-format on
   emscripten_request_animation_frame_loop(&Tick, nullptr);
+}
+
+// A new browser profile takes a while to make the saved data's database: until it is there,
+// the page's thread does, one small piece per task (so IndexedDB's steps still get their
+// turns), what the first frame would otherwise: the cipher's first setup (waking writes the
+// profile) and the pictures' decoding.
+void WhileStorageLoads(void*) {
+  static bool cipherReady = false;
+  if (gStarted) return;
+  if (!cipherReady) {
+    cipherReady = true;
+    (void)tp::DataEncryptor::Encrypt("warm");
+  } else if (!tp::Texture::DecodeOneWaiting()) {
+    return;
+  }
+  emscripten_set_timeout(&WhileStorageLoads, 0, nullptr);
+}
+
+}  // namespace
+
+// The page calls this once IndexedDB has filled the data folder, if that was after main.
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_storage_loaded() {
+  if (gBuilt) StartGame();
+}
+
+// The program starts while the page still loads the saved data from IndexedDB: the window's
+// WebGL and the start scene (reading its files, making its objects) are made meanwhile, and
+// the scene wakes once the data is there.
+int main() {
+  using namespace tp;
+  const std::string mode = ModeFromPage();
+  if (mode == "path") GamePlay::ModeOverride = PlayMode::Path;
+  if (mode == "joystick") GamePlay::ModeOverride = PlayMode::JoyStick;
+  if (mode == "joystick-inwater") GamePlay::ModeOverride = PlayMode::JoyStickInWater;
+  Texture::decodeWhenUsed = true;  // the start scene loads every screen's pictures; one shows first
+  gEngine = new Engine(std::make_shared<AssetDatabase>());
+  Engine& engine = *gEngine;
+  engine.Assets().SetRoot("/assets");
+  engine.Assets().ListUnchangingRoot();  // the packed assets never change
+  gBackend = new WebBackend(engine, "/data");
+  if (Status s = gBackend->Open(); !s) {
+    std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());
+    return 1;
+  }
+  // As on the desktop: the stick shows in a joystick mode chosen for the whole run, and a
+  // touch that begins over the interface is the interface's.
+  gBackend->Stick().SetEnabled(mode == "joystick" || mode == "joystick-inwater");
+  gBackend->Stick().blockedAt = [](Vec2 p) { return UiEvents::Raycast(p) != nullptr; };
+  RegisterAllTypes();
+  if (engine.Assets().Resolve("Scenes/Main", {".json"})) {
+    auto built = Prefabs::BuildAsleep("Scenes/Main");
+    if (!built) {
+      std::fprintf(stderr, "tidepath: %s\n", built.ErrorMessage().c_str());
+      return 1;
+    }
+    gStartScene = built.Value();
+  }
+  gBuilt = true;
+  // clang-format off
+  const bool loaded = EM_ASM_INT({ return Module.tidepathStorageLoaded ? 1 : 0; });
+  // clang-format on
+  if (loaded)
+    StartGame();
+  else
+    emscripten_set_timeout(&WhileStorageLoads, 0, nullptr);
   return 0;
 }

@@ -1,27 +1,76 @@
 #include "platform/assets/AssetDatabase.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace tp {
 
 namespace {
+bool WordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+';
+}
+
+// The text without the spaces, line breaks and comments between tokens, in place. Most of a
+// scene file is indentation, and the parser's lexer spends far more on each character of it
+// than this loop does. Two tokens that only a gap kept apart ("1 2", "true false") keep
+// one space, so a broken file stays broken; strings and whatever this does not understand
+// (a lone "/", an unclosed comment or string) are kept for the parser to judge.
+void CompactJson(std::string& text) {
+  const size_t n = text.size();
+  size_t out = 0;
+  bool gap = false;
+  auto emit = [&](char c) {
+    if (gap && out > 0 && WordChar(text[out - 1]) && WordChar(c)) text[out++] = ' ';
+    gap = false;
+    text[out++] = c;
+  };
+  for (size_t i = 0; i < n;) {
+    const char c = text[i];
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      gap = true;
+      ++i;
+    } else if (c == '"') {
+      size_t end = i + 1;
+      while (end < n && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      if (end >= n) end = n - 1;  // unclosed: copied to the end, the parser reports it
+      emit('"');
+      for (size_t k = i + 1; k <= end; ++k) text[out++] = text[k];
+      i = end + 1;
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+      size_t end = text.find('\n', i);
+      i = end == std::string::npos ? n : end;
+      gap = true;
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      if (end == std::string::npos) {  // unclosed: left as it is
+        emit(c);
+        ++i;
+        continue;
+      }
+      i = end + 2;
+      gap = true;
+    } else {
+      emit(c);
+      ++i;
+    }
+  }
+  text.resize(out);
+}
+
 // Reads and parses one prefab file; the message names the file and what is wrong.
 Result<nlohmann::json> ReadPrefabFile(const std::string& file) {
   // Read whole, then parse: the parser reads a stream one character at a time.
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) return Error{file + ": cannot be read; check its permissions"};
-#ifdef __EMSCRIPTEN__
-  const std::string whole = text.str();  // libc++ 14 has no view() yet
-#else
-  const std::string_view whole = text.view();
-#endif
-  auto doc = nlohmann::json::parse(whole, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  std::optional<std::string> whole = AssetDatabase::ReadFileBytes(file);
+  if (!whole) return Error{file + ": cannot be read; check its permissions"};
+  auto doc = AssetDatabase::ParseJsonText(std::move(*whole));
   if (doc.is_discarded() || !doc.is_object())
     return Error{file + ": not a valid JSON object; fix the syntax (a prefab is one object)"};
   return doc;
@@ -29,6 +78,34 @@ Result<nlohmann::json> ReadPrefabFile(const std::string& file) {
 }  // namespace
 
 AssetDatabase::AssetDatabase() = default;
+
+nlohmann::json AssetDatabase::ParseJsonText(std::string text) {
+  CompactJson(text);
+  return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+}
+
+std::optional<std::string> AssetDatabase::ReadFileBytes(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  // The size is a hint: the file is read to its end whatever it says.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  bool failed = false;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(got + 65536);
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (failed) return std::nullopt;
+  bytes.resize(got);
+  return bytes;
+}
 
 AssetDatabase::~AssetDatabase() {
   if (preloadWorker_.joinable()) preloadWorker_.join();
@@ -38,6 +115,38 @@ void AssetDatabase::SetRoot(std::string root) {
   if (root == root_) return;
   FinishPreload();
   root_ = std::move(root);
+  listed_ = false;
+  listing_.clear();
+}
+
+void AssetDatabase::ListUnchangingRoot() {
+  FinishPreload();
+  listing_.clear();
+  // Folder by folder; entries whose kind the listing does not say are asked about.
+  std::vector<std::string> folders{""};
+  while (!folders.empty()) {
+    const std::string rel = std::move(folders.back());
+    folders.pop_back();
+    const std::string dir = rel.empty() ? root_ : root_ + "/" + rel;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), &::closedir);
+    if (!d) continue;
+    while (const dirent* e = ::readdir(d.get())) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string child = rel.empty() ? name : rel + "/" + name;
+      unsigned char type = e->d_type;
+      if (type == DT_UNKNOWN || type == DT_LNK) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(dir + "/" + name, ec);
+        type = std::filesystem::is_directory(status)      ? DT_DIR
+               : std::filesystem::is_regular_file(status) ? DT_REG
+                                                          : DT_UNKNOWN;
+      }
+      if (type == DT_DIR) folders.push_back(child);
+      if (type == DT_REG) listing_.insert(child);
+    }
+  }
+  listed_ = true;
 }
 
 void AssetDatabase::Preload(std::string path) {
@@ -110,10 +219,22 @@ std::string AssetDatabase::FileFor(std::string_view path, std::string_view exten
   return root_ + "/" + std::string(path) + std::string(extension);
 }
 
-std::optional<std::string> AssetDatabase::Resolve(std::string_view path, const std::vector<std::string>& exts) const {
+std::optional<std::string> AssetDatabase::Resolve(std::string_view path,
+                                                  const std::vector<std::string>& extensions) const {
   // Paths are plain relative names inside the asset folder.
   if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return std::nullopt;
-  for (auto& e : exts) {
+  // The list holds plain names; "a//b" and "./a" are asked about as before.
+  if (listed_ && path.find("//") == std::string_view::npos && path.find("./") == std::string_view::npos) {
+    std::string name(path);
+    const size_t stem = name.size();
+    for (auto& e : extensions) {
+      name.resize(stem);
+      name += e;
+      if (listing_.count(name)) return FileFor(path, e);
+    }
+    return std::nullopt;
+  }
+  for (auto& e : extensions) {
     std::string f = FileFor(path, e);
     std::error_code ec;
     if (std::filesystem::is_regular_file(f, ec)) return f;
@@ -124,11 +245,7 @@ std::optional<std::string> AssetDatabase::Resolve(std::string_view path, const s
 std::optional<std::string> AssetDatabase::LoadText(std::string_view path) const {
   auto file = Resolve(path, {".xml", ".json", ".txt"});
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (!in.good() && !in.eof()) return std::nullopt;
-  return ss.str();
+  return ReadFileBytes(*file);
 }
 
 Result<std::shared_ptr<const nlohmann::json>> AssetDatabase::LoadPrefabJson(std::string_view path) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,8 +33,19 @@ class AssetDatabase {
   void SetRoot(std::string root);
   const std::string& Root() const { return root_; }
 
+  // For an asset folder that stays as it is while the program runs (the browser's packed
+  // assets): lists its files once, and Resolve answers from that list instead of asking the
+  // file system every time (in the browser each question costs a trip through JavaScript).
+  // A new root goes back to asking.
+  void ListUnchangingRoot();
   // The file for `path` with one of `extensions` (".json", ".xml", ...), if present.
   std::optional<std::string> Resolve(std::string_view path, const std::vector<std::string>& extensions) const;
+  // A whole file's bytes in one read (a stream copies them a character at a time, which the
+  // browser build feels at start); nothing when it cannot be opened or read.
+  static std::optional<std::string> ReadFileBytes(const std::string& file);
+  // An asset's JSON text (comments allowed) parsed, without first feeding the parser its
+  // indentation; a discarded value when it is not valid JSON.
+  static nlohmann::json ParseJsonText(std::string text);
   // A text asset: ".xml", ".json", ".txt" in that order.
   std::optional<std::string> LoadText(std::string_view path) const;
   // A parsed prefab file; an error names the file and what is wrong with it.
@@ -91,6 +103,8 @@ class AssetDatabase {
   };
 
   std::string root_;
+  bool listed_ = false;
+  std::unordered_set<std::string> listing_;  // files below root_, as "Sprites/Coin.png"
   std::map<std::type_index, ErasedLoader> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> prefabs_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,18 @@ class LoadContext {
   void SetWhere(std::string objectPath, std::string key) {
     objectPath_ = std::move(objectPath);
     key_ = std::move(key);
+    pathAt_ = nullptr;
+    lazyKey_ = false;
+  }
+  // The same for object `at` below `root` and "Type.field" ("Type" when `field` is empty),
+  // put together only when a message needs them: a scene has thousands of fields and almost
+  // never an error. The objects and texts must outlive the next SetWhere.
+  void SetWhere(const SceneObject* root, const SceneObject* at, std::string_view type, std::string_view field) {
+    pathRoot_ = root;
+    pathAt_ = at;
+    keyType_ = type;
+    keyField_ = field;
+    lazyKey_ = true;
   }
   void PushKey(const std::string& k) { keyStack_.push_back(k); }
   void PopKey() { keyStack_.pop_back(); }
@@ -42,9 +55,16 @@ class LoadContext {
   SceneObject* refRoot_ = nullptr;
   std::string objectPath_;
   std::string key_;
+  const SceneObject* pathRoot_ = nullptr;
+  const SceneObject* pathAt_ = nullptr;
+  std::string_view keyType_, keyField_;
+  bool lazyKey_ = false;
   std::vector<std::string> keyStack_;
   std::vector<std::string> errors_;
 };
+
+// Path of `o` below `root`, for messages: "Level_3/SeaAnimals/Shark".
+std::string ObjectPathBelow(const SceneObject* root, const SceneObject* o);
 
 // Old object -> its copy, for cloning. References into the cloned subtree are remapped.
 class RemapTable {

@@ -25,19 +25,11 @@ struct FieldJob {
   const json* fields;
   SceneObject* refRoot;
   std::string file;
-  std::string objectPath;
+  const SceneObject* object;  // its path is made only for a message
   std::string typeName;
 };
 
-// Relative path of `o` below `root`, for messages: "Level_3/SeaAnimals/Shark".
-std::string PathBelow(const SceneObject* root, const SceneObject* o) {
-  std::string p;
-  for (const SceneObject* at = o; at; at = at->Parent()) {
-    p = p.empty() ? at->Name() : at->Name() + "/" + p;
-    if (at == root) break;
-  }
-  return p;
-}
+std::string PathBelow(const SceneObject* root, const SceneObject* o) { return ObjectPathBelow(root, o); }
 
 class Builder {
  public:
@@ -100,7 +92,7 @@ class Builder {
       return;
     }
     LoadContext ctx(db_, file);
-    ctx.SetWhere(PathBelow(root, o), "transform");
+    ctx.SetWhere(root, o, "transform", {});
     Transform& tr = o->GetTransform();
     for (auto it = t.begin(); it != t.end(); ++it) {
       ctx.PushKey("." + it.key());
@@ -189,8 +181,7 @@ class Builder {
         Fail(file, root, o, typeName + ": unknown key \"" + it.key() + "\"; fields go under \"fields\"");
     Component* c = o->AddComponent(*type);
     if (auto it = cj.find("enabled"); it != cj.end() && it->is_boolean()) c->SetEnabled(it->get<bool>());
-    if (auto it = cj.find("fields"); it != cj.end())
-      jobs.push_back({c, &*it, root, file, PathBelow(root, o), typeName});
+    if (auto it = cj.find("fields"); it != cj.end()) jobs.push_back({c, &*it, root, file, o, typeName});
   }
 
   SceneObject* BuildInstance(const json& node, SceneObject* parent, const std::string& file, SceneObject* fileRoot,
@@ -258,7 +249,7 @@ class Builder {
         Fail(file, root, target, "overrides: no component \"" + it.key() + "\" on this object");
         continue;
       }
-      jobs.push_back({c, &it.value(), root, file, PathBelow(root, target), it.key()});
+      jobs.push_back({c, &it.value(), root, file, target, it.key()});
     }
   }
 
@@ -269,14 +260,15 @@ class Builder {
 void RunFieldJobs(Builder& b, AssetDatabase& db) {
   for (const FieldJob& job : b.jobs) {
     if (!job.fields->is_object()) {
-      b.errors.push_back(job.file + ": " + job.objectPath + ": " + job.typeName + ": fields: expected an object");
+      b.errors.push_back(job.file + ": " + PathBelow(job.refRoot, job.object) + ": " + job.typeName +
+                         ": fields: expected an object");
       continue;
     }
     const TypeInfo* type = job.component->Type();
     LoadContext ctx(db, job.file);
     ctx.SetRefRoot(job.refRoot);
     for (auto it = job.fields->begin(); it != job.fields->end(); ++it) {
-      ctx.SetWhere(job.objectPath, job.typeName + "." + it.key());
+      ctx.SetWhere(job.refRoot, job.object, job.typeName, it.key());
       const FieldInfo* f = type ? type->FindField(it.key()) : nullptr;
       if (!f) {
         b.errors.push_back(ctx.Fail("unknown field; check the spelling against the component").message);
@@ -318,7 +310,7 @@ SceneObject* CloneNode(const SceneObject& src, SceneObject* parent, RemapTable& 
 
 }  // namespace
 
-Result<SceneObject*> Prefabs::Instantiate(std::string_view path, SceneObject* parent) {
+Result<SceneObject*> Prefabs::BuildAsleep(std::string_view path) {
   Engine& engine = Engine::Current();
   AssetDatabase& db = engine.Assets();
   Builder b(db);
@@ -330,8 +322,15 @@ Result<SceneObject*> Prefabs::Instantiate(std::string_view path, SceneObject* pa
     for (auto& e : b.errors) all += (all.empty() ? "" : "\n") + e;
     return Error{all};
   }
-  root->SetParent(parent ? parent : &engine.Root(), false);
   return root;
+}
+
+Result<SceneObject*> Prefabs::Instantiate(std::string_view path, SceneObject* parent) {
+  auto built = BuildAsleep(path);
+  if (!built) return built;
+  Engine& engine = Engine::Current();
+  built.Value()->SetParent(parent ? parent : &engine.Root(), false);
+  return built;
 }
 
 std::vector<std::string> Prefabs::Validate(std::string_view path) {

@@ -17,6 +17,10 @@ class Prefabs {
   // Builds the prefab under `parent` (the scene root when null). The whole tree, with
   // every field and reference set, exists before any Awake runs.
   static Result<SceneObject*> Instantiate(std::string_view path, SceneObject* parent = nullptr);
+  // Builds the prefab as Instantiate does but leaves it asleep under the engine's staging
+  // object; moving it out (SetParent) wakes it. For a caller with something to wait for
+  // between the two (the browser's saved data).
+  static Result<SceneObject*> BuildAsleep(std::string_view path);
   // Loads the prefab without waking it and returns every error found (none: valid).
   static std::vector<std::string> Validate(std::string_view path);
   // Copies a live object: components' field values, with references that point inside

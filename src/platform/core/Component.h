@@ -65,19 +65,8 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider&) { silentHooks_ |= kStayHook; }
   virtual void OnTriggerExit(Collider&) { silentHooks_ |= kExitHook; }
   virtual void OnApplicationPause(bool) {}
-  // Called a few components ahead of this one's Update, for a type that reads other
-  // objects through its fields: prefetch them (Handle::Prefetch) so Update does not wait
-  // on memory. Must not change anything.
-  virtual void PrefetchUpdate() { silentHooks_ |= kPrefetchHook; }
 
-  enum Hook : uint8_t {
-    kEnterHook = 1,
-    kStayHook = 2,
-    kExitHook = 4,
-    kUpdateHook = 8,
-    kLateUpdateHook = 16,
-    kPrefetchHook = 32
-  };
+  enum Hook : uint8_t { kEnterHook = 1, kStayHook = 2, kExitHook = 4, kUpdateHook = 8, kLateUpdateHook = 16 };
   // False once the default hook ran: the component has no handler for it.
   bool MayHandle(Hook hook) const { return (silentHooks_ & hook) == 0; }
 

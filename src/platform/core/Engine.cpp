@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
-#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 
@@ -11,6 +12,17 @@ namespace tp {
 
 namespace {
 Engine* g_current = nullptr;
+
+// Asks for the cache line holding `address`, without reading it (a prefetch never faults).
+// GCC drops __builtin_prefetch when it decides the prefetch is all a function does, so on
+// x86 the instruction is written out.
+inline void PrefetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+  __builtin_prefetch(address);
+#endif
+}
 // Game time is a sum of float steps; compare with a little slack so that a wait of
 // exactly N steps' worth of seconds ends on that step.
 constexpr double kTimeSlack = 1e-6;
@@ -51,8 +63,9 @@ Engine::Engine() : previous_(g_current) {
   staging_.reset(new SceneObject(*this, "<staging>"));
   staging_->activeSelf_ = false;
   g_current = this;
-  assets_ = std::make_shared<AssetDatabase>();
 }
+
+Engine::Engine(std::shared_ptr<AssetDatabase> assets) : Engine() { assets_ = std::move(assets); }
 
 Engine::~Engine() {
   DestroyAllImmediate();
@@ -71,7 +84,13 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-AssetDatabase& Engine::Assets() { return *assets_; }
+AssetDatabase& Engine::Assets() {
+  if (!assets_) {
+    std::fputs("no asset database: hand the engine one with Engine::SetAssets before loading\n", stderr);
+    std::abort();
+  }
+  return *assets_;
+}
 void Engine::SetAssets(std::shared_ptr<AssetDatabase> assets) { assets_ = std::move(assets); }
 
 SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
@@ -209,10 +228,9 @@ void Engine::RunUpdates(bool late) {
   const Component::Hook hook = late ? Component::kLateUpdateHook : Component::kUpdateHook;
   for (size_t i = 0; i < count; ++i) {
     // With thousands of components the loop waits on memory, not arithmetic. Each step asks
-    // for what a later one will read: the component twelve places ahead, the object of the
-    // one eight ahead (that component is in cache by then), and whatever the one four ahead
-    // reads through its fields (PrefetchUpdate). Kept to a few instructions: in a small
-    // scene everything is in cache already and this is pure overhead.
+    // for what a later one will read: the component twelve places ahead, and the object of
+    // the one eight ahead (that component is in cache by then). Kept to a few instructions:
+    // in a small scene everything is in cache already and this is pure overhead.
     if (i + 12 < count) {
       const UpdateEntry* list = updateList_.data();
       if (const Component* c = list[i + 12].component; c && !(list[i + 12].silent & hook)) {
@@ -220,14 +238,15 @@ void Engine::RunUpdates(bool late) {
         PrefetchLine(reinterpret_cast<const char*>(c) + 64);
       }
       if (const Component* c = list[i + 8].component; c && !(list[i + 8].silent & hook)) {
-        // Moving the object reads its parent and child pointers and its transform's pose,
-        // which follow each other from the parent pointer on.
-        const char* at = reinterpret_cast<const char*>(&c->owner_->parent_);
-        for (int line = 0; line < 4; ++line) PrefetchLine(at + 64 * line);
-      }
-      if (UpdateEntry& e = updateList_[i + 4]; e.component && !late && !(e.silent & Component::kPrefetchHook)) {
-        e.component->PrefetchUpdate();
-        if (!e.component->MayHandle(Component::kPrefetchHook)) e.silent |= Component::kPrefetchHook;
+        // Moving the object reads its parent, its child list (to mark the children) and its
+        // transform's world pose: the dirty flag and the matrix's last column.
+        const SceneObject& o = *c->owner_;
+        PrefetchLine(&o.parent_);
+        PrefetchLine(&o.children_);
+        const char* pose = reinterpret_cast<const char*>(&o.transform_.pose_);
+        PrefetchLine(pose + kPoseDirtyAt);
+        PrefetchLine(pose + kPosePositionAt);
+        PrefetchLine(pose + kPosePositionAt + sizeof(Vec3) - 1);  // the column may cross a line
       }
     }
     UpdateEntry& e = updateList_[i];

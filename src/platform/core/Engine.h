@@ -12,8 +12,8 @@
 #include "platform/core/MethodArg.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/device/Devices.h"
-#include "platform/input/InputState.h"
+#include "platform/core/Devices.h"
+#include "platform/core/InputState.h"
 
 namespace tp {
 
@@ -33,6 +33,7 @@ struct FrameSystems {
 class Engine {
  public:
   Engine();
+  explicit Engine(std::shared_ptr<AssetDatabase> assets);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -71,6 +72,8 @@ class Engine {
   FrameSystems& Systems() { return systems_; }
   Devices& GetDevices() { return devices_; }
   InputState& GetInput() { return input_; }
+  // The asset database is handed in by whoever builds the engine (the program, a test):
+  // asking for it before then is a programming error, reported and stopped.
   AssetDatabase& Assets();
   void SetAssets(std::shared_ptr<AssetDatabase> assets);
 

@@ -4,27 +4,40 @@
 
 namespace tp {
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 8> kLayers{{
-    {"Default", Layers::Default},
-    {"Ignore Raycast", Layers::IgnoreRaycast},
-    {"Water", Layers::Water},
-    {"UI", Layers::UI},
-    {"ColliderCube", Layers::ColliderCube},
-    {"Player", Layers::Player},
-    {"Animals", Layers::Animals},
-    {"Walls", Layers::Walls},
-}};
+// Names are read while scenes load; they are all registered before that.
+std::array<std::string, Layers::Count>& Names() {
+  static std::array<std::string, Layers::Count> names = [] {
+    std::array<std::string, Layers::Count> n;
+    n[Layers::Default] = "Default";
+    n[Layers::IgnoreRaycast] = "Ignore Raycast";
+    n[Layers::Water] = "Water";
+    n[Layers::UI] = "UI";
+    return n;
+  }();
+  return names;
+}
 }  // namespace
 
+bool Layers::Register(std::string_view name, int index) {
+  if (name.empty() || index < 0 || index >= Count) return false;
+  auto& names = Names();
+  if (names[static_cast<size_t>(index)] == name) return true;
+  if (!names[static_cast<size_t>(index)].empty() || NameToLayer(name)) return false;
+  names[static_cast<size_t>(index)] = std::string(name);
+  return true;
+}
+
 std::optional<int> Layers::NameToLayer(std::string_view name) {
-  for (auto& [n, i] : kLayers)
-    if (n == name) return i;
+  if (name.empty()) return std::nullopt;
+  const auto& names = Names();
+  for (int i = 0; i < Count; ++i)
+    if (names[static_cast<size_t>(i)] == name) return i;
   return std::nullopt;
 }
 
 std::string Layers::LayerToName(int layer) {
-  for (auto& [n, i] : kLayers)
-    if (i == layer) return std::string(n);
+  if (layer >= 0 && layer < Count && !Names()[static_cast<size_t>(layer)].empty())
+    return Names()[static_cast<size_t>(layer)];
   return "Layer " + std::to_string(layer);
 }
 

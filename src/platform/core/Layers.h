@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,16 +8,18 @@
 namespace tp {
 
 // Named layers, as the content refers to them. Up to 32; the index is the bit of a mask.
+// The engine names four of its own; the program names the rest before any scene loads.
 class Layers {
  public:
   static constexpr int Default = 0;
   static constexpr int IgnoreRaycast = 2;
   static constexpr int Water = 4;
   static constexpr int UI = 5;
-  static constexpr int ColliderCube = 8;
-  static constexpr int Player = 9;
-  static constexpr int Animals = 10;
-  static constexpr int Walls = 11;
+  static constexpr int Count = 32;
+
+  // Names layer `index`. Naming the same pair again is fine; false (and nothing changes)
+  // for an index outside 0..31, an empty name, or a name or index already paired otherwise.
+  static bool Register(std::string_view name, int index);
 
   static std::optional<int> NameToLayer(std::string_view name);
   static std::string LayerToName(int layer);

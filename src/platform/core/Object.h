@@ -7,17 +7,6 @@
 
 namespace tp {
 
-// Asks for the cache line holding `address`, without reading it (a prefetch never faults).
-// GCC drops __builtin_prefetch when it decides the prefetch is all a function does, so on
-// x86 the instruction is written out.
-inline void PrefetchLine(const void* address) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 (%0)" : : "r"(address));
-#else
-  __builtin_prefetch(address);
-#endif
-}
-
 // Base of everything a handle can point at: scene objects, transforms and components.
 // Each live object owns one slot of the registry; a slot's generation rises when the
 // object dies, so handles taken earlier read as empty instead of dangling.
@@ -62,10 +51,6 @@ class ObjectRegistry {
     return index != 0 && index < slots_.size() && slots_[index].generation == generation;
   }
   static size_t LiveCount() { return live_; }
-  // Asks for the slot's memory ahead of a read; never faults, whatever the index.
-  static void PrefetchSlot(uint32_t index) {
-    if (index < slots_.size()) PrefetchLine(&slots_[index]);
-  }
 
  private:
   friend class Object;
@@ -75,13 +60,6 @@ class ObjectRegistry {
   static inline std::vector<ObjectSlot> slots_ = std::vector<ObjectSlot>(1);
   static inline std::vector<uint32_t> free_;
   static inline size_t live_ = 0;
-};
-
-// The lines of a T that its hot reads touch, for Handle::Prefetch, from the object's
-// address: its first line unless a specialisation names better. Only forms addresses.
-template <class T>
-struct PrefetchLines {
-  static void At(const char* object) { PrefetchLine(object); }
 };
 
 // A generation-checked reference. Reads as empty once its object is destroyed. It keeps
@@ -107,14 +85,6 @@ class Handle {
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsSet() const { return index_ != 0; }
-  // Asks for the memory a later Get() and the object's hot reads will touch. Only
-  // addresses are formed from the kept pointer, never read through, so a handle to a
-  // dead object is harmless here.
-  void Prefetch() const {
-    if (!index_) return;
-    ObjectRegistry::PrefetchSlot(index_);
-    PrefetchLines<T>::At(reinterpret_cast<const char*>(object_));
-  }
   void Reset() {
     object_ = nullptr;
     index_ = generation_ = 0;

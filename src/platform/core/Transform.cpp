@@ -46,37 +46,37 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 void Transform::MarkDirty() {
-  if (dirty_) return;  // the subtree is dirty already
-  dirty_ = true;
+  if (pose_.dirty) return;  // the subtree is dirty already
+  pose_.dirty = true;
   for (auto& child : owner_->Children()) child->GetTransform().MarkDirty();
 }
 
 void Transform::RecomputeWorld() const {
   if (const Transform* p = Parent()) {
     p->UpdateWorld();
-    world_ = AffineProduct(p->world_, LocalMatrix());
+    pose_.matrix = AffineProduct(p->pose_.matrix, LocalMatrix());
     worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
     worldScale_ = p->worldScale_ * localScale_;
   } else {
-    world_ = LocalMatrix();
+    pose_.matrix = LocalMatrix();
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  inverseStale_ = true;
-  dirty_ = false;
-  worldVersion_ = nextWorldVersion_++;
+  pose_.inverseStale = true;
+  pose_.dirty = false;
+  pose_.version = nextWorldVersion_++;
 }
 
 Mat4 Transform::LocalToWorld() const {
   UpdateWorld();
-  return world_;
+  return pose_.matrix;
 }
 
 Mat4 Transform::WorldToLocal() const {
   UpdateWorld();
-  if (inverseStale_) {
-    worldInverse_ = glm::inverse(world_);
-    inverseStale_ = false;
+  if (pose_.inverseStale) {
+    worldInverse_ = glm::inverse(pose_.matrix);
+    pose_.inverseStale = false;
   }
   return worldInverse_;
 }
@@ -105,7 +105,7 @@ Vec3 Transform::LossyScale() const {
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   UpdateWorld();
-  return Vec3(world_[0] * local.x + world_[1] * local.y + world_[2] * local.z + world_[3]);
+  return Vec3(pose_.matrix[0] * local.x + pose_.matrix[1] * local.y + pose_.matrix[2] * local.z + pose_.matrix[3]);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }

@@ -1,8 +1,8 @@
 #pragma once
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
@@ -11,15 +11,26 @@ namespace tp {
 
 class SceneObject;
 
+// The cached world pose of a transform: what reading a world position touches (the flag
+// and the matrix's last column), kept together. Standard layout, so the offsets below are
+// the compiler's, and the engine's update loop can ask for these lines ahead of an Update.
+struct WorldPose {
+  bool dirty = true;         // when set, every descendant's is set too
+  bool inverseStale = true;  // the transform's inverse lags the matrix
+  uint64_t version = 0;
+  Mat4 matrix{1.0f};
+};
+static_assert(std::is_standard_layout_v<WorldPose>, "offsetof below needs a standard-layout WorldPose");
+static_assert(sizeof(Mat4) == 4 * sizeof(Vec4), "the matrix is four columns side by side");
+// Where reading the world position reads, from the pose's address.
+inline constexpr size_t kPoseDirtyAt = offsetof(WorldPose, dirty);
+inline constexpr size_t kPosePositionAt = offsetof(WorldPose, matrix) + 3 * sizeof(Vec4);
+
 // Local pose of a scene object; the world pose is derived through the parents.
 // Hierarchy calls are forwarded to the owning SceneObject.
 class Transform : public Object {
  public:
-  explicit Transform(SceneObject& owner) : owner_(&owner) {
-    assert(reinterpret_cast<const char*>(&dirty_) - reinterpret_cast<const char*>(this) == kDirtyOffset &&
-           reinterpret_cast<const char*>(&world_[3]) - reinterpret_cast<const char*>(this) == kPositionOffset &&
-           "the prefetch offsets no longer match the fields");
-  }
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
   SceneObject& GetSceneObject() const { return *owner_; }
 
@@ -43,7 +54,7 @@ class Transform : public Object {
 
   Vec3 Position() const {
     UpdateWorld();
-    return Vec3(world_[3]);
+    return Vec3(pose_.matrix[3]);
   }
   void SetPosition(const Vec3& world);
   Quat Rotation() const;
@@ -83,26 +94,20 @@ class Transform : public Object {
   // mean an unchanged world pose, so derived data (a collider's world shape) can be kept.
   uint64_t WorldVersion() const {
     UpdateWorld();
-    return worldVersion_;
+    return pose_.version;
   }
 
-  // Where reading the world position reads, from the object's address: the dirty flag and
-  // the matrix's last column. Handle<Transform>::Prefetch asks for those lines.
-  static constexpr size_t kDirtyOffset = 24, kPositionOffset = 88;
-
  private:
+  friend class Engine;  // its update loop asks for the pose's lines ahead of an Update
   void UpdateWorld() const {
-    if (dirty_) RecomputeWorld();
+    if (pose_.dirty) RecomputeWorld();
   }
   void RecomputeWorld() const;
 
   // Ordered by use: reading a world position touches the first cache line or two, and the
   // inverse, needed only to set a child's world pose, comes last.
   SceneObject* owner_;
-  mutable bool dirty_ = true;         // when set, every descendant's is set too
-  mutable bool inverseStale_ = true;  // worldInverse_ lags world_
-  mutable uint64_t worldVersion_ = 0;
-  mutable Mat4 world_{1.0f};
+  mutable WorldPose pose_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
@@ -110,15 +115,6 @@ class Transform : public Object {
   mutable Vec3 worldScale_{1, 1, 1};
   mutable Mat4 worldInverse_{1.0f};
   static inline uint64_t nextWorldVersion_ = 1;
-};
-
-template <>
-struct PrefetchLines<Transform> {
-  static void At(const char* t) {
-    PrefetchLine(t + Transform::kDirtyOffset);
-    PrefetchLine(t + Transform::kPositionOffset);
-    PrefetchLine(t + Transform::kPositionOffset + sizeof(Vec3) - 1);  // the column may cross a line
-  }
 };
 
 }  // namespace tp

@@ -1,5 +1,6 @@
 #include "platform/device/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -28,13 +30,13 @@ FileOps& CurrentFileOps() {
   return ops;
 }
 
-std::string TempNameFor(const std::string& path) {
+std::string TempNameFor(const std::string& path, std::string_view marker) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   unsigned char random[12] = {};
   // getentropy, not getrandom: the browser build's C library has only the former. A failure
   // leaves a predictable name, which the exclusive, link-refusing open still keeps safe.
   if (::getentropy(random, sizeof random) != 0) Log::Warning("no system randomness for a temporary file name");
-  std::string name = path + std::string(kTempMarker);
+  std::string name = path + std::string(marker);
   for (unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
   return name;
 }
@@ -75,14 +77,14 @@ Status WriteFileAtomic(const std::string& path, std::string_view bytes, const st
   if (ops.close(fd) != 0) return fail("close", errno);
 
   // With a copy to keep, the current file gets a second name first; once the new file is in
-  // place that name moves over the old copy. A crash in between leaves only a temporary
-  // name (cleaned at start-up), never the copy and the file sharing one inode. Only a
+  // place that name moves over the old copy. A crash in between leaves that second name
+  // (TidyAfterCrash settles it), never the copy and the file sharing one inode. Only a
   // regular file is kept, never what a planted link points at.
   std::string previous;
   if (!keepPreviousAs.empty()) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      previous = TempNameFor(keepPreviousAs);
+      previous = TempNameFor(keepPreviousAs, kPreviousMarker);
       if (ops.link(path.c_str(), previous.c_str()) != 0) {
         Log::Warning("could not keep the previous " + path + " as " + keepPreviousAs + ": " + std::strerror(errno));
         previous.clear();
@@ -113,6 +115,32 @@ Status WriteFileAtomic(const std::string& path, std::string_view bytes, const st
                  "); a power loss now may bring back the previous file");
   }
   return {};
+}
+
+void TidyAfterCrash(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
+  ::closedir(dir);
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (name.find(kTempMarker) != std::string::npos) {
+      ::unlink(path.c_str());
+      continue;
+    }
+    const size_t at = name.rfind(kPreviousMarker);
+    if (at == std::string::npos || at == 0) continue;
+    // One name left: the file it was kept from was replaced, so this is the newest copy.
+    // More: the save never finished, and the copy already in place is the right one.
+    if (st.st_nlink == 1 && ::rename(path.c_str(), (folder + "/" + name.substr(0, at)).c_str()) == 0) {
+      Log::Info("kept " + name.substr(0, at) + " from a save a crash cut short");
+      continue;
+    }
+    ::unlink(path.c_str());
+  }
 }
 
 }  // namespace tp

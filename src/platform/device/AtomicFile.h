@@ -30,8 +30,15 @@ Status WriteFileAtomic(const std::string& path, std::string_view bytes, const st
 
 // Temporary files left by a crash mid-write have this marker in their names.
 inline constexpr std::string_view kTempMarker = ".tmp-";
+// The second name a file to keep gets while its successor moves in. Left by a crash, it is
+// a whole earlier file: the newest previous one when nothing else names it any more.
+inline constexpr std::string_view kPreviousMarker = ".prev-";
 
 // A name for a new temporary file beside `path`: path + marker + random letters.
-std::string TempNameFor(const std::string& path);
+std::string TempNameFor(const std::string& path, std::string_view marker = kTempMarker);
+
+// Start-up tidying of a folder after a crash: partial files go; a kept previous file whose
+// successor moved in before the crash takes its place as the copy (else it goes too).
+void TidyAfterCrash(const std::string& folder);
 
 }  // namespace tp

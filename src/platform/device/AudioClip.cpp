@@ -69,11 +69,9 @@ void RegisterAudioClipLoader(AssetDatabase& db) {
       [](AssetDatabase& assets, const std::string& path) -> Result<std::shared_ptr<AudioClip>> {
         auto file = assets.Resolve(path, {".wav"});
         if (!file) return Error{assets.FileFor(path, ".wav") + ": no such sound; check the path (it has no extension)"};
-        std::ifstream in(*file, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        if (!in.good() && !in.eof()) return Error{*file + ": cannot be read"};
-        return ParseWav(ss.str(), *file);
+        auto bytes = AssetDatabase::ReadFileBytes(*file);
+        if (!bytes) return Error{*file + ": cannot be read"};
+        return ParseWav(*bytes, *file);
       });
 }
 

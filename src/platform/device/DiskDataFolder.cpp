@@ -37,10 +37,7 @@ DiskDataFolder::DiskDataFolder(std::string folder) : folder_(std::move(folder)) 
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) Log::Error("cannot create the data folder " + folder_ + ": " + ec.message());
-  for (auto& entry : fs::directory_iterator(folder_, ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.find(kTempMarker) != std::string::npos && entry.is_regular_file()) fs::remove(entry.path(), ec);
-  }
+  if (!ec) TidyAfterCrash(folder_);
 }
 
 std::string DiskDataFolder::PathOf(std::string_view name) const { return folder_ + "/" + std::string(name); }

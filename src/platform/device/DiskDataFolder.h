@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/device/Devices.h"
+#include "platform/core/Devices.h"
 
 namespace tp {
 

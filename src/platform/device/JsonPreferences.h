@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/device/Devices.h"
+#include "platform/core/Devices.h"
 
 namespace tp {
 
@@ -22,7 +22,7 @@ class JsonPreferences : public IPreferences {
   Status Save() override;
 
   // What happened when the file was read, for the player's one message.
-  const std::string& LoadProblem() const { return loadProblem_; }
+  std::string LoadProblem() const override { return loadProblem_; }
 
  private:
   void Load();

@@ -7,7 +7,7 @@
 
 #include "platform/device/Analytics.h"
 #include "platform/device/Audio.h"
-#include "platform/device/Devices.h"
+#include "platform/core/Devices.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/IntentBridge.h"
 #include "platform/device/Notifications.h"

@@ -1,5 +1,5 @@
 #include "platform/core/Engine.h"
-#include "platform/input/InputState.h"
+#include "platform/input/Input.h"
 
 namespace tp {
 

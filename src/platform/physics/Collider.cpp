@@ -39,8 +39,10 @@ const WorldShape& Collider::Shape() const {
   const uint64_t version = GetTransform().WorldVersion();
   const ShapeFields fields = Fields();
   // Compared bit for bit: the same bits make the same shape, NaN included.
+  // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
   if (version != shapeVersion_ || std::memcmp(&center, &shapeCenter_, sizeof center) != 0 ||
       std::memcmp(fields.data(), shapeFields_.data(), sizeof fields) != 0) {
+    // NOLINTEND(bugprone-suspicious-memory-comparison)
     shape_ = ComputeShape();
     bounds_ = shape_.Bounds();
     shapeVersion_ = version;

@@ -8,7 +8,7 @@
 namespace tp {
 
 // A set of layers, one bit per layer. In a prefab it is either a number (-1 for every
-// layer) or a list of layer names: "cullingMask": ["Default", "ColliderCube"].
+// layer) or a list of layer names: "cullingMask": ["Default", "UI"].
 struct LayerMask {
   uint32_t value = Layers::Everything;
   bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }

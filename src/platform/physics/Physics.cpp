@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/assets/TypeBuilder.h"
@@ -12,6 +13,36 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tp {
+namespace {
+std::array<uint32_t, 32>& DefaultContacts() {
+  static std::array<uint32_t, 32> rows = [] {
+    std::array<uint32_t, 32> r;
+    r.fill(~0u);
+    return r;
+  }();
+  return rows;
+}
+}  // namespace
+
+void Physics::SetDefaultLayerContacts(int layerA, int layerB, bool contact) {
+  auto& rows = DefaultContacts();
+  const uint32_t a = static_cast<uint32_t>(layerA & 31), b = static_cast<uint32_t>(layerB & 31);
+  if (contact) {
+    rows[a] |= 1u << b;
+    rows[b] |= 1u << a;
+  } else {
+    rows[a] &= ~(1u << b);
+    rows[b] &= ~(1u << a);
+  }
+}
+
+bool Physics::DefaultLayerContacts(int layerA, int layerB) {
+  return (DefaultContacts()[static_cast<size_t>(layerA & 31)] >> (layerB & 31)) & 1u;
+}
+
+uint32_t Physics::DefaultLayerContactRow(int layer) { return DefaultContacts()[static_cast<size_t>(layer & 31)]; }
+
+void Physics::ResetDefaultLayerContacts() { DefaultContacts().fill(~0u); }
 
 std::shared_ptr<PhysicsWorld> Physics::Shared() {
   return Engine::Current().World<PhysicsWorld>([](Engine& engine) {

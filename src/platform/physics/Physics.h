@@ -21,6 +21,14 @@ class Physics {
   // Field tables of the colliders and the character mover.
   static void RegisterTypes();
 
+  // The layer contact matrix every new world starts from, for the whole program (its
+  // layers are the program's too): set before the scenes load. Every pair meets until
+  // told otherwise; a world may still change its own copy.
+  static void SetDefaultLayerContacts(int layerA, int layerB, bool contact);
+  static bool DefaultLayerContacts(int layerA, int layerB);
+  static uint32_t DefaultLayerContactRow(int layer);
+  static void ResetDefaultLayerContacts();
+
   static PhysicsWorld& Get();
   static std::shared_ptr<PhysicsWorld> Shared();
 

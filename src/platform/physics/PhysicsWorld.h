@@ -47,9 +47,8 @@ class PhysicsWorld {
   const std::vector<Contact>& Contacts() const { return contacts_; }
   void SetBroadphase(Broadphase b) { broadphase_ = b; }
 
-  // Which layers make contacts with which. Every pair of layers does, except the drawing
-  // surface's layer "ColliderCube": it is there to be ray cast, and as a trigger covering
-  // the whole level it would otherwise touch everything in it every frame.
+  // Which layers make contacts with which. A world starts from the program's matrix
+  // (Physics::SetDefaultLayerContacts; every pair meets until the program says otherwise).
   void SetLayerContacts(int layerA, int layerB, bool contact);
   bool LayerContacts(int layerA, int layerB) const { return (contactMask_[layerA & 31] >> (layerB & 31)) & 1u; }
   Broadphase GetBroadphase() const { return broadphase_; }

@@ -4,9 +4,9 @@
 #include <limits>
 #include <cmath>
 
-#include "platform/core/Layers.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tp {
@@ -283,8 +283,7 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
-  for (uint32_t& row : contactMask_) row = ~0u;
-  for (int layer = 0; layer < 32; ++layer) SetLayerContacts(Layers::ColliderCube, layer, false);
+  for (int layer = 0; layer < 32; ++layer) contactMask_[layer] = Physics::DefaultLayerContactRow(layer);
 }
 
 void PhysicsWorld::SetLayerContacts(int layerA, int layerB, bool contact) {

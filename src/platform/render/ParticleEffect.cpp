@@ -39,7 +39,8 @@ void ParticleEffect::Stop() { emitting_ = false; }
 void ParticleEffect::Clear() { particles_.clear(); }
 
 float ParticleEffect::Unit() {
-  return static_cast<float>(rng_() - rng_.min()) / static_cast<float>(rng_.max() - rng_.min());
+  return static_cast<float>(rng_() - std::minstd_rand::min()) /
+         static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
 }
 
 float ParticleEffect::SizeOf(const Particle& p) const {

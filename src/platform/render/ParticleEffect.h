@@ -57,7 +57,7 @@ class ParticleEffect : public Renderer {
   Color ColorOf(const Particle& p) const;  // colour over life, times the material colour
 
   // One step of `deltaTime` seconds (the world's animation pass calls this).
-  void Simulate(float deltaTime);
+  void Simulate(float dt);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -6,6 +6,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SeaBackdrop.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace tp {
@@ -50,6 +51,15 @@ void RegisterRenderTypes() {
       .Field("seed", &ParticleEffect::seed)
       .Method("Play", &ParticleEffect::Play)
       .Method("Stop", &ParticleEffect::Stop)
+      .Register();
+  TypeBuilder<SeaBackdrop>("SeaBackdrop")
+      .Field("shallow", &SeaBackdrop::shallow)
+      .Field("deep", &SeaBackdrop::deep)
+      .Field("skyTop", &SeaBackdrop::skyTop)
+      .Field("skyHorizon", &SeaBackdrop::skyHorizon)
+      .Field("bandDistance", &SeaBackdrop::bandDistance)
+      .Field("surfaceHeight", &SeaBackdrop::surfaceHeight)
+      .Field("surfaceObject", &SeaBackdrop::surfaceObject)
       .Register();
   TypeBuilder<Animator>("Animator")
       .Field("controller", &Animator::controller)

@@ -6,6 +6,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SeaBackdrop.h"
 #include "platform/render/Texture.h"
 
 namespace tp {
@@ -33,6 +34,10 @@ void RenderWorld::Add(Animator& a) {
   if (std::find(animators_.begin(), animators_.end(), &a) == animators_.end()) animators_.push_back(&a);
 }
 void RenderWorld::Remove(Animator& a) { std::erase(animators_, &a); }
+void RenderWorld::Add(SeaBackdrop& b) {
+  if (std::find(backdrops_.begin(), backdrops_.end(), &b) == backdrops_.end()) backdrops_.push_back(&b);
+}
+void RenderWorld::Remove(SeaBackdrop& b) { std::erase(backdrops_, &b); }
 
 void RenderWorld::Animate(float deltaTime) {
   // Animation events may enable, disable or destroy anything, so walk handles taken first.

@@ -12,6 +12,7 @@ class Animator;
 class Engine;
 class ParticleEffect;
 class Renderer;
+class SeaBackdrop;
 
 // What one engine draws and animates. Renderers and animators join while they are active
 // and enabled. The world hooks one pass into the frame (engine.Systems().animation): every
@@ -31,11 +32,15 @@ class RenderWorld {
   // they were enabled. Only active, enabled renderers are listed.
   const std::vector<Renderer*>& Renderers() const { return renderers_; }
   const std::vector<Animator*>& Animators() const { return animators_; }
+  // The scene's sea backdrop: the first active, enabled one; none when there is none.
+  SeaBackdrop* Backdrop() const { return backdrops_.empty() ? nullptr : backdrops_.front(); }
 
   void Add(Renderer& r);
   void Remove(Renderer& r);
   void Add(Animator& a);
   void Remove(Animator& a);
+  void Add(SeaBackdrop& b);
+  void Remove(SeaBackdrop& b);
 
   // The frame's pass: animators by `deltaTime` of game time, then particles.
   void Animate(float deltaTime);
@@ -48,6 +53,7 @@ class RenderWorld {
   Engine* engine_;
   std::vector<Renderer*> renderers_;
   std::vector<Animator*> animators_;
+  std::vector<SeaBackdrop*> backdrops_;
   // The renderers that are particle effects, found by their renderer address (a renderer
   // being destroyed is no longer a particle effect to dynamic_cast).
   std::vector<std::pair<Renderer*, ParticleEffect*>> effects_;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Log.h"
 #include "platform/render/AnimatorController.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
@@ -12,20 +13,12 @@
 namespace tp {
 namespace {
 
-std::optional<std::string> ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 Result<nlohmann::json> ReadJson(AssetDatabase& db, const std::string& path, const char* kind) {
   auto file = db.Resolve(path, {".json"});
   if (!file) return Error{db.FileFor(path, ".json") + ": no such " + kind + "; check the path (it has no extension)"};
-  auto text = ReadFile(*file);
+  auto text = AssetDatabase::ReadFileBytes(*file);
   if (!text) return Error{*file + ": cannot be read"};
-  auto j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  auto j = AssetDatabase::ParseJsonText(std::move(*text));
   if (j.is_discarded() || !j.is_object()) return Error{*file + ": not a valid JSON object; fix the syntax"};
   return j;
 }
@@ -38,7 +31,7 @@ std::string FolderOf(const std::string& path) {
 Result<std::shared_ptr<Texture>> LoadTexture(AssetDatabase& db, const std::string& path) {
   auto file = db.Resolve(path, {".png", ".jpg", ".tga"});
   if (!file) return Error{db.FileFor(path, ".png") + ": no such texture; check the path (it has no extension)"};
-  auto bytes = ReadFile(*file);
+  auto bytes = AssetDatabase::ReadFileBytes(*file);
   if (!bytes) return Error{*file + ": cannot be read"};
   return Texture::Decode(*bytes, *file);
 }
@@ -111,8 +104,43 @@ void InstallOne(AssetDatabase& db, Result<std::shared_ptr<T>> (*load)(AssetDatab
 
 }  // namespace
 
+namespace {
+std::vector<std::weak_ptr<Texture>>& Waiting() {
+  static std::vector<std::weak_ptr<Texture>> waiting;  // in load order
+  return waiting;
+}
+size_t waitingNext = 0;
+}  // namespace
+
+bool Texture::DecodeOneWaiting() {
+  auto& w = Waiting();
+  while (waitingNext < w.size()) {
+    std::shared_ptr<Texture> t = w[waitingNext++].lock();
+    if (t && !t->encoded_.empty()) {
+      t->DecodePixels();
+      return true;
+    }
+  }
+  w.clear();
+  waitingNext = 0;
+  return false;
+}
+
 Result<std::shared_ptr<Texture>> Texture::Decode(const std::string& bytes, const std::string& name) {
   int w = 0, h = 0, n = 0;
+  if (decodeWhenUsed) {
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                               &n) ||
+        w <= 0 || h <= 0)
+      return Error{name + ": not a readable image (" + std::string(stbi_failure_reason()) + ")"};
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    t->encoded_ = bytes;
+    t->name_ = name;
+    Waiting().push_back(t);
+    return t;
+  }
   stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                         &w, &h, &n, 4);
   if (!data) return Error{name + ": not a readable image (" + std::string(stbi_failure_reason()) + ")"};
@@ -122,6 +150,23 @@ Result<std::shared_ptr<Texture>> Texture::Decode(const std::string& bytes, const
   t->pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
   return t;
+}
+
+bool Texture::DecodePixels() {
+  if (encoded_.empty()) return true;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded_.data()),
+                                        static_cast<int>(encoded_.size()), &w, &h, &n, 4);
+  std::string().swap(encoded_);  // tried once; a broken picture is reported once
+  if (!data || w != width || h != height) {
+    Log::Error(name_ + ": not a readable image (" + std::string(data ? "size changed" : stbi_failure_reason()) +
+               "); it is not drawn");
+    if (data) stbi_image_free(data);
+    return false;
+  }
+  pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(data);
+  return true;
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/device/Analytics.h"
-#include "platform/device/Devices.h"
+#include "platform/core/Devices.h"
 
 namespace tp {
 

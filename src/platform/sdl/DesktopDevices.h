@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/device/Devices.h"
+#include "platform/core/Devices.h"
 #include "platform/sdl/DesktopAnalytics.h"
 #include "platform/sdl/DesktopBridge.h"
 #include "platform/sdl/DesktopNotifications.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/device/Devices.h"
+#include "platform/core/Devices.h"
 #include "platform/device/Notifications.h"
 
 namespace tp {

@@ -13,8 +13,8 @@
 #include "platform/device/DiskDataFolder.h"
 #include "platform/device/JsonPreferences.h"
 #include "platform/sdl/DesktopDevices.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/GlScreenCapture.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlScreenCapture.h"
 #include "platform/ui/UiEvents.h"
 
 namespace tp {
@@ -115,15 +115,15 @@ Status SdlBackend::Open() {
     desktop_->Install(d);
   }
 
-  input_.SetStickEnabled(options_.joystickStick);
-  input_.stickBlockedAt = [](Vec2 p) { return UiEvents::Raycast(p) != nullptr; };
+  input_.Stick().SetEnabled(options_.joystickStick);
+  input_.Stick().blockedAt = [](Vec2 p) { return UiEvents::Raycast(p) != nullptr; };
   UpdateSizes();
   engine_.Systems().collectInput = [this](InputState& s) { input_.Collect(s); };
   engine_.Systems().render.push_back([this] {
     if (!Visible()) return;  // nobody would see it
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
-    renderer_->SetStick(input_.StickEnabled() ? std::optional(input_.StickState()) : std::nullopt);
+    renderer_->SetStick(input_.Stick().Enabled() ? std::optional(input_.Stick().State()) : std::nullopt);
     renderer_->Draw(engine_, w, h);
     capture_->AfterDraw();
   });

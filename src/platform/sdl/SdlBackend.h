@@ -25,11 +25,11 @@ struct SdlBackendOptions {
   std::string dataDir;         // persistent data folder; empty: SDL_GetPrefPath
   bool joystickStick = false;  // draw and read the on-screen stick (joystick modes)
   int targetFps = 60;
-  bool limitFrameRate = true;    // sleep out the rest of a frame when vsync does not
-  bool pauseOnFocusLoss = true;  // interactive play; scripted runs keep going
-  bool desktopServices = true;   // audio, haptics, notifications, sharing, analytics
-  float fixedStep = 0;           // > 0: every frame advances this much (repeatable screenshots)
-  size_t frameTimeWindow = 3600; // frame times kept: the most recent, a minute at 60 fps
+  bool limitFrameRate = true;     // sleep out the rest of a frame when vsync does not
+  bool pauseOnFocusLoss = true;   // interactive play; scripted runs keep going
+  bool desktopServices = true;    // audio, haptics, notifications, sharing, analytics
+  float fixedStep = 0;            // > 0: every frame advances this much (repeatable screenshots)
+  size_t frameTimeWindow = 3600;  // frame times kept: the most recent, a minute at 60 fps
   // While `restful` says so and nothing was touched or pressed for `restAfterInputS`, frames
   // come at this rate (with the frame limiter on). Input wakes the next frame at once.
   int restFps = 15;

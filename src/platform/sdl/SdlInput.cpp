@@ -14,6 +14,8 @@ Vec2 ClampLength(Vec2 v) {
 }
 }  // namespace
 
+SdlInput::SdlInput() = default;
+
 SdlInput::~SdlInput() { CloseController(); }
 
 void SdlInput::CloseController() {
@@ -26,6 +28,7 @@ void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, in
   windowHeight_ = std::max(1, windowHeight);
   drawableWidth_ = std::max(1, drawableWidth);
   drawableHeight_ = std::max(1, drawableHeight);
+  stick_.SetDrawableSize(drawableWidth_, drawableHeight_);
 }
 
 Vec2 SdlInput::FromWindowPoint(int x, int y) const {
@@ -45,7 +48,7 @@ void SdlInput::Down(int id, Vec2 p) {
   f.position = p;
   f.start = p;
   fingers_[id] = f;
-  if (stickEnabled_ && stickFinger_ < 0 && !(stickBlockedAt && stickBlockedAt(p))) stickFinger_ = id;
+  stick_.Down(id, p);
 }
 
 void SdlInput::Move(int id, Vec2 p) {
@@ -53,6 +56,7 @@ void SdlInput::Move(int id, Vec2 p) {
   if (it == fingers_.end() || it->second.up) return;
   if (it->second.position != p) it->second.moved = true;
   it->second.position = p;
+  stick_.Move(id, p);
 }
 
 void SdlInput::Up(int id, Vec2 p, bool canceled) {
@@ -61,7 +65,7 @@ void SdlInput::Up(int id, Vec2 p, bool canceled) {
   it->second.position = p;
   it->second.up = true;
   it->second.canceled = canceled;
-  if (stickFinger_ == id) stickFinger_ = -1;
+  stick_.Up(id);
 }
 
 void SdlInput::CancelAll() {
@@ -70,7 +74,7 @@ void SdlInput::CancelAll() {
     f.up = true;
     f.canceled = true;
   }
-  stickFinger_ = -1;
+  stick_.CancelAll();
   mouseDown_ = false;
   keysHeld_.fill(0);  // the key-up will go to another window
 }
@@ -184,7 +188,7 @@ void SdlInput::Collect(InputState& state) {
     keys[static_cast<size_t>(i)] |= sdlKeys[i];
   Vec2 axes = KeyboardAxes(keys.data());
   Vec2 pad = ControllerAxes();
-  Vec2 stick = StickAxes();
+  Vec2 stick = stick_.Axes();
   // The strongest source wins, so a resting controller does not cancel the keyboard.
   for (Vec2 v : {pad, stick})
     if (glm::length(v) > glm::length(axes)) axes = v;
@@ -210,31 +214,6 @@ Vec2 SdlInput::ControllerAxes() const {
   };
   // SDL's stick y grows downwards; the game's vertical axis grows upwards.
   return ClampLength({read(SDL_CONTROLLER_AXIS_LEFTX), -read(SDL_CONTROLLER_AXIS_LEFTY)});
-}
-
-float SdlInput::StickRadius() const { return 0.12f * static_cast<float>(std::min(drawableWidth_, drawableHeight_)); }
-
-Vec2 SdlInput::StickAxes() const {
-  if (!stickEnabled_ || stickFinger_ < 0) return {0, 0};
-  auto it = fingers_.find(stickFinger_);
-  if (it == fingers_.end()) return {0, 0};
-  return ClampLength((it->second.position - it->second.start) / StickRadius());
-}
-
-SdlInput::Stick SdlInput::StickState() const {
-  Stick s;
-  s.radius = StickRadius();
-  // Resting place: low and centred, where a thumb would start.
-  s.center = {0.5f * static_cast<float>(drawableWidth_), 0.18f * static_cast<float>(drawableHeight_)};
-  s.knob = s.center;
-  if (stickFinger_ >= 0) {
-    if (auto it = fingers_.find(stickFinger_); it != fingers_.end()) {
-      s.held = true;
-      s.center = it->second.start;
-      s.knob = s.center + StickAxes() * s.radius;
-    }
-  }
-  return s;
 }
 
 TextEdits SdlInput::TakeTextEdits() {

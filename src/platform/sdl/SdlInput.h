@@ -2,13 +2,12 @@
 #include <SDL2/SDL.h>
 
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/core/MathTypes.h"
-#include "platform/input/InputState.h"
-#include "platform/input/OnScreenStick.h"
+#include "platform/core/InputState.h"
+#include "platform/input/TouchStick.h"
 
 namespace tp {
 
@@ -25,17 +24,17 @@ struct TextEdits {
 // with the origin at the bottom-left, like the cameras' screen space.
 class SdlInput {
  public:
-  SdlInput() = default;
+  SdlInput();
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
   // Window size in points and the drawable size in pixels (they differ on high-DPI screens).
   void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
-  // In joystick mode a held touch also drives a floating on-screen stick.
-  void SetStickEnabled(bool enabled) { stickEnabled_ = enabled; }
-  // Touches that begin where this says true (over a button, say) never drive the stick.
-  std::function<bool(Vec2)> stickBlockedAt;
+  // In joystick mode a held touch also drives a floating on-screen stick (switched on, and
+  // told where touches belong to buttons, through it).
+  TouchStick& Stick() { return stick_; }
+  const TouchStick& Stick() const { return stick_; }
 
   void HandleEvent(const SDL_Event& event);
   // Lets go of the game controller (before SDL shuts down).
@@ -48,10 +47,6 @@ class SdlInput {
   TextEdits TakeTextEdits();
   bool TakeBackPressed();
   bool QuitRequested() const { return quit_; }
-
-  using Stick = OnScreenStick;
-  Stick StickState() const;
-  bool StickEnabled() const { return stickEnabled_; }
 
   // Keyboard axes from a key state array (tests pass their own).
   static Vec2 KeyboardAxes(const Uint8* keys);
@@ -71,14 +66,11 @@ class SdlInput {
   void Down(int id, Vec2 p);
   void Move(int id, Vec2 p);
   void Up(int id, Vec2 p, bool canceled);
-  Vec2 StickAxes() const;
   Vec2 ControllerAxes() const;
-  float StickRadius() const;
 
   std::map<int, Finger> fingers_;
   int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
-  bool stickEnabled_ = false;
-  int stickFinger_ = -1;
+  TouchStick stick_;
   bool mouseDown_ = false;
   bool quit_ = false;
   bool back_ = false;

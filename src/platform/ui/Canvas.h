@@ -22,8 +22,8 @@ class Canvas : public Component {
   // Never wider or taller than the screen: the factor is at most the one that fits the
   // reference width and at most the one that fits its height (narrow phones, wide windows).
   bool fitInside = false;
-  bool scaleWithScreen = true;      // false: one canvas unit is one pixel
-  int sortOrder = 0;                // higher canvases draw above and are hit first
+  bool scaleWithScreen = true;  // false: one canvas unit is one pixel
+  int sortOrder = 0;            // higher canvases draw above and are hit first
 
   ~Canvas() override;
 

@@ -11,11 +11,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
-#include "platform/input/InputState.h"
+#include "platform/core/InputState.h"
+#include "platform/input/TouchStick.h"
 
 namespace tp {
 
 class GlRenderer;
+class InputField;
 class GlScreenCapture;
 class WebDataFolder;
 class JsonPreferences;
@@ -27,13 +29,17 @@ class DesktopAnalytics;
 
 class WebBackend {
  public:
-  // `dataDir`: the folder the page mounted on IndexedDB and loaded before the program started.
+  // `dataDir`: the folder the page mounted on IndexedDB (loaded by the time OpenDevices runs).
   WebBackend(Engine& engine, std::string dataDir);
   ~WebBackend();
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
 
+  // WebGL, the renderer, input and the page's size: all but what lives in the data folder.
   Status Open();
+  // The device services (saves, preferences, sound, ...), once the page has loaded the data
+  // folder from IndexedDB; until then nothing may read or write it.
+  void OpenDevices();
   // One animation frame: sizes, engine step (which draws). The browser presents it.
   void Frame(double nowMs);
 
@@ -47,6 +53,8 @@ class WebBackend {
   // Frame times that include the GPU's work: each frame waits for its last pixel (budgets;
   // normal play lets the browser run the GPU alongside).
   void SetTimeWithGpu(bool on) { timeWithGpu_ = on; }
+  // Joystick mode's on-screen stick, driven by touches and the mouse (off unless enabled).
+  TouchStick& Stick() { return stick_; }
 
  private:
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
@@ -56,6 +64,12 @@ class WebBackend {
   void UpdateSize();
   Vec2 ToPixels(double cssX, double cssY) const;
   void Collect(InputState& state);
+  // The page's hidden text box that brings up a phone's keyboard: open while a field edits.
+  void TapEnded(Vec2 p);
+  void OpenKeyboard(InputField* field);
+  void CloseKeyboard();
+  void FollowFocus();
+  static bool KeyboardHasFocus();
 
   struct Finger {
     Vec2 position{0, 0};
@@ -75,6 +89,9 @@ class WebBackend {
   std::unique_ptr<DesktopAnalytics> analytics_;
   std::map<int, Finger> fingers_;
   std::map<std::string, bool> keys_;
+  TouchStick stick_;
+  bool keyboardOpen_ = false;
+  std::string keyboardText_;  // the field's text as last handed to the text box
   bool mouseDown_ = false;
   bool back_ = false;
   bool paused_ = false;

@@ -25,13 +25,46 @@ EM_JS(void, tp_web_sync, (), {
 });
 
 EM_JS(void, tp_audio_create, (int player), {
-  const a = Module.tidepathAudio || (Module.tidepathAudio = {clips: {}, players: {}, ctx: null});
+  const a = Module.tidepathAudio || (Module.tidepathAudio = {clips: {}, players: {}, ctx: null, waiting: null});
   a.players[player] = {volume: 1, enabled: true, sources: [], gain: null};
+  if (a.start) return;
+  a.start = function(player, clipId, loop, volume, oneShot) {
+    const p = a.players[player], clip = a.clips[clipId];
+    if (!p || !clip || !a.ctx || a.ctx.state === 'suspended') return;  // no gesture yet: browsers keep it silent
+    if (!clip.pending) {
+      const bytes = clip.bytes; clip.bytes = null;
+      clip.pending = a.ctx.decodeAudioData(bytes).then(function(b) { clip.buffer = b; }, function() {});
+    }
+    const play = function() {
+      if (!clip.buffer || a.players[player] !== p) return;
+      if (!p.gain) { p.gain = a.ctx.createGain(); p.gain.connect(a.ctx.destination); }
+      p.gain.gain.value = p.enabled ? p.volume : 0;
+      if (!oneShot) { p.sources.forEach(function(s) { try { s.stop(); } catch (e) {} }); p.sources = []; }
+      const src = a.ctx.createBufferSource();
+      src.buffer = clip.buffer; src.loop = !!loop;
+      const g = a.ctx.createGain(); g.gain.value = volume;
+      src.connect(g); g.connect(p.gain);
+      src.onended = function() { const i = p.sources.indexOf(src); if (i >= 0) p.sources.splice(i, 1); };
+      p.sources.push(src);
+      src.start();
+    };
+    if (clip.buffer) play(); else clip.pending.then(play);
+  };
+  // Opening the sound output takes the page's thread for tens of milliseconds, so it opens
+  // after the first frame is drawn (or at the first touch, see index.html); what is asked
+  // to play before then plays at that moment.
+  a.open = function() {
+    const C = window.AudioContext || window.webkitAudioContext;
+    if (!a.ctx && C) a.ctx = new C();
+    const w = a.waiting || []; a.waiting = null;
+    w.forEach(function(e) { a.start(e.player, e.clipId, e.loop, e.volume, e.oneShot); });
+  };
 });
 EM_JS(void, tp_audio_destroy, (int player), {
   const a = Module.tidepathAudio; if (!a || !a.players[player]) return;
   a.players[player].sources.forEach(function(s) { try { s.stop(); } catch (e) {} });
   delete a.players[player];
+  if (a.waiting) a.waiting = a.waiting.filter(function(e) { return e.player !== player; });
 });
 EM_JS(void, tp_audio_set, (int player, int enabled, float volume), {
   const a = Module.tidepathAudio; const p = a && a.players[player]; if (!p) return;
@@ -43,34 +76,20 @@ EM_JS(void, tp_audio_stop, (int player), {
   const a = Module.tidepathAudio; const p = a && a.players[player]; if (!p) return;
   p.sources.forEach(function(s) { try { s.stop(); } catch (e) {} });
   p.sources = [];
+  if (a.waiting) a.waiting = a.waiting.filter(function(e) { return e.player !== player; });
 });
 EM_JS(void, tp_audio_play, (int player, double clipId, const char* bytes, int length, int loop, float volume, int oneShot), {
   const a = Module.tidepathAudio; const p = a && a.players[player]; if (!p) return;
-  if (!a.ctx) {
-    const C = window.AudioContext || window.webkitAudioContext;
-    if (!C) return;
-    a.ctx = new C();
+  if (!a.clips[clipId]) a.clips[clipId] = {bytes: HEAPU8.slice(bytes, bytes + length).buffer, buffer: null, pending: null};
+  if (a.ctx) { a.start(player, clipId, loop, volume, oneShot); return; }
+  if (!(window.AudioContext || window.webkitAudioContext)) return;
+  if (!a.waiting) {
+    a.waiting = [];
+    requestAnimationFrame(function() { setTimeout(a.open, 0); });
   }
-  if (a.ctx.state === 'suspended') return;  // no gesture yet: browsers keep it silent
-  let clip = a.clips[clipId];
-  if (!clip) {
-    const copy = HEAPU8.slice(bytes, bytes + length).buffer;
-    clip = a.clips[clipId] = {buffer: null, pending: a.ctx.decodeAudioData(copy).then(function(b) { clip.buffer = b; }, function() {})};
-  }
-  const start = function() {
-    if (!clip.buffer || !a.players[player]) return;
-    if (!p.gain) { p.gain = a.ctx.createGain(); p.gain.connect(a.ctx.destination); }
-    p.gain.gain.value = p.enabled ? p.volume : 0;
-    if (!oneShot) { p.sources.forEach(function(s) { try { s.stop(); } catch (e) {} }); p.sources = []; }
-    const src = a.ctx.createBufferSource();
-    src.buffer = clip.buffer; src.loop = !!loop;
-    const g = a.ctx.createGain(); g.gain.value = volume;
-    src.connect(g); g.connect(p.gain);
-    src.onended = function() { const i = p.sources.indexOf(src); if (i >= 0) p.sources.splice(i, 1); };
-    p.sources.push(src);
-    src.start();
-  };
-  if (clip.buffer) start(); else clip.pending.then(start);
+  // A new track replaces what the player was about to play, as it replaces what it plays.
+  if (!oneShot) a.waiting = a.waiting.filter(function(e) { return e.player !== player || e.oneShot; });
+  a.waiting.push({player: player, clipId: clipId, loop: loop, volume: volume, oneShot: oneShot});
 });
 
 EM_JS(void, tp_vibrate, (const int* pattern, int count), {

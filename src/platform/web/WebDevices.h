@@ -22,8 +22,7 @@ class WebDataFolder : public IDataFolder {
   bool Exists(std::string_view name) const override { return disk_.Exists(name); }
   std::optional<std::string> ReadAll(std::string_view name) const override { return disk_.ReadAll(name); }
   Status WriteAll(std::string_view name, std::string_view bytes) override;
-  Status WriteAllKeepingPrevious(std::string_view name, std::string_view bytes,
-                                 std::string_view previousName) override;
+  Status WriteAllKeepingPrevious(std::string_view name, std::string_view bytes, std::string_view previousName) override;
   std::string NotAFile(std::string_view name) const override { return disk_.NotAFile(name); }
   bool Delete(std::string_view name) override;
   bool Rename(std::string_view from, std::string_view to) override;

@@ -1,1 +1,0 @@
-#include "hazards/PlayerColliderHandler.h"

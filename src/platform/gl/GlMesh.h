@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/gl/GlApi.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/gl/GlShapes.h"
+
+namespace tp {
+
+// A static triangle mesh on the GPU: position (0), normal (1), uv (2).
+class GlMesh {
+ public:
+  GlMesh() = default;
+  explicit GlMesh(const MeshData& data) { Upload(data); }
+  ~GlMesh();
+  GlMesh(const GlMesh&) = delete;
+  GlMesh& operator=(const GlMesh&) = delete;
+
+  void Upload(const MeshData& data);
+  void Draw() const;
+  GLsizei Triangles() const { return count_ / 3; }
+  // Distance of the farthest vertex from the mesh's origin (culling bounds).
+  float Radius() const { return radius_; }
+
+ private:
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLsizei count_ = 0;
+  float radius_ = 0;
+};
+
+// Vertices of sprites, particles, ribbons and UI: position (0), uv (1), colour (2).
+struct SpriteVertex {
+  Vec3 position;
+  Vec2 uv;
+  Vec4 color;
+};
+
+// A stream of sprite triangles rebuilt every time it is drawn.
+class GlSpriteBatch {
+ public:
+  GlSpriteBatch() = default;
+  ~GlSpriteBatch();
+  GlSpriteBatch(const GlSpriteBatch&) = delete;
+  GlSpriteBatch& operator=(const GlSpriteBatch&) = delete;
+
+  // Corners in order bottom-left, bottom-right, top-right, top-left.
+  void AddQuad(const Vec3 (&corners)[4], const Vec2 (&uvs)[4], const Vec4& color);
+  void AddQuad(const Vec3 (&corners)[4], const Vec4& color);
+  void AddTriangle(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c);
+  bool Empty() const { return vertices_.empty(); }
+  void Clear() { vertices_.clear(); }
+  // Uploads and draws what was added, then clears.
+  void Flush();
+  // Draw calls and triangles since the batch was made (the renderer's frame statistics).
+  uint64_t DrawCalls() const { return drawCalls_; }
+  uint64_t TrianglesDrawn() const { return triangles_; }
+
+ private:
+  std::vector<SpriteVertex> vertices_;
+  uint64_t drawCalls_ = 0, triangles_ = 0;
+  GLuint vao_ = 0, vbo_ = 0;
+  size_t capacity_ = 0;
+};
+
+}  // namespace tp

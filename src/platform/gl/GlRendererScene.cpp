@@ -1,0 +1,160 @@
+// Cameras, lit meshes and skinned characters.
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/gl/GlRenderer.h"
+
+namespace tp {
+
+namespace {
+// The six clip planes of a view-projection (left, right, bottom, top, near, far).
+void FrustumPlanes(CameraView& v) {
+  const Mat4 t = glm::transpose(v.viewProjection);
+  for (int i = 0; i < 3; ++i) {
+    v.planes[2 * i] = t[3] + t[i];
+    v.planes[2 * i + 1] = t[3] - t[i];
+  }
+  for (Vec4& p : v.planes) {
+    const float len = glm::length(Vec3(p));
+    if (len > 1e-12f) p /= len;
+  }
+}
+}  // namespace
+
+const GlMesh* GlRenderer::MeshInView(MeshShape shape, const Mat4& model, const CameraView& view) const {
+  const GlMesh& full = Shape(shape);
+  // A bounding sphere: the mesh's radius under the largest scale of the model matrix.
+  const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  const float radius = full.Radius() * scale;
+  const Vec3 centre(model[3]);
+  // Off-screen meshes would cost a software rasteriser their whole vertex work for nothing.
+  for (const Vec4& p : view.planes)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return nullptr;
+  // Its radius in pixels; the coarse versions keep the outline within about half a pixel.
+  const float w = (view.viewProjection * Vec4(centre, 1)).w;
+  if (w <= 1e-4f) return &full;
+  const float pixels = radius * view.projection[1][1] * 0.5f * static_cast<float>(view.height) / w;
+  const int level = pixels < 6 ? 1 : pixels < 14 ? 0 : -1;
+  if (level < 0) return &full;
+  auto it = coarseShapes_[level].find(static_cast<int>(shape));
+  return it != coarseShapes_[level].end() ? it->second.get() : &full;
+}
+
+std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, int height) {
+  std::vector<CameraView> out;
+  (void)engine;
+  for (Camera* c : Camera::AllCameras()) {
+    CameraView v;
+    v.view = c->ViewMatrix();
+    v.projection = c->ProjectionMatrix();
+    v.viewProjection = v.projection * v.view;
+    const Transform& t = c->GetTransform();
+    v.position = t.Position();
+    v.forward = t.Forward();
+    v.up = t.Up();
+    Vec4 r = c->PixelRect();
+    v.x = static_cast<int>(r.x);
+    v.y = static_cast<int>(r.y);
+    v.width = std::max(1, static_cast<int>(r.z));
+    v.height = std::max(1, static_cast<int>(r.w));
+    v.clearColor = c->clearFlags == CameraClearFlags::SolidColor;
+    v.clearDepth = c->clearFlags != CameraClearFlags::Nothing;
+    v.background = {c->backgroundColor.r, c->backgroundColor.g, c->backgroundColor.b, 1};
+    v.cullingMask = c->cullingMask.value;
+    v.depth = c->depth;
+    v.sea = c == Camera::Main();
+    v.overInterface = c->drawOverInterface;
+    FrustumPlanes(v);
+    out.push_back(v);
+  }
+  if (out.empty()) {
+    // No camera in the scene: a side view of the origin, so something still shows.
+    CameraView v;
+    v.position = {-15, 1, 0};
+    v.forward = {1, 0, 0};
+    v.view = glm::lookAtLH(v.position, v.position + v.forward, Vec3{0, 1, 0});
+    v.projection = glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(width) / static_cast<float>(height),
+                                         0.3f, 1000.0f);
+    v.viewProjection = v.projection * v.view;
+    v.width = width;
+    v.height = height;
+    FrustumPlanes(v);
+    out.push_back(v);
+  }
+  return out;
+}
+
+bool GlRenderer::Visible(const SceneObject& o, const CameraView& view) const {
+  return o.ActiveInHierarchy() && o.Layer() >= 0 && o.Layer() < 32 && ((view.cullingMask >> o.Layer()) & 1u);
+}
+
+namespace {
+Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+}  // namespace
+
+void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough) {
+  (void)engine;
+  mesh_.Use();
+  SetSeaUniforms(mesh_, view, true);
+  mesh_.Set("uViewProj", view.viewProjection);
+  mesh_.Set("uLightDir", glm::normalize(Vec3{0.35f, -1.0f, -0.45f}));
+  mesh_.Set("uTex", 0);
+  struct Item {
+    MeshRenderer* renderer;
+    const GlMesh* mesh;
+    Mat4 model;
+    float depth;
+  };
+  std::vector<Item> items;
+  for (Renderer* r : RenderWorld::Get().Renderers()) {
+    if (r->Kind() != RenderKind::Mesh || !Visible(r->GetSceneObject(), view)) continue;
+    auto* mr = static_cast<MeshRenderer*>(r);
+    if ((r->DrawMaterial().color.a < 0.999f) != seeThrough) continue;
+    Mat4 model = mr->ModelMatrix();
+    const GlMesh* mesh = MeshInView(mr->shape, model, view);
+    if (!mesh) continue;
+    float depth = glm::dot(Vec3(model[3]) - view.position, view.forward);
+    items.push_back({mr, mesh, model, depth});
+  }
+  if (!seeThrough) {
+    // Near to far, so hidden fragments fail the depth test before they are shaded.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  } else {
+    // See-through meshes far to near over the rest, without writing depth.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  for (const Item& i : items) {
+    const Material& m = i.renderer->DrawMaterial();
+    DrawMesh(*i.mesh, i.model, ToVec4(m.color), TextureFor(m.mainTexture));
+    ++stats_.meshes;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawSkinned(Engine& engine, const CameraView& view) {
+  (void)engine;
+  mesh_.Use();
+  for (Renderer* r : RenderWorld::Get().Renderers()) {
+    if (r->Kind() != RenderKind::SkinnedMesh || !Visible(r->GetSceneObject(), view)) continue;
+    auto* sr = static_cast<SkinnedMeshRenderer*>(r);
+    const Material& m = sr->DrawMaterial();
+    // The dress texture wraps each part of the body.
+    const GlTexture* dress = TextureFor(m.mainTexture);
+    for (const SkinnedMeshRenderer::Part& part : sr->parts) {
+      const Mat4 model = sr->PartMatrix(part);
+      if (const GlMesh* mesh = MeshInView(part.shape, model, view)) DrawMesh(*mesh, model, ToVec4(m.color), dress);
+    }
+    ++stats_.skinned;
+  }
+}
+
+}  // namespace tp

@@ -1,0 +1,1 @@
+#include "session/PlayerColliderHandler.h"
