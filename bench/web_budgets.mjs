@@ -1,8 +1,8 @@
 // Budgets of the browser build, each beside its desktop baseline measured in the same run:
 // download size, page start to first frame, and the frame time of level 1 in play.
-// Run by scripts/web.sh bench (needs build/web/, build/default/ and a display through xvfb-run).
+// Run by scripts/web.sh bench (needs build/web/, build/default/ and Xvfb, which it starts).
 // Prints GOAL lines like the other benchmark programs; exits non-zero when one is missed.
-import {spawnSync} from 'node:child_process';
+import {spawn, spawnSync} from 'node:child_process';
 import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
 import {gzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
@@ -25,8 +25,15 @@ function goal(what, value, target, ok) {
   console.log(`${ok ? 'ok    ' : 'MISSED'} ${what}: ${value} (goal ${target})`);
   if (!ok) failed = true;
 }
+// One X server for every desktop run, so no run counts its start.
+const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {stdio: ['ignore', 'pipe', 'ignore']});
+process.on('exit', () => xvfb.kill());
+const display = await new Promise((done, fail) => {
+  xvfb.stdout.once('data', d => done(':' + String(d).trim()));
+  xvfb.once('exit', code => fail(new Error(`Xvfb did not start (${code})`)));
+});
 function desktopRun(args) {
-  const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', desktop, ...args], {encoding: 'utf8'});
+  const r = spawnSync(desktop, args, {encoding: 'utf8', env: {...process.env, DISPLAY: display}});
   if (r.status !== 0) throw new Error(`desktop ${args.join(' ')} failed: ${r.stdout}${r.stderr}`);
   return r.stdout;
 }
@@ -52,20 +59,43 @@ async function page() {
 const probe = p => p.evaluate(() => tidepath.probe());
 const frame = p => p.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
 
-// 2. Start to first frame: the page from navigation (download from this machine, compile,
-// unpack, start) beside the desktop program from its start, interleaved.
-const webFirst = [], deskFirst = [];
-for (let i = 0; i < runs; i++) {
+// 2. Start to first frame on screen, each side from its launch: the page from navigation
+// (its request, download from this machine, compile, unpack, storage, until the first
+// frame's last pixel is drawn) beside a fresh desktop process from its spawn until its first
+// frame is swapped and finished (as bench_startup times it), with a new data folder each time
+// (a new player) on one X server started beforehand. Interleaved, after one start of each
+// that is not counted (disk caches warm, as on any start but the very first).
+function desktopFirstFrame(dataDir) {
+  return new Promise((done, fail) => {
+    const start = performance.now();
+    let seen = -1, out = '';
+    const child = spawn(desktop, ['--gles', '--size', '540x960', '--data-dir', dataDir],
+      {env: {...process.env, DISPLAY: display, TIDEPATH_QUIT_AFTER_FIRST_FRAME: '1'}, stdio: ['ignore', 'pipe', 'pipe']});
+    child.stdout.on('data', d => {
+      out += d;
+      if (seen < 0 && out.includes('first frame presented')) seen = performance.now() - start;
+    });
+    child.stderr.on('data', d => { out += d; });
+    child.on('exit', code => (seen >= 0 ? done(seen) : fail(new Error(`desktop start failed (${code}): ${out}`))));
+  });
+}
+async function browserFirstFrame() {
   const {p, context} = await page();
   await p.goto(origin, {waitUntil: 'load'});
   await p.waitForFunction(() => window.tidepath && tidepath.running(0) && tidepath.probe().firstFrameMs > 0, {timeout: 90000});
-  webFirst.push((await probe(p)).firstFrameMs);
+  const ms = (await probe(p)).firstFrameMs;
   await context.close();
-  const out = desktopRun(['--gles', '--size', '540x960', '--data-dir', join(work, `first-${i}`), '--bench-frames', '1']);
-  deskFirst.push(Number(/first frame after start: ([\d.]+) ms/.exec(out)[1]));
+  return ms;
+}
+const webFirst = [], deskFirst = [];
+for (let i = -1; i < runs; i++) {
+  const w = await browserFirstFrame();
+  const d = await desktopFirstFrame(join(work, `first-${i}`));
+  if (i >= 0) webFirst.push(w), deskFirst.push(d);
 }
 const w1 = median(webFirst), d1 = median(deskFirst);
-console.log(`first frame: browser ${w1.toFixed(0)} ms, desktop GLES ${d1.toFixed(0)} ms`);
+console.log(`first frame: browser ${w1.toFixed(0)} ms (${webFirst.map(Math.round).join(', ')}), ` +
+  `desktop GLES ${d1.toFixed(0)} ms (${deskFirst.map(Math.round).join(', ')})`);
 goal('first frame after start, browser / desktop GLES', (w1 / d1).toFixed(2) + 'x', '<= 2x', w1 <= 2 * d1);
 
 // 3. Level 1 in play: the browser driven by a touch drag along the designer's path, the
@@ -104,5 +134,6 @@ goal('level 1 frame time p50, browser / desktop GLES', (webFrame / deskFrame).to
 
 await browser.close();
 server.close();
+xvfb.kill();
 rmSync(work, {recursive: true, force: true});
 process.exit(failed ? 1 : 0);

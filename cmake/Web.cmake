@@ -34,7 +34,8 @@ target_compile_definitions(tidepath PRIVATE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_EN
 target_compile_options(tidepath PRIVATE -O3 -Wno-deprecated-experimental-coroutine)
 target_link_libraries(tidepath PRIVATE "${TIDEPATH_WEB_DEPS}/lib/libpugixml.a" "${TIDEPATH_WEB_DEPS}/lib/libcrypto.a")
 set(font_dir /usr/share/fonts/truetype/dejavu)
-target_link_options(tidepath PRIVATE -O3
+# -DTIDEPATH_WEB_EXTRA_LINK=--profiling-funcs keeps function names for the browser's profiler.
+target_link_options(tidepath PRIVATE -O3 ${TIDEPATH_WEB_EXTRA_LINK}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency]
   -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_page_hide,_tp_page_show,_tp_time_with_gpu,_tp_text_edit,_tp_text_submit,_tp_storage_loaded]

@@ -134,6 +134,37 @@ TEST_P(RenderSceneSmoke, TheSeaBackdropIsDrawnOnlyWhileTheSceneHasOne) {
   EXPECT_EQ(backend_->Renderer().GlErrorCount(), 0) << backend_->Renderer().FirstGlError();
 }
 
+// The browser's renderer has the GPU set up its ways of drawing before the first frame: the
+// screen keeps the page's colour until then (the pixel those draws touched included), and
+// the first frame is the picture a renderer without that step draws, with no GL error.
+TEST_P(RenderSceneSmoke, APreparedFirstFrameShowsThePageColourThenTheSamePicture) {
+  backend_->Run(1);  // every screen has started
+  IScreenCapture* capture = engine_.GetDevices().capture;
+  int dw = 0, dh = 0;
+  backend_->Window().DrawableSize(dw, dh);
+  GlRenderer browser;
+  ASSERT_TRUE(browser.Init(GetParam(), /*shadersLater=*/true));
+  browser.PrepareFirstFrame({0.2f, 0.4f, 0.6f});
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{dw / 2, dh / 2}, std::pair{dw - 1, dh - 1}}) {
+    RgbaImage px = capture->ReadScreenPixels(x, y, 1, 1);
+    ASSERT_EQ(px.pixels.size(), 4u);
+    EXPECT_NEAR(px.pixels[0], 51, 2) << x << "," << y;
+    EXPECT_NEAR(px.pixels[1], 102, 2) << x << "," << y;
+    EXPECT_NEAR(px.pixels[2], 153, 2) << x << "," << y;
+  }
+  browser.Draw(engine_, dw, dh);
+  const RgbaImage first = capture->ReadScreenPixels(0, 0, dw, dh);
+  EXPECT_EQ(browser.GlErrorCount(), 0) << browser.FirstGlError();
+  GlRenderer plain;
+  ASSERT_TRUE(plain.Init(GetParam()));
+  plain.Draw(engine_, dw, dh);
+  const RgbaImage reference = capture->ReadScreenPixels(0, 0, dw, dh);
+  ASSERT_EQ(first.pixels.size(), reference.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < first.pixels.size(); ++i) differing += std::abs(first.pixels[i] - reference.pixels[i]) > 2;
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST_P(RenderSceneSmoke, BackgroundAndForegroundPauseAndResumeTheGame) {
   auto* probe = engine_.CreateObject("Probe")->AddComponent<PauseProbe>();
   backend_->Run(1);

@@ -37,7 +37,11 @@ double gFirstFrameMs = -1;
 
 EM_BOOL Tick(double nowMs, void*) {
   gBackend->Frame(nowMs);
-  if (gFirstFrameMs < 0) gFirstFrameMs = emscripten_get_now();
+  if (gFirstFrameMs < 0) {
+    // As the desktop's swap, the first frame counts once its last pixel is drawn.
+    tp::WebBackend::WaitForGpu();
+    gFirstFrameMs = emscripten_get_now();
+  }
   return EM_TRUE;
 }
 
@@ -202,6 +206,8 @@ void StartGame() {
     window.addEventListener('pageshow', function(e) { if (e.persisted) _tp_page_show(); });
   });
   // clang-format on
+  // The first frame now rather than at the next display refresh; the loop takes over after.
+  Tick(emscripten_get_now(), nullptr);
   emscripten_request_animation_frame_loop(&Tick, nullptr);
 }
 
@@ -252,6 +258,9 @@ int main() {
   gBackend->Stick().SetEnabled(mode == "joystick" || mode == "joystick-inwater");
   gBackend->Stick().blockedAt = [](Vec2 p) { return UiEvents::Raycast(p) != nullptr; };
   RegisterAllTypes();
+  // The shaders compiled meanwhile; the GPU sets up its ways of drawing while the scene is
+  // read. Until the first frame the canvas keeps the page's colour.
+  gBackend->Renderer().PrepareFirstFrame(Vec3(0x0b, 0x2a, 0x44) / 255.0f);
   if (engine.Assets().Resolve("Scenes/Main", {".json"})) {
     auto built = Prefabs::BuildAsleep("Scenes/Main");
     if (!built) {

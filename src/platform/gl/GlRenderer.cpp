@@ -78,6 +78,70 @@ Status GlRenderer::Init(bool gles, bool shadersLater) {
   return {};
 }
 
+// A browser's GPU process sets up each pairing of program, blending and texture sampling
+// the first time a draw needs it, which on a software GPU takes tens of milliseconds. One
+// draw of each pairing the frames use, cut to a pixel that the first frame clears, has it
+// do that while the game still wakes instead of inside the first frame.
+void GlRenderer::PrepareFirstFrame(Vec3 background) {
+  if (!ready_ || !shadersPending_) return;
+  if (Status s = FinishShaders(); !s) {
+    Log::Error("renderer: " + s.ErrorMessage() + "; nothing is drawn");
+    ready_ = false;
+    return;
+  }
+  const uint8_t white[4] = {255, 255, 255, 255};
+  GlTexture picture, glyphs;  // sampled as pictures and text are; `white_` for flat colour
+  picture.Upload(white, 1, 1, true, true);
+  glyphs.Upload(white, 1, 1, true, false);
+  enum Program { kMesh, kSprite };
+  struct Way {
+    Program program;
+    bool depthTest, depthWrite, blend;
+    const GlTexture* texture;
+  };
+  const Way ways[] = {
+      {kMesh, true, true, false, &picture},     // textured meshes
+      {kMesh, true, true, false, &white_},      // plain meshes
+      {kSprite, true, false, false, &white_},   // the sea and sky behind
+      {kSprite, false, false, true, &white_},   // the crest, flat interface pieces
+      {kSprite, false, false, true, &picture},  // interface pictures
+      {kSprite, false, false, true, &glyphs},   // text
+  };
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  const Vec3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  for (const Way& w : ways) {
+    if (w.depthTest)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+    if (w.blend)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    glDepthMask(w.depthWrite ? GL_TRUE : GL_FALSE);
+    if (w.program == kMesh) {
+      mesh_.Use();
+      DrawMesh(Shape(MeshShape::Quad), Mat4(1), Vec4(1), w.texture);
+    } else {
+      UseFlatSprites(Mat4(1));
+      w.texture->Bind(0);
+      batch_.AddQuad(corners, Vec4(1));
+      batch_.Flush();
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  // What shows until the first frame: a buffer never cleared would show black.
+  glClearColor(background.x, background.y, background.z, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFlush();
+  stats_ = {};
+}
+
 Status GlRenderer::FinishShaders() {
   shadersPending_ = false;
   if (Status s = mesh_.Finish(); !s) return s;

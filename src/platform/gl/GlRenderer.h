@@ -52,6 +52,10 @@ class GlRenderer {
   // With shadersLater the shaders' results are asked for at the first Draw (a failure is
   // logged then and nothing is drawn): a browser compiles them meanwhile.
   Status Init(bool gles, bool shadersLater = false);
+  // After Init with shadersLater, once the shaders have had time to compile: has the GPU
+  // set up every way the frames draw, so the first frame does not wait for it. The screen
+  // shows `background` until the first frame.
+  void PrepareFirstFrame(Vec3 background);
   void Draw(Engine& engine, int width, int height);
 
   void SetStick(std::optional<OnScreenStick> stick) { stick_ = stick; }

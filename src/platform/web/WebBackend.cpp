@@ -379,6 +379,11 @@ void WebBackend::FollowFocus() {
   }
 }
 
+void WebBackend::WaitForGpu() {
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 void WebBackend::Frame(double nowMs) {
   if (paused_) return;
   const double start = emscripten_get_now();
@@ -392,10 +397,7 @@ void WebBackend::Frame(double nowMs) {
   }
   engine_.Step(dt);
   FollowFocus();
-  if (timeWithGpu_) {
-    unsigned char pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-  }
+  if (timeWithGpu_) WaitForGpu();
   frameTimesMs_.push_back(emscripten_get_now() - start);
   if (frameTimesMs_.size() > 4096) frameTimesMs_.erase(frameTimesMs_.begin(), frameTimesMs_.begin() + 2048);
 }

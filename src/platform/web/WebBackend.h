@@ -53,6 +53,8 @@ class WebBackend {
   // Frame times that include the GPU's work: each frame waits for its last pixel (budgets;
   // normal play lets the browser run the GPU alongside).
   void SetTimeWithGpu(bool on) { timeWithGpu_ = on; }
+  // Returns once the GPU has drawn everything sent so far (reads one pixel back).
+  static void WaitForGpu();
   // Joystick mode's on-screen stick, driven by touches and the mouse (off unless enabled).
   TouchStick& Stick() { return stick_; }
 
