@@ -99,36 +99,48 @@ console.log(`first frame: browser ${w1.toFixed(0)} ms (${webFirst.map(Math.round
 goal('first frame after start, browser / desktop GLES', (w1 / d1).toFixed(2) + 'x', '<= 2x', w1 <= 2 * d1);
 
 // 3. Level 1 in play: the browser driven by a touch drag along the designer's path, the
-// desktop by its autoplay of the same path; median work per frame (input, update, draw).
-const {p, context} = await page();
-await p.goto(origin, {waitUntil: 'load'});
-await p.waitForFunction(() => window.tidepath && tidepath.running(30), {timeout: 90000});
-const tapAt = async ([x, y]) => {
-  await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 0}]});
-  await frame(p); await frame(p);
+// desktop by its autoplay of the same path; median work per frame (input, update, draw) over
+// the frames of the level in play, each side `runs` times, interleaved.
+async function browserLevelFrame() {
+  const {p, context} = await page();
+  await p.goto(origin, {waitUntil: 'load'});
+  await p.waitForFunction(() => window.tidepath && tidepath.running(30), {timeout: 90000});
+  const tapAt = async ([x, y]) => {
+    await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 0}]});
+    await frame(p); await frame(p);
+    await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  };
+  await tapAt((await probe(p)).buttons.Button_Start);
+  await p.waitForFunction(() => tidepath.probe().playing && tidepath.probe().stroke, {timeout: 30000});
+  // From here, with the level in play, frames are recorded; the desktop's frame time ends
+  // with the swap, which waits for the software renderer: here each frame likewise waits for
+  // its last pixel.
+  await p.evaluate(() => Module._tp_time_with_gpu(1));
+  const stroke = (await probe(p)).stroke;
+  await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: stroke[0][0], y: stroke[0][1], id: 0}]});
+  for (let i = 1; i < stroke.length; i++)
+    for (let s = 1; s <= 10; s++) {
+      const [ax, ay] = stroke[i - 1], [bx, by] = stroke[i];
+      await frame(p);
+      await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove',
+        touchPoints: [{x: ax + (bx - ax) * s / 10, y: ay + (by - ay) * s / 10, id: 0}]});
+    }
   await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-};
-// The desktop's frame time ends with the swap, which waits for the software renderer: here
-// each frame likewise waits for its last pixel.
-await p.evaluate(() => Module._tp_time_with_gpu(1));
-await tapAt((await probe(p)).buttons.Button_Start);
-await p.waitForFunction(() => tidepath.probe().playing && tidepath.probe().stroke, {timeout: 30000});
-const stroke = (await probe(p)).stroke;
-await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: stroke[0][0], y: stroke[0][1], id: 0}]});
-for (let i = 1; i < stroke.length; i++)
-  for (let s = 1; s <= 10; s++) {
-    const [ax, ay] = stroke[i - 1], [bx, by] = stroke[i];
-    await frame(p);
-    await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove',
-      touchPoints: [{x: ax + (bx - ax) * s / 10, y: ay + (by - ay) * s / 10, id: 0}]});
-  }
-await p.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-await p.waitForFunction(() => { const q = tidepath.probe(); return !q.playing || q.screens.complete; }, {timeout: 90000});
-const webFrame = (await probe(p)).frameMsP50;
-await context.close();
-const deskOut = desktopRun(['--autoplay', '1', '--gles', '--size', '540x960', '--bench-frames', '1']);
-const deskFrame = Number(/p50 ([\d.]+) ms/.exec(deskOut)[1]);
-console.log(`level 1 frame time p50: browser ${webFrame.toFixed(2)} ms, desktop GLES ${deskFrame.toFixed(2)} ms`);
+  await p.waitForFunction(() => { const q = tidepath.probe(); return !q.playing || q.screens.complete; }, {timeout: 90000});
+  const ms = (await probe(p)).frameMsP50;
+  await context.close();
+  return ms;
+}
+function desktopLevelFrame() {
+  // Nearly every frame of the level in play (290 on this path; fewer than asked is an error).
+  const out = desktopRun(['--autoplay', '1', '--gles', '--size', '540x960', '--bench-frames', '280']);
+  return Number(/p50 ([\d.]+) ms/.exec(out)[1]);
+}
+const webLevel = [], deskLevel = [];
+for (let i = 0; i < runs; i++) webLevel.push(await browserLevelFrame()), deskLevel.push(desktopLevelFrame());
+const webFrame = median(webLevel), deskFrame = median(deskLevel);
+console.log(`level 1 frame time p50: browser ${webFrame.toFixed(2)} ms (${webLevel.map(v => v.toFixed(1)).join(', ')}), ` +
+  `desktop GLES ${deskFrame.toFixed(2)} ms (${deskLevel.map(v => v.toFixed(1)).join(', ')})`);
 goal('level 1 frame time p50, browser / desktop GLES', (webFrame / deskFrame).toFixed(2) + 'x', '<= 2x',
   webFrame <= 2 * deskFrame);
 

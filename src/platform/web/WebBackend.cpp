@@ -114,9 +114,11 @@ Status WebBackend::Open() {
   attrs.minorVersion = 0;
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
-  attrs.stencil = EM_TRUE;
-  attrs.antialias = EM_FALSE;             // the desktop's default framebuffer has no multisampling either
-  attrs.preserveDrawingBuffer = EM_TRUE;  // page screenshots read the frame after it is shown
+  attrs.stencil = EM_FALSE;    // nothing draws with it, and a software GPU clears it with the depth
+  attrs.antialias = EM_FALSE;  // the desktop's default framebuffer has no multisampling either
+  // Captures read the frame within the frame that drew it, so the page may swap buffers
+  // instead of copying the frame out for the display each time.
+  attrs.preserveDrawingBuffer = EM_FALSE;
   // The renderer draws with WebGL 2's core alone; turning on every extension the browser has
   // asks for each in turn and takes tens of milliseconds at start.
   attrs.enableExtensionsByDefault = EM_FALSE;

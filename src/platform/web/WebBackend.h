@@ -51,8 +51,11 @@ class WebBackend {
   // Page hidden or closing: pause through the engine (the game saves), then write storage.
   void SetPaused(bool paused);
   // Frame times that include the GPU's work: each frame waits for its last pixel (budgets;
-  // normal play lets the browser run the GPU alongside).
-  void SetTimeWithGpu(bool on) { timeWithGpu_ = on; }
+  // normal play lets the browser run the GPU alongside). The record of frame times starts over.
+  void SetTimeWithGpu(bool on) {
+    timeWithGpu_ = on;
+    frameTimesMs_.clear();
+  }
   // Returns once the GPU has drawn everything sent so far (reads one pixel back).
   static void WaitForGpu();
   // Joystick mode's on-screen stick, driven by touches and the mouse (off unless enabled).
