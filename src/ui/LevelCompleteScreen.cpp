@@ -5,6 +5,7 @@
 
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
 #include "profile/UserProfile.h"
 #include "services/BuildSettings.h"
 #include "services/GameAnalyticsManager.h"
@@ -64,6 +65,12 @@ void LevelCompleteScreen::OnDisable() {
     profile->UpdateCurrentLevel();
     PowerUnlockRule::Apply();
   }
+}
+
+void LevelCompleteScreen::Update() {
+  if (!UiEvents::BackPressed()) return;
+  // Before the buttons show, the award is still being shown: back waits for it, as a tap must.
+  if (SceneObject* home = Button_Home.Get(); home && home->ActiveInHierarchy()) OnHomeButtonPressed();
 }
 
 void LevelCompleteScreen::EnableNextButton() {

@@ -24,6 +24,7 @@ class LevelCompleteScreen : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;  // Escape or the phone's back acts as Home once Home is shown
 
   void OnNextButtonPressed();
   void OnHomeButtonPressed();

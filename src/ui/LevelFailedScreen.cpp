@@ -2,6 +2,7 @@
 
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
 #include "profile/UserProfile.h"
 #include "services/GameAnalyticsManager.h"
 #include "session/GameEvents.h"
@@ -31,6 +32,11 @@ void LevelFailedScreen::OnEnable() {
 }
 
 void LevelFailedScreen::OnDisable() { UserProfile::AddCoins(coinValue); }
+
+void LevelFailedScreen::Update() {
+  if (!UiEvents::BackPressed()) return;
+  if (SceneObject* retry = Button_Retry.Get(); retry && retry->ActiveInHierarchy()) OnHomeButtonPressed();
+}
 
 void LevelFailedScreen::EnableNextButton() {
   if (SceneObject* retry = Button_Retry.Get()) retry->SetActive(true);

@@ -22,6 +22,7 @@ class LevelFailedScreen : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;  // Escape or the phone's back acts as Home once Retry is shown
 
   void OnRetryButtonPressed();
   void OnHomeButtonPressed();

@@ -90,6 +90,42 @@ TEST_F(SettingsAndRelaunch, EscapeClosesTheSettingsAndTheStore) {
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+// On a result screen Escape is its Home button: it waits until the buttons show, then goes
+// on to the start screen with the next level after a win and the same level after a loss.
+TEST_F(SettingsAndRelaunch, EscapeOnAResultScreenGoesOnOnceItsButtonsShow) {
+  struct Case {
+    int level;
+    const char* screen;
+    const char* button;
+    const char* label;  // the start screen's level afterwards
+  };
+  for (const Case& c : {Case{1, "LevelCompleteScreen", "Button_Home", "Level 02"},
+                        Case{7, "LevelFailedScreen", "Button_Retry", "Level 07"}}) {
+    SCOPED_TRACE(c.screen);
+    LaunchAtLevel(c.level);
+    if (HasFatalFailure()) return;
+    PlayFromStartScreen();
+    if (HasFatalFailure()) return;
+    // Level 1: through the star onto the chest. Level 7: waiting in the shark's lane.
+    if (c.level == 1)
+      DrawFromSwimmer({{-5, -0.9f, 3.2f}, LevelPoint("Star_1"), LevelPoint("Chest")});
+    else
+      DrawFromSwimmer({{-5, -0.9f, 3.2f}, {-5, -4, -2}});
+    ASSERT_TRUE(WaitFor([&] { return Showing(c.screen); }, 40)) << Story();
+    PressKey(SDL_SCANCODE_ESCAPE);
+    Frames(3);
+    EXPECT_TRUE(Showing(c.screen)) << "Escape left before the buttons showed";
+    const std::string button = std::string("Canvas/Screens/") + c.screen + "/" + c.button;
+    ASSERT_TRUE(WaitFor([&] { return CanTouch(button); }, 5));
+    PressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return Showing("StartScreen"); }, 1)) << "Escape left the result screen open";
+    EXPECT_FALSE(Showing(c.screen));
+    EXPECT_TRUE(WaitFor([&] { return TextOf("Canvas/Screens/StartScreen/LevelLabel") == c.label; }, 1))
+        << TextOf("Canvas/Screens/StartScreen/LevelLabel");
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 TEST_F(SettingsAndRelaunch, DamagedSettingsAreToldAndTheProgressStays) {
   Launch();
   RenameTo("Ola");

@@ -19,6 +19,7 @@
 
 namespace tp {
 
+#ifndef TP_PLAIN_OBJECT_ALLOCATION
 namespace {
 // Objects are carved in creation order from 2 MB blocks (backed by huge pages where the
 // system offers them: thousands of creatures then cost a few TLB entries instead of
@@ -72,6 +73,7 @@ ObjectPool& Pool() {
   return *pool;
 }
 }  // namespace
+#endif
 
 void* Object::operator new(std::size_t size) {
 #ifndef TP_PLAIN_OBJECT_ALLOCATION
@@ -80,7 +82,7 @@ void* Object::operator new(std::size_t size) {
   return ::operator new(size);
 }
 
-void Object::operator delete(void* p, std::size_t size) noexcept {
+void Object::operator delete(void* p, [[maybe_unused]] std::size_t size) noexcept {
   if (!p) return;
 #ifndef TP_PLAIN_OBJECT_ALLOCATION
   if (ObjectPool::Pooled(size)) return Pool().Free(p, size);

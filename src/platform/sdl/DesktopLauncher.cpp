@@ -31,8 +31,8 @@ std::string DesktopLauncher::FindProgram(const std::string& program) {
   while (at <= dirs.size()) {
     size_t end = dirs.find(':', at);
     if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(at, end - at);
-    if (dir.empty()) dir = ".";
+    // An empty entry in PATH means the current folder.
+    const std::string dir = end > at ? dirs.substr(at, end - at) : std::string(".");
     std::string full = dir + "/" + program;
     if (access(full.c_str(), X_OK) == 0) return full;
     at = end + 1;
