@@ -124,7 +124,7 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   // Makes sure a file that just loaded has a good copy beside it: one that passes is left
   // alone (it is the previous good save), anything else is replaced by this file's bytes.
   static void KeepGoodCopy(const std::string& fileName, Status (*validate)(const pugi::xml_document&));
-  // Keeps a damaged file (or whatever stands at its name) as <name>.bad.
+  // Keeps a damaged file (or whatever stands at its name) as <name>.bad (.bad2 ... when kept before).
   static void SetAside(const std::string& fileName);
   // Edits a copy of the user document and saves it; the copy replaces the document only
   // when the save worked, so a failed write leaves memory and file as they were.

@@ -24,6 +24,21 @@ Result<UserProfile::XmlDocument> ParseText(const std::string& text, const std::s
 
 constexpr const char* kBackupSuffix = ".bak";
 constexpr const char* kDamagedSuffix = ".bad";
+constexpr int kDamagedCopies = 9;
+
+// Where a damaged <name> goes: <name>.bad, or if an earlier one is kept there, the first
+// free of <name>.bad2 ... .bad9, so a second damage does not destroy the first. Past that
+// the last name is reused: damage that keeps coming back should not fill the storage.
+std::string DamagedName(IDataFolder* files, const std::string& fileName) {
+  std::string first = fileName + kDamagedSuffix;
+  if (!files->Exists(first) && files->NotAFile(first).empty()) return first;
+  std::string name;
+  for (int i = 2; i <= kDamagedCopies; ++i) {
+    name = first + std::to_string(i);
+    if (!files->Exists(name) && files->NotAFile(name).empty()) break;
+  }
+  return name;
+}
 
 }  // namespace
 
@@ -125,7 +140,7 @@ void UserProfile::KeepGoodCopy(const std::string& fileName, Status (*validate)(c
 
 void UserProfile::SetAside(const std::string& fileName) {
   IDataFolder* files = Files();
-  const std::string damaged = fileName + kDamagedSuffix;
+  const std::string damaged = DamagedName(files, fileName);
   // A file's bytes are copied, so the damaged file stays in place until its replacement is
   // written: a kill in between finds it again. A link or FIFO is moved aside as it is.
   if (files->NotAFile(fileName).empty()) {
@@ -185,8 +200,9 @@ UserProfile::XmlDocument UserProfile::LoadOrRecover(const std::string& fileName,
   // Nothing good is left: a new file from the template. The damaged copy goes aside first so
   // that the template's copy never takes the place of anything that might still be read.
   if (good) {
-    files->Delete(backup + kDamagedSuffix);
-    files->Rename(backup, backup + kDamagedSuffix);
+    const std::string damaged = DamagedName(files, backup);
+    files->Delete(damaged);
+    files->Rename(backup, damaged);
   }
   XmlDocument doc = CreateXMl(nullptr, fileName, resourcePath);
   if (doc) KeepGoodCopy(fileName, validate);

@@ -188,6 +188,23 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
   EXPECT_EQ(UserProfile::LevelDetails().size(), 10u);
 }
 
+// Each damaged save is kept: a later damage takes the next free name, and past the last one
+// only that last copy is replaced.
+TEST_F(Startup, EveryDamagedSaveIsKeptUnderItsOwnName) {
+  for (int damage = 1; damage <= 10; ++damage) {
+    SCOPED_TRACE(damage);
+    Store("UserData.xml", "damaged save " + std::to_string(damage), /*plain=*/true);
+    Start();
+    engine.DestroyAllImmediate();
+    UserProfile::ResetClassMembers();
+  }
+  EXPECT_EQ(*Files().ReadAll("UserData.xml.bad"), "damaged save 1");
+  for (int i = 2; i <= 8; ++i)
+    EXPECT_EQ(*Files().ReadAll("UserData.xml.bad" + std::to_string(i)), "damaged save " + std::to_string(i));
+  EXPECT_EQ(*Files().ReadAll("UserData.xml.bad9"), "damaged save 10");
+  EXPECT_FALSE(Files().Exists("UserData.xml.bad10"));
+}
+
 TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {
   const std::string items = ItemElements();
   Store("UserData.xml",
