@@ -81,6 +81,7 @@ struct ViewCase {
   bool orthographic;
   Vec4 rect;
   Vec3 euler;
+  float minAspect = 0;
 };
 
 const ViewCase kViews[] = {
@@ -89,6 +90,9 @@ const ViewCase kViews[] = {
     {"PerspectiveLowerRightViewport", false, {0.5f, 0, 0.5f, 0.5f}, {0, 90, 0}},
     {"Orthographic", true, {0, 0, 1, 1}, {0, 90, 0}},
     {"OrthographicViewport", true, {0.25f, 0.1f, 0.5f, 0.8f}, {0, 0, 0}},
+    // Narrower than the minimum aspect: the view is widened.
+    {"PerspectiveNarrowViewportWidened", false, {0, 0, 0.5f, 1}, {20, 70, 10}, 0.5625f},
+    {"OrthographicNarrowViewportWidened", true, {0.5f, 0, 0.5f, 1}, {0, 90, 0}, 0.5625f},
 };
 
 class CameraViews : public CameraScene, public ::testing::WithParamInterface<ViewCase> {
@@ -100,6 +104,7 @@ class CameraViews : public CameraScene, public ::testing::WithParamInterface<Vie
     cam->orthographic = c.orthographic;
     cam->orthographicSize = 6;
     cam->rect = c.rect;
+    cam->minAspect = c.minAspect;
     cam->nearClipPlane = 0.5f;
     cam->farClipPlane = 200;
   }
@@ -169,6 +174,34 @@ TEST_F(CameraScene, AspectFollowsTheScreen) {
   EXPECT_NEAR(cam->Aspect(), 1280.0f / 720.0f, 1e-6f);
   cam->rect = {0, 0, 0.5f, 1};
   EXPECT_EQ(cam->PixelRect(), Vec4(0, 0, 640, 720));
+}
+
+// A screen narrower than the camera's minimum aspect still shows that aspect's width, with more
+// above and below; a wider one is untouched.
+TEST_F(CameraScene, AMinimumAspectKeepsTheWidthOnNarrowerScreens) {
+  for (bool orthographic : {false, true}) {
+    SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+    engine.GetDevices().screen = {720, 1280};
+    Camera* cam = MakeCamera("MainCamera_GamePlay", {-15, 0, 0}, {0, 90, 0});
+    cam->fieldOfView = 60;
+    cam->orthographic = orthographic;
+    cam->orthographicSize = 10 * kTan30;  // the same picture as the perspective at x = -5
+    cam->minAspect = 0.5625f;
+    const float halfHeight = 10 * kTan30, halfWidth = halfHeight * 0.5625f;
+    const Vec3 leftEdge(-5, 0, halfWidth), top(-5, halfHeight, 0);
+    EXPECT_NEAR(cam->WorldToScreenPoint(leftEdge).x, 0, 1e-2f);
+    EXPECT_NEAR(cam->WorldToScreenPoint(top).y, 1280, 1e-2f);
+
+    engine.GetDevices().screen = {540, 1280};  // a taller phone
+    EXPECT_NEAR(cam->WorldToScreenPoint(leftEdge).x, 0, 1e-2f) << "the sides were cropped";
+    const float widened = 0.5625f / (540.0f / 1280.0f);
+    EXPECT_NEAR(cam->WorldToScreenPoint(top).y, 640 + 640 / widened, 1e-2f);
+    EXPECT_NEAR(cam->ScreenToWorldPoint({0, 640, 10}).z, halfWidth, 1e-3f);
+
+    engine.GetDevices().screen = {1280, 720};  // wider: the field of view holds
+    EXPECT_NEAR(cam->WorldToScreenPoint(top).y, 720, 1e-2f);
+    engine.DestroyAllImmediate();
+  }
 }
 
 struct MainCase {

@@ -133,6 +133,31 @@ TEST_F(ShippedIntro, LaterLevelsSayDrawWithoutTheHand) {
   EXPECT_FALSE(HandShown());
 }
 
+// Where drawing starts, on any phone shape: the swimmer and the chest stand well inside the
+// picture, not at a cropped edge of a tall, narrow screen.
+class ShippedFraming : public ShippedIntro, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedFraming, TheSwimmerAndTheChestAreInSightOnEveryPhoneShape) {
+  const struct { int width, height; } kScreens[] = {{540, 960}, {390, 844}, {360, 800}, {1080, 2400}, {1280, 720}};
+  StartIntro(GetParam());
+  RunUntil([&] { return profile->IsGameStart; }, 10.0);
+  const Vec3 swimmer = Swimmer().Position(), chest = LevelChild("Chest")->GetTransform().Position();
+  for (const auto& s : kScreens) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    engine.GetDevices().screen = {s.width, s.height};
+    for (const Vec3& at : {swimmer, chest}) {
+      const Vec2 p = PixelOf(at);
+      EXPECT_GT(p.x, 0.05f * static_cast<float>(s.width));
+      EXPECT_LT(p.x, 0.95f * static_cast<float>(s.width));
+      EXPECT_GT(p.y, 0.05f * static_cast<float>(s.height));
+      EXPECT_LT(p.y, 0.95f * static_cast<float>(s.height));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedFraming, ::testing::Range(1, 11),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+
 class ShippedJoyStickIntro : public ShippedIntro {
  protected:
   ~ShippedJoyStickIntro() override { GamePlay::ModeOverride.reset(); }

@@ -29,6 +29,7 @@ void Camera::Register() {
       .Field("orthographic", &Camera::orthographic)
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("minAspect", &Camera::minAspect)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("depth", &Camera::depth)
@@ -83,6 +84,11 @@ float Camera::Aspect() const {
   return r.z / r.w;
 }
 
+float Camera::HalfHeight(float aspect) const {
+  const float h = orthographic ? orthographicSize : TanHalfFov(fieldOfView);
+  return minAspect > 0 && aspect < minAspect ? h * minAspect / aspect : h;
+}
+
 Mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
   return glm::mat4_cast(glm::conjugate(t.Rotation())) * glm::translate(Mat4(1.0f), -t.Position());
@@ -92,11 +98,9 @@ Mat4 Camera::ProjectionMatrix() const {
   float n = std::max(nearClipPlane, 1e-4f);
   float f = std::max(farClipPlane, n + 1e-3f);
   float aspect = Aspect();
-  if (orthographic) {
-    float h = orthographicSize;
-    return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, n, f);
-  }
-  return glm::perspectiveLH_NO(2.0f * std::atan(TanHalfFov(fieldOfView)), aspect, n, f);
+  const float h = HalfHeight(aspect);
+  if (orthographic) return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, n, f);
+  return glm::perspectiveLH_NO(2.0f * std::atan(h), aspect, n, f);
 }
 
 Vec2 Camera::ToNdc(const Vec2& screen) const {
@@ -105,23 +109,23 @@ Vec2 Camera::ToNdc(const Vec2& screen) const {
 }
 
 Vec3 Camera::ViewPoint(const Vec2& ndc, float z) const {
-  float aspect = Aspect();
-  if (orthographic) return {ndc.x * orthographicSize * aspect, ndc.y * orthographicSize, z};
-  float th = TanHalfFov(fieldOfView);
-  return {ndc.x * th * aspect * z, ndc.y * th * z, z};
+  const float aspect = Aspect();
+  const float h = HalfHeight(aspect);
+  if (orthographic) return {ndc.x * h * aspect, ndc.y * h, z};
+  return {ndc.x * h * aspect * z, ndc.y * h * z, z};
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   const Transform& t = GetTransform();
   Vec3 v = glm::conjugate(t.Rotation()) * (world - t.Position());
   Vec2 ndc;
-  float aspect = Aspect();
+  const float aspect = Aspect();
+  const float h = HalfHeight(aspect);
   if (orthographic) {
-    ndc = {v.x / (orthographicSize * aspect), v.y / orthographicSize};
+    ndc = {v.x / (h * aspect), v.y / h};
   } else {
     float z = std::abs(v.z) < 1e-6f ? (v.z < 0 ? -1e-6f : 1e-6f) : v.z;
-    float th = TanHalfFov(fieldOfView);
-    ndc = {v.x / (z * th * aspect), v.y / (z * th)};
+    ndc = {v.x / (z * h * aspect), v.y / (z * h)};
   }
   Vec4 r = PixelRect();
   return {r.x + (ndc.x + 1.0f) * 0.5f * r.z, r.y + (ndc.y + 1.0f) * 0.5f * r.w, v.z};

@@ -23,6 +23,10 @@ class Camera : public Component {
   bool orthographic = false;
   float fieldOfView = 60.0f;      // vertical, degrees
   float orthographicSize = 5.0f;  // half the view's height in world units
+  // A viewport narrower than this (width / height) keeps this aspect's width in view and
+  // shows more above and below instead, so a tall phone does not crop the scene's sides.
+  // 0: the field of view (or size) holds, whatever the width.
+  float minAspect = 0;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   float depth = 0;  // drawing order: higher draws later, on top
@@ -65,6 +69,9 @@ class Camera : public Component {
   Vec2 ToNdc(const Vec2& screen) const;
   // The camera-space point at depth z under the normalized device point.
   Vec3 ViewPoint(const Vec2& ndc, float z) const;
+  // Half the view's height: at distance 1 (perspective) or in world units (orthographic),
+  // widened where the viewport is narrower than minAspect.
+  float HalfHeight(float aspect) const;
 
   uint64_t sequence_ = NextSequence();
   static uint64_t NextSequence();
