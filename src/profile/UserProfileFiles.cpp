@@ -30,13 +30,10 @@ constexpr int kDamagedCopies = 9;
 // free of <name>.bad2 ... .bad9, so a second damage does not destroy the first. Past that
 // the last name is reused: damage that keeps coming back should not fill the storage.
 std::string DamagedName(IDataFolder* files, const std::string& fileName) {
-  std::string first = fileName + kDamagedSuffix;
-  if (!files->Exists(first) && files->NotAFile(first).empty()) return first;
-  std::string name;
-  for (int i = 2; i <= kDamagedCopies; ++i) {
+  const std::string first = fileName + kDamagedSuffix;
+  std::string name = first;
+  for (int i = 2; i <= kDamagedCopies && (files->Exists(name) || !files->NotAFile(name).empty()); ++i)
     name = first + std::to_string(i);
-    if (!files->Exists(name) && files->NotAFile(name).empty()) break;
-  }
   return name;
 }
 
