@@ -38,11 +38,26 @@ set(font_dir /usr/share/fonts/truetype/dejavu)
 target_link_options(tidepath PRIVATE -O3 ${TIDEPATH_WEB_EXTRA_LINK}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency]
-  -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_page_hide,_tp_page_show,_tp_time_with_gpu,_tp_text_edit,_tp_text_submit,_tp_storage_loaded]
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.py"
+  -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_hit,_tp_page_hide,_tp_page_show,_tp_page_cover,_tp_time_with_gpu,_tp_text_edit,_tp_text_submit,_tp_storage_loaded]
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.py" "--exclude-file=*/assets/Web/*"
   "--preload-file=${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 configure_file("${src}/platform/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+# What installs the page on a phone: the manifest and the icons (tools/make_web_icons.py).
+configure_file("${src}/platform/web/manifest.webmanifest" "${CMAKE_BINARY_DIR}/manifest.webmanifest" COPYONLY)
+file(GLOB web_icons CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Web/*.png")
+foreach(icon ${web_icons})
+  get_filename_component(icon_name "${icon}" NAME)
+  configure_file("${icon}" "${CMAKE_BINARY_DIR}/icons/${icon_name}" COPYONLY)
+endforeach()
+# Then the service worker with the digest of each file and the compressed copies.
+find_program(NODE node REQUIRED)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
+  COMMAND "${NODE}" "${src}/platform/web/package.mjs" "${CMAKE_BINARY_DIR}"
+  DEPENDS tidepath "${src}/platform/web/package.mjs" "${src}/platform/web/sw.js" "${src}/platform/web/index.html"
+    "${src}/platform/web/manifest.webmanifest" ${web_icons}
+  VERBATIM)
+add_custom_target(tidepath_web_files ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")
 # The packed assets are made at link time: relink when any of them changes.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET tidepath APPEND PROPERTY LINK_DEPENDS "${web_assets};${src}/platform/web/index.html")

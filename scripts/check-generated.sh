@@ -13,6 +13,7 @@ generators=(
   "make_textures.py"
   "make_ui_sprites.py"
   "synth_sounds.py"
+  "make_web_icons.py"
 )
 
 export PYTHONDONTWRITEBYTECODE=1

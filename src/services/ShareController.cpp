@@ -11,6 +11,8 @@ namespace tp {
 
 namespace {
 constexpr const char* kMailPackage = "com.google.android.gm";
+// The title a share sheet (and the browser's Web Share) shows above a shared screenshot.
+constexpr const char* kShareTitle = "Tidepath: swim to the treasure";
 Devices& D() { return Engine::Current().GetDevices(); }
 std::string FileNameOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -38,7 +40,7 @@ Routine ShareController::delayedShare(std::string path, std::string text) {
   waitingShare_ = {};
   // The capture is shared together with the caller's text.
   if (IShareSheet* share = D().share)
-    share->Share(text, path, "", "This is Test Share Subject", "image/png", true, "Select sharing app");
+    share->Share(text, path, "", kShareTitle, "image/png", true, "Select sharing app");
 }
 
 void ShareController::GetScreenshotAndShare() { StartRoutine(GetScreenshot()); }
@@ -78,8 +80,7 @@ Routine ShareController::DelayedShare_Image(std::string screenShotPath) {
 
 void ShareController::NativeShare_Image(const std::string& screenShotPath) {
   if (IShareSheet* share = D().share)
-    share->Share(BuildSettings::StoreUrl(), screenShotPath, "", "This is Test Share Subject", "image/png", true,
-                 "Select sharing app");
+    share->Share(BuildSettings::StoreUrl(), screenShotPath, "", kShareTitle, "image/png", true, "Select sharing app");
 }
 
 void ShareController::ShareTextOnly(const std::string& text) {

@@ -29,7 +29,7 @@ TEST(Screenshots, DatedScreenshotIsWrittenAndSharedWithTheStoreLink) {
   EXPECT_EQ(
       w.Calls().With("share"),
       (std::vector<std::string>{"share text=\"" + std::string(BuildSettings::StoreUrl()) + "\" file=\"" + w.Path(name) +
-                                "\" link=\"\" subject=\"This is Test Share Subject\" mime=image/png "
+                                "\" link=\"\" subject=\"Tidepath: swim to the treasure\" mime=image/png "
                                 "chooser=yes title=\"Select sharing app\""}));
   EXPECT_EQ(w.Calls().Count("capture.read 0 0 720 1280"), 1u);
 }
@@ -45,7 +45,7 @@ TEST(Screenshots, ShareWithTextWaitsForTheNewCaptureNotTheOldFile) {
   EXPECT_TRUE(IsPng(w.platform.Files().ReadAll("screenshot.png")));
   EXPECT_EQ(w.Calls().With("share"),
             (std::vector<std::string>{"share text=\"Look at my dive\" file=\"" + w.Path("screenshot.png") +
-                                      "\" link=\"\" subject=\"This is Test Share Subject\" mime=image/png "
+                                      "\" link=\"\" subject=\"Tidepath: swim to the treasure\" mime=image/png "
                                       "chooser=yes title=\"Select sharing app\""}));
 }
 

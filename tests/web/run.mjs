@@ -35,7 +35,8 @@ export function launch() {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+      // As a phone: sound may start only inside a user activation.
+      '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling',
       '--disable-renderer-backgrounding'],
   });
 }
@@ -420,4 +421,114 @@ test('the name field focuses the page text box, so a phone shows its keyboard, a
   assert.equal((await probe(page)).name, 'Zoë海岸');
   assert.deepEqual(page.problems, []);
   await context.close();
+});
+
+// A server of its own for a test that counts its bytes or switches it off.
+async function ownServer(root = web) {
+  const s = await serve(root);
+  s.sockets = new Set();
+  s.on('connection', c => s.sockets.add(c));
+  s.wireBytes = () => [...s.sockets].reduce((n, c) => n + c.bytesWritten, 0);
+  s.stop = () => new Promise(done => { for (const c of s.sockets) c.destroy(); s.close(() => done()); });
+  s.origin = `http://127.0.0.1:${s.address().port}/`;
+  return s;
+}
+
+// Resolves once the page's service worker is active and its cache holds every file it lists.
+async function offlineReady(page) {
+  await waitFor(page, async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    if (!r || !r.active || r.installing || r.waiting) return false;
+    const names = await caches.keys();
+    return names.length === 1;
+  }, 60000);
+}
+
+test('the manifest and its icons load and describe an installable portrait app', async () => {
+  // In the browser's own profile: a fresh (incognito) one never offers to install.
+  const {page} = await openPage(phone, {context: browser.defaultBrowserContext()});
+  await start(page);
+  await offlineReady(page);
+  const found = await page.evaluate(async () => {
+    const link = rel => document.querySelector(`link[rel="${rel}"]`);
+    const size = async href => {
+      const img = new Image();
+      img.src = href;
+      await img.decode();
+      return [img.naturalWidth, img.naturalHeight];
+    };
+    const m = link('manifest');
+    const response = await fetch(m.href);
+    const manifest = await response.json();
+    const icons = [];
+    for (const i of manifest.icons) icons.push({...i, loaded: await size(new URL(i.src, m.href).href)});
+    return {manifest, type: response.headers.get('content-type'), icons, url: m.href, page: location.href,
+      favicon: {sizes: link('icon').sizes.value, loaded: await size(link('icon').href)},
+      touch: {sizes: link('apple-touch-icon').sizes.value, loaded: await size(link('apple-touch-icon').href)}};
+  });
+  const m = found.manifest;
+  assert.equal(found.type, 'application/manifest+json');
+  assert.equal(m.name, 'Tidepath');
+  assert.equal(m.short_name, 'Tidepath');
+  assert.equal(new URL(m.start_url, found.url).href, found.page, 'the start address is not the game');
+  assert.ok(['standalone', 'fullscreen'].includes(m.display), `display ${m.display}`);
+  assert.equal(m.orientation, 'portrait');
+  assert.match(m.theme_color, /^#[0-9a-f]{6}$/i);
+  assert.match(m.background_color, /^#[0-9a-f]{6}$/i);
+  for (const [sizes, purpose] of [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]) {
+    const icon = found.icons.find(i => i.sizes === sizes && (i.purpose || 'any').split(' ').includes(purpose));
+    assert.ok(icon, `no ${purpose} icon of ${sizes}`);
+    assert.equal(icon.loaded.join('x'), sizes, `${icon.src} is ${icon.loaded.join('x')}`);
+  }
+  assert.deepEqual([found.favicon.sizes, found.favicon.loaded.join('x')], ['32x32', '32x32']);
+  assert.deepEqual([found.touch.sizes, found.touch.loaded.join('x')], ['180x180', '180x180']);
+  // The browser's own verdict: it parses the manifest without a complaint and could install it.
+  const parsed = await page.cdp.send('Page.getAppManifest');
+  assert.deepEqual(parsed.errors, [], JSON.stringify(parsed.errors));
+  const {installabilityErrors} = await page.cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a first visit costs at most 3 MB on the wire, and after it the game starts with the network gone', async () => {
+  const own = await ownServer();
+  try {
+    const context = await browser.createBrowserContext();
+    const {page} = await openPage(phone, {context});
+    // What the browser received of each file, as encoded on the wire.
+    const got = new Map();
+    await page.cdp.send('Network.enable');
+    page.cdp.on('Network.responseReceived', e => got.set(e.requestId, {url: e.response.url,
+      encoding: e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || ''}));
+    page.cdp.on('Network.loadingFinished', e => { if (got.has(e.requestId)) got.get(e.requestId).bytes = e.encodedDataLength; });
+    await start(page, own.origin);
+    await offlineReady(page);
+    const wire = own.wireBytes();
+    const files = [...got.values()];
+    const of = name => files.find(f => f.url.endsWith(name));
+    for (const name of ['tidepath.wasm', 'tidepath.data', 'tidepath.js'])
+      assert.match(of(name)?.encoding ?? 'not loaded', /^(br|gzip)$/, `${name} came without compression`);
+    const listed = files.map(f => `${f.url.slice(own.origin.length)} ${f.encoding} ${f.bytes}`).join(', ');
+    console.log(`first visit: ${(wire / 1e6).toFixed(2)} MB on the wire (${listed})`);
+    assert.ok(wire <= 3e6, `a first visit sent ${wire} bytes: ${listed}`);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+
+    // The network gone: the server stopped and the page offline. The game starts from the copy.
+    await own.stop();
+    const {page: again} = await openPage(phone, {context});
+    await again.cdp.send('Network.enable');
+    await again.cdp.send('Network.emulateNetworkConditions', {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await start(again, own.origin + '?mode=path');
+    const p = await probe(again);
+    assert.ok(p.screens.start, 'the start screen is not shown offline');
+    assert.equal(p.glErrors, 0);
+    assert.equal(await again.evaluate(() => !!navigator.serviceWorker.controller), true);
+    await again.screenshot({path: join(out, 'offline-start-390x844@3.png')});
+    assert.deepEqual(again.problems, []);
+    await context.close();
+  } finally {
+    await own.stop().catch(() => {});
+  }
 });

@@ -1,19 +1,54 @@
-// A small static file server for build/web/ (the right types for .wasm and .data).
+// A small static file server for build/web/: the right types for .wasm, .data and the
+// manifest; the .br or .gz copy beside a file when the browser accepts that encoding (with
+// Content-Encoding and Vary, so caches keep them apart); ETags, so a revalidation (the
+// service worker copying what the page downloaded) costs a 304 and no body.
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize} from 'node:path';
 
-const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json'};
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.ico': 'image/x-icon'};
+
+// The encodings a request accepts, best first (q=0 refuses one).
+function accepted(header = '') {
+  const ok = new Set();
+  for (const part of header.split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map(p => /^\s*q=([\d.]+)/.exec(p)).find(Boolean);
+    if (name && !(q && Number(q[1]) === 0)) ok.add(name);
+  }
+  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => ok.has(name) || ok.has('*'));
+}
 
 export function serve(root, host = '127.0.0.1', port = 0) {
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path.endsWith('/') ? path + 'index.html' : path);
     try {
-      const body = await readFile(file);
-      res.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
-      res.end(body);
+      const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+        'Vary': 'Accept-Encoding'};
+      let sent = file, info = null;
+      for (const [name, ext] of accepted(req.headers['accept-encoding'])) {
+        info = await stat(file + ext).catch(() => null);
+        if (info?.isFile()) {
+          sent = file + ext;
+          headers['Content-Encoding'] = name;
+          break;
+        }
+        info = null;
+      }
+      info ??= await stat(file);
+      if (!info.isFile()) throw new Error('not a file');
+      headers['ETag'] = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}-${headers['Content-Encoding'] || 'id'}"`;
+      if (req.headers['if-none-match'] === headers['ETag']) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
+      const body = await readFile(sent);
+      res.writeHead(200, {...headers, 'Content-Length': body.length});
+      res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404, {'Content-Type': 'text/plain'});
       res.end('not found');

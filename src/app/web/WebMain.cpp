@@ -4,6 +4,7 @@
 #include <emscripten/eventloop.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -19,9 +20,12 @@
 #include "platform/render/Texture.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvents.h"
+#include "platform/ui/UiWorld.h"
 #include "platform/web/WebBackend.h"
 #include "profile/DataEncryptor.h"
 #include "profile/UserProfile.h"
@@ -95,6 +99,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
       jb[o.Name()] = toCss(rt->GetScreenRect().Center());
     }
     j["buttons"] = jb;
+    // Every widget a finger can work: its name and the box of the graphics whose touches
+    // reach it (where it takes a tap; the page checks it with tp_hit).
+    std::map<Selectable*, ScreenRect> reach;
+    for (Graphic* gr : UiEvents::DrawList()) {
+      Selectable* s = gr->raycastTarget ? UiWorld::SelectableFor(gr) : nullptr;
+      RectTransform* rt = gr->GetRectTransform();
+      if (!s || !s->IsInteractable() || !rt) continue;
+      ScreenRect r = rt->ComputeScreenRect();
+      auto [it, fresh] = reach.try_emplace(s, r);
+      if (!fresh) it->second = {glm::min(it->second.min, r.min), glm::max(it->second.max, r.max)};
+    }
+    nlohmann::json targets = nlohmann::json::array();
+    for (const auto& [s, r] : reach) targets.push_back({{"name", s->GetSceneObject().Name()}, {"rect", rectCss(r)}});
+    j["targets"] = targets;
     nlohmann::json jt = nlohmann::json::array();
     if (gBackend)
       for (const auto& [t, d] : gBackend->Renderer().DrawnTexts()) {
@@ -152,6 +170,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
   return out.c_str();
 }
 
+// The widget a touch at this page point (CSS pixels from the top-left) would reach, by name
+// ("" for none): the same hit test as the game's touches.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_hit(double x, double y) {
+  using namespace tp;
+  static std::string out;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  Vec2 at(static_cast<float>(x * ratio), static_cast<float>((cssH - y) * ratio));
+  Selectable* s = gEngine ? UiWorld::SelectableFor(UiEvents::Raycast(at)) : nullptr;
+  out = s && s->IsInteractable() ? s->GetSceneObject().Name() : "";
+  return out.c_str();
+}
+
 // The page is going away (tab closed, app switched on a phone): pause and write storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_hide() {
   if (gBackend) gBackend->SetPaused(true);
@@ -161,6 +193,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_time_with_gpu(int on) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_show() {
   if (gBackend) gBackend->SetPaused(false);
+}
+// The page's cover for a phone held sideways shows (1) or goes (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_cover(int on) {
+  if (gBackend) gBackend->SetCovered(on != 0);
 }
 
 // "?mode=path|joystick|joystick-inwater" chooses how the swimmer is steered, like the
@@ -204,11 +240,20 @@ void StartGame() {
   EM_ASM({
     window.addEventListener('pagehide', function() { _tp_page_hide(); });
     window.addEventListener('pageshow', function(e) { if (e.persisted) _tp_page_show(); });
+    var upright = window.tidepathUpright;  // index.html: when the cover shows
+    if (upright) {
+      var cover = function() { _tp_page_cover(upright.matches ? 1 : 0); };
+      upright.addEventListener('change', cover);
+      cover();
+    }
   });
   // clang-format on
   // The first frame now rather than at the next display refresh; the loop takes over after.
   Tick(emscripten_get_now(), nullptr);
   emscripten_request_animation_frame_loop(&Tick, nullptr);
+  // clang-format off
+  EM_ASM({ if (window.tidepathKeepOffline) tidepathKeepOffline(); });
+  // clang-format on
 }
 
 // A new browser profile takes a while to make the saved data's database: until it is there,

@@ -283,11 +283,19 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
 }
 
 EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-  static_cast<WebBackend*>(self)->SetPaused(e->hidden != 0);
+  auto* b = static_cast<WebBackend*>(self);
+  b->hidden_ = e->hidden != 0;
+  b->SetPaused(b->hidden_);
   return EM_FALSE;
 }
 
+void WebBackend::SetCovered(bool covered) {
+  covered_ = covered;
+  SetPaused(hidden_);
+}
+
 void WebBackend::SetPaused(bool paused) {
+  paused = paused || covered_;
   if (paused == paused_) return;
   paused_ = paused;
   if (paused) {

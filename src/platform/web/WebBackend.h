@@ -50,6 +50,9 @@ class WebBackend {
   const std::vector<double>& FrameTimesMs() const { return frameTimesMs_; }
   // Page hidden or closing: pause through the engine (the game saves), then write storage.
   void SetPaused(bool paused);
+  // The page's "turn your phone upright" cover shows (a phone held sideways): the game pauses
+  // as if hidden until it goes, and stays paused while the page is hidden.
+  void SetCovered(bool covered);
   // Frame times that include the GPU's work: each frame waits for its last pixel (budgets;
   // normal play lets the browser run the GPU alongside). The record of frame times starts over.
   void SetTimeWithGpu(bool on) {
@@ -100,6 +103,7 @@ class WebBackend {
   bool mouseDown_ = false;
   bool back_ = false;
   bool paused_ = false;
+  bool hidden_ = false, covered_ = false;
   bool timeWithGpu_ = false;
   int width_ = 1, height_ = 1;  // drawable pixels
   double cssWidth_ = 1, cssHeight_ = 1, ratio_ = 1;

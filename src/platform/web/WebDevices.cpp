@@ -30,7 +30,16 @@ EM_JS(void, tp_audio_create, (int player), {
   if (a.start) return;
   a.start = function(player, clipId, loop, volume, oneShot) {
     const p = a.players[player], clip = a.clips[clipId];
-    if (!p || !clip || !a.ctx || a.ctx.state === 'suspended') return;  // no gesture yet: browsers keep it silent
+    if (!p || !clip || !a.ctx) return;
+    if (a.ctx.state !== 'running') {
+      // No gesture yet: the browser keeps it silent. A track (music) waits for the sound to
+      // start, as the latest one of its player; a short sound of now is dropped.
+      if (!oneShot) {
+        a.held = (a.held || []).filter(function(e) { return e.player !== player; });
+        a.held.push({player: player, clipId: clipId, loop: loop, volume: volume, oneShot: oneShot});
+      }
+      return;
+    }
     if (!clip.pending) {
       const bytes = clip.bytes; clip.bytes = null;
       clip.pending = a.ctx.decodeAudioData(bytes).then(function(b) { clip.buffer = b; }, function() {});
@@ -55,7 +64,14 @@ EM_JS(void, tp_audio_create, (int player), {
   // to play before then plays at that moment.
   a.open = function() {
     const C = window.AudioContext || window.webkitAudioContext;
-    if (!a.ctx && C) a.ctx = new C();
+    if (!a.ctx && C) {
+      a.ctx = new C();
+      a.ctx.addEventListener('statechange', function() {
+        if (a.ctx.state !== 'running' || !a.held) return;
+        const h = a.held; a.held = null;
+        h.forEach(function(e) { a.start(e.player, e.clipId, e.loop, e.volume, e.oneShot); });
+      });
+    }
     const w = a.waiting || []; a.waiting = null;
     w.forEach(function(e) { a.start(e.player, e.clipId, e.loop, e.volume, e.oneShot); });
   };
@@ -64,6 +80,7 @@ EM_JS(void, tp_audio_destroy, (int player), {
   const a = Module.tidepathAudio; if (!a || !a.players[player]) return;
   a.players[player].sources.forEach(function(s) { try { s.stop(); } catch (e) {} });
   delete a.players[player];
+  if (a.held) a.held = a.held.filter(function(e) { return e.player !== player; });
   if (a.waiting) a.waiting = a.waiting.filter(function(e) { return e.player !== player; });
 });
 EM_JS(void, tp_audio_set, (int player, int enabled, float volume), {
@@ -76,6 +93,7 @@ EM_JS(void, tp_audio_stop, (int player), {
   const a = Module.tidepathAudio; const p = a && a.players[player]; if (!p) return;
   p.sources.forEach(function(s) { try { s.stop(); } catch (e) {} });
   p.sources = [];
+  if (a.held) a.held = a.held.filter(function(e) { return e.player !== player; });
   if (a.waiting) a.waiting = a.waiting.filter(function(e) { return e.player !== player; });
 });
 EM_JS(void, tp_audio_play, (int player, double clipId, const char* bytes, int length, int loop, float volume, int oneShot), {
