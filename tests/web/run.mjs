@@ -3,7 +3,7 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawnSync} from 'node:child_process';
-import {mkdtempSync, mkdirSync, readFileSync, writeFileSync, readdirSync, rmSync} from 'node:fs';
+import {cpSync, mkdtempSync, mkdirSync, readFileSync, writeFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -30,13 +30,13 @@ after(async () => {
   rmSync(work, {recursive: true, force: true});
 });
 
-export function launch() {
+export function launch(autoplay = 'user-gesture-required') {
   // WebGL 2 through chromium's software renderer; no GPU on the test machines.
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      // As a phone: sound may start only inside a user activation.
-      '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling',
+      // Sound waits for a gesture, as on a phone.
+      `--autoplay-policy=${autoplay}`, '--disable-background-timer-throttling',
       '--disable-renderer-backgrounding'],
   });
 }
@@ -531,4 +531,121 @@ test('a first visit costs at most 3 MB on the wire, and after it the game starts
   } finally {
     await own.stop().catch(() => {});
   }
+});
+
+test('a new build is taken at the next start, a reload during the update keeps the running one whole', async () => {
+  // A copy of the build that becomes the next version on the spot.
+  const root = join(work, 'site');
+  cpSync(web, root, {recursive: true});
+  const own = await ownServer(root);
+  try {
+    const context = await browser.createBrowserContext();
+    const {page} = await openPage(phone, {context});
+    await start(page, own.origin);
+    await offlineReady(page);
+    const first = await page.evaluate(() => caches.keys());
+    // What the page holds: its own page and the script the service worker hands it now.
+    const version = p => p.evaluate(async () => {
+      const script = await (await fetch('tidepath.js')).text();
+      return [!!document.querySelector('meta[name="build"]'), script.endsWith('// second build\n')];
+    });
+    assert.deepEqual(await version(page), [false, false]);
+    writeFileSync(join(root, 'index.html'), readFileSync(join(root, 'index.html'), 'utf8').replace('</head>', '<meta name="build" content="second">\n</head>'));
+    writeFileSync(join(root, 'tidepath.js'), readFileSync(join(root, 'tidepath.js'), 'utf8') + '// second build\n');
+    execFileSync(process.execPath, [join(repo, 'src/platform/web/package.mjs'), root]);
+    // Reloaded while the new version downloads: the old one, all of it.
+    await page.reload({waitUntil: 'load'});
+    await waitFor(page, () => window.tidepath && tidepath.running(30), 90000);
+    assert.deepEqual(await version(page), [false, false]);
+    await waitFor(page, async () => !!(await navigator.serviceWorker.getRegistration()).waiting, 60000);
+    assert.deepEqual(await version(page), [false, false], 'the running page got a file of the new version');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+    // The next start: the new version, the old copy gone.
+    const {page: next} = await openPage(phone, {context});
+    await start(next, own.origin);
+    assert.deepEqual(await version(next), [true, true]);
+    await offlineReady(next);
+    const now = await next.evaluate(() => caches.keys());
+    assert.equal(now.length, 1);
+    assert.notEqual(now[0], first[0], 'the cache of the new version has the old name');
+    assert.deepEqual(next.problems, []);
+    await context.close();
+  } finally {
+    await own.stop();
+  }
+});
+
+// chromium's user-gesture-required holds back an AudioContext only in a cross-origin frame;
+// document-user-activation-required holds it back in the page too, as phone browsers do.
+for (const policy of ['user-gesture-required', 'document-user-activation-required'])
+test(`one tap starts the sound (${policy}): every AudioContext runs, resumed while the tap's user activation was live`, async () => {
+  const strict = policy !== 'user-gesture-required';
+  const own = strict ? await launch(policy) : browser;
+  const context = await own.createBrowserContext();
+  const {page} = await openPage(phone, {context});
+  // Every sound output the page makes, and what it asked of each, with the activation state.
+  await page.evaluateOnNewDocument(() => {
+    const seen = window.audioSeen = {contexts: [], resumes: [], played: 0};
+    const Original = window.AudioContext;
+    window.AudioContext = window.webkitAudioContext = class extends Original {
+      constructor(...a) {
+        super(...a);
+        seen.contexts.push({ctx: this, madeActive: navigator.userActivation.isActive});
+      }
+      resume() {
+        seen.resumes.push(navigator.userActivation.isActive);
+        return super.resume();
+      }
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function(...a) {
+      if (this.buffer && this.buffer.length > 1) seen.played++;
+      return start.apply(this, a);
+    };
+  });
+  // Puppeteer's evaluate counts as a user gesture: here the page is read without one.
+  const quiet = async expression => {
+    const r = await page.cdp.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true, userGesture: false});
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const until = async (expression, ms) => {
+    for (const end = Date.now() + ms; !(await quiet(expression).catch(() => false));) {
+      if (Date.now() > end) throw new Error(`timed out waiting for ${expression}`);
+      await new Promise(r => setTimeout(r, 100));
+    }
+  };
+  const frame = () => quiet('new Promise(r => requestAnimationFrame(() => r(true)))');
+  await page.goto(origin, {waitUntil: 'load'});
+  await until('window.tidepath && tidepath.running(30)', 90000);
+  for (let i = 0; i < 20; i++) await frame();
+  const state = () => quiet(`({states: audioSeen.contexts.map(c => c.ctx.state),
+    made: audioSeen.contexts.map(c => c.madeActive), resumes: audioSeen.resumes, played: audioSeen.played,
+    active: navigator.userActivation.hasBeenActive})`);
+  const before = await state();
+  assert.equal(before.active, false);
+  if (strict) {
+    assert.ok(before.states.every(s => s !== 'running'), `sound runs before any gesture: ${JSON.stringify(before)}`);
+    assert.equal(before.played, 0);
+  }
+  // One tap on the open sea of the start screen.
+  const at = [phone.width / 2, phone.height * 0.55];
+  await touch(page, 'touchStart', [at]);
+  await frame();
+  await touch(page, 'touchEnd', []);
+  await until(`audioSeen.contexts.length > 0 && audioSeen.contexts.every(c => c.ctx.state === 'running')`, 10000)
+    .catch(() => {});
+  const after = await state();
+  assert.ok(after.states.length > 0, 'no sound output after the tap');
+  assert.deepEqual(after.states, after.states.map(() => 'running'), JSON.stringify(after));
+  // Each output held back was made inside the activation or resumed inside it.
+  if (strict)
+    after.made.forEach((made, i) => assert.ok(made || after.resumes.includes(true), `context ${i}: ${JSON.stringify(after)}`));
+  assert.ok(after.resumes.every(active => active), `a resume outside the activation: ${after.resumes}`);
+  // The start screen's music plays now.
+  await until('audioSeen.played > 0', 10000);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+  if (strict) await own.close();
 });
