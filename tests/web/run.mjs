@@ -649,3 +649,57 @@ test(`one tap starts the sound (${policy}): every AudioContext runs, resumed whi
   await context.close();
   if (strict) await own.close();
 });
+
+test('a phone turned sideways (844x390) gets a cover asking to turn it upright, and play waits under it', async () => {
+  const sideways = {...phone, width: 844, height: 390};
+  const cover = page => page.evaluate(() => {
+    const c = document.getElementById('upright'), r = c.getBoundingClientRect(), style = getComputedStyle(c);
+    const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    const text = c.querySelector('div:not(.phone)');
+    return {shown: style.display !== 'none' && c.contains(top), rect: [r.width, r.height], text: c.innerText,
+      fontPx: text ? parseFloat(getComputedStyle(text).fontSize) : 0};
+  });
+  const {page, context} = await openPage(phone);
+  await start(page);
+  await tapButton(page, 'Button_Start');
+  await waitFor(page, () => tidepath.probe().playing, 30000);
+  assert.equal((await cover(page)).shown, false, 'the cover shows in portrait');
+  // Turned while a level is in play.
+  await page.setViewport(sideways);
+  await waitFor(page, () => tidepath.probe().paused, 10000);
+  const c = await cover(page);
+  assert.ok(c.shown, 'no cover over the game');
+  assert.deepEqual(c.rect, [844, 390]);
+  assert.match(c.text, /^Turn your phone upright/);
+  assert.ok(c.fontPx >= 20, `the cover's text is ${c.fontPx} px`);
+  const t0 = (await probe(page)).gameTime;
+  await new Promise(r => setTimeout(r, 1000));
+  assert.equal((await probe(page)).gameTime, t0, 'the game runs on under the cover');
+  await page.screenshot({path: join(out, 'sideways-844x390@3.png')});
+  // A touch on the cover does not reach the game.
+  await touch(page, 'touchStart', [[422, 195]]);
+  await touch(page, 'touchEnd', []);
+  assert.equal((await probe(page)).gameTime, t0);
+  // Upright again: the level goes on.
+  await page.setViewport(phone);
+  await waitFor(page, t => tidepath.probe().gameTime > t + 0.2, 10000, t0);
+  assert.equal((await cover(page)).shown, false);
+  assert.ok((await probe(page)).playing, 'the level ended under the cover');
+  // A wide window with room (a desktop or a tablet) keeps the game's column, no cover.
+  await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
+  await nextFrame(page);
+  assert.equal((await cover(page)).shown, false, 'a 1280x800 window is covered');
+  assert.equal((await probe(page)).paused, false);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+  // Opened sideways: the cover from the start, the game waiting until the phone turns.
+  const {page: side, context: sideContext} = await openPage(sideways);
+  await side.goto(origin, {waitUntil: 'load'});
+  await waitFor(side, () => window.tidepath && Module.calledRun && tidepath.probe().paused, 90000);
+  assert.ok((await cover(side)).shown);
+  await side.setViewport(phone);
+  await waitFor(side, () => tidepath.running(30), 30000);
+  assert.ok((await probe(side)).screens.start);
+  assert.deepEqual(side.problems, []);
+  await sideContext.close();
+});
