@@ -703,3 +703,171 @@ test('a phone turned sideways (844x390) gets a cover asking to turn it upright, 
   assert.deepEqual(side.problems, []);
   await sideContext.close();
 });
+
+// Every widget a finger can work on the screen now, measured where the game's touches
+// reach it: its box at least 44x44 CSS pixels, and a 5x5 grid over the 44x44 square at its
+// middle all reaching it (nothing on top takes part of it). A widget that no point of its
+// box reaches lies under another screen (the start screen under the store) and is no target.
+async function smallTargets(page, screen) {
+  const p = await probe(page);
+  const [w, h] = p.canvas;
+  const bad = [], measured = [];
+  for (const t of p.targets) {
+    const [l, top, r, b] = [Math.max(t.rect[0], 0), Math.max(t.rect[1], 0), Math.min(t.rect[2], w), Math.min(t.rect[3], h)];
+    if (r <= l || b <= top) continue;  // scrolled out of the page
+    const size = [r - l, b - top];
+    const cx = (l + r) / 2, cy = (top + b) / 2;
+    const grid = await page.evaluate(([cx, cy, hw, hh]) => {
+      const out = [];
+      for (let i = 0; i < 5; i++)
+        for (let j = 0; j < 5; j++) {
+          const x = cx + hw * (i / 2 - 1), y = cy + hh * (j / 2 - 1);
+          out.push([x, y, tidepath.hit(x, y)]);
+        }
+      return out;
+    }, [cx, cy, Math.min(22, size[0] / 2 - 0.5), Math.min(22, size[1] / 2 - 0.5)]);
+    if (!grid.some(([, , got]) => got === t.name)) continue;  // covered
+    measured.push(t.name);
+    const text = `${screen}: ${t.name} ${size.map(v => v.toFixed(1)).join('x')}`;
+    if (size[0] < 44 || size[1] < 44) {
+      bad.push(`${text} is too small`);
+      continue;
+    }
+    const misses = grid.filter(([, , got]) => got !== t.name);
+    if (misses.length)
+      bad.push(`${text}: ${misses.slice(0, 3).map(([x, y, got]) => `(${x.toFixed(0)},${y.toFixed(0)}) reaches "${got}"`).join(', ')}`);
+  }
+  return {bad, measured};
+}
+
+// The screens reached by buttons from the start screen, each checked by `check(name)`.
+async function everyMenuScreen(page, check) {
+  const screens = [
+    ['start', []],
+    ['settings', ['Button_Setting']],
+    ['store-dresses', ['Button_Close', 'Button_Store']],
+    ['store-animations', ['Button_AnimationTab']],
+    ['store-characters', ['Button_CharacterTab']],
+    ['store-powers', ['Button_PowerTab']],
+    ['start-again', ['Button_Close']],
+  ];
+  for (const [name, taps] of screens) {
+    for (const b of taps) {
+      await waitFor(page, n => tidepath.probe().buttons[n], 10000, b);
+      await tapButton(page, b);
+    }
+    for (let i = 0; i < 20; i++) await nextFrame(page);
+    await check(name);
+  }
+}
+
+// Level 1 by a finger along its designer's stroke, densely, one step per frame.
+async function drawStroke(page, stroke) {
+  const points = [stroke[0]];
+  for (let i = 1; i < stroke.length; i++) {
+    const [ax, ay] = points[points.length - 1], [bx, by] = stroke[i];
+    const steps = Math.max(1, Math.ceil(Math.hypot(bx - ax, by - ay) / 6));
+    for (let s = 1; s <= steps; s++) points.push([ax + (bx - ax) * s / steps, ay + (by - ay) * s / steps]);
+  }
+  await touch(page, 'touchStart', [points[0]]);
+  await nextFrame(page);
+  for (const p of points.slice(1)) {
+    await touch(page, 'touchMove', [p]);
+    await nextFrame(page);
+  }
+  await touch(page, 'touchEnd', []);
+}
+
+let completeSmall;  // the level-complete screen at 320x568, kept for the share test
+test('every tap target is at least 44x44 CSS px on every screen, from 320x568 up', async () => {
+  const bad = [];
+  const seen = new Set();
+  for (const size of [{width: 320, height: 568, deviceScaleFactor: 2}, {width: 390, height: 844, deviceScaleFactor: 3},
+    {width: 768, height: 1024, deviceScaleFactor: 2}]) {
+    const {page, context} = await openPage({...size, isMobile: true, hasTouch: true});
+    // The share sheet, as a phone's: what the game hands it is kept.
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(Navigator.prototype, 'share', {configurable: true,
+        value: data => { (window.shared ??= []).push(data); return Promise.resolve(); }});
+    });
+    await start(page);
+    const check = async screen => {
+      const r = await smallTargets(page, `${size.width}x${size.height} ${screen}`);
+      bad.push(...r.bad);
+      r.measured.forEach(t => seen.add(t));
+    };
+    await everyMenuScreen(page, check);
+    if (size.width !== 320) {
+      await context.close();
+      continue;
+    }
+    // A level in play and its result screen, at the smallest size.
+    await tapButton(page, 'Button_Start');
+    await waitFor(page, () => tidepath.probe().playing && tidepath.probe().stroke, 30000);
+    await check('playing');
+    await drawStroke(page, (await probe(page)).stroke);
+    await waitFor(page, () => tidepath.probe().screens.complete, 90000);
+    await check('complete');
+    await waitFor(page, () => tidepath.probe().buttons.Button_Home, 30000);
+    for (let i = 0; i < 10; i++) await nextFrame(page);
+    await check('complete-buttons');
+    await page.screenshot({path: join(out, 'level-complete-320x568@2.png')});
+    completeSmall = {page, context};
+  }
+  // The notice that a damaged save was restored from its copy, at the smallest size.
+  const dir = join(work, 'desk-notice');
+  const r = spawnSync(desktop, ['--headless', '--autoplay', '1', '--data-dir', dir], {encoding: 'utf8'});
+  assert.equal(r.status, 0, `desktop autoplay failed: ${r.stdout}${r.stderr}`);
+  const {page, context} = await openPage({width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  await page.goto(origin + '#storage-only', {waitUntil: 'load'});
+  await waitFor(page, () => window.Module && Module.FS && Module.calledRun, 60000);
+  await page.evaluate(async good => {
+    Module.FS.writeFile('/data/UserData.xml', 'not a save');
+    Module.FS.writeFile('/data/UserData.xml.bak', new Uint8Array(good));
+    await new Promise((ok, fail) => Module.FS.syncfs(false, e => e ? fail(e) : ok()));
+  }, Array.from(readFileSync(join(dir, 'UserData.xml'))));
+  await start(page, origin);
+  await waitFor(page, () => tidepath.probe().texts.some(t => /restored|copy|damaged/i.test(t.text)), 10000);
+  for (let i = 0; i < 10; i++) await nextFrame(page);
+  const notice = await smallTargets(page, '320x568 notice');
+  bad.push(...notice.bad);
+  notice.measured.forEach(t => seen.add(t));
+  await page.screenshot({path: join(out, 'notice-320x568@2.png')});
+  await context.close();
+
+  console.log(`tap targets measured: ${[...seen].join(', ')}`);
+  assert.deepEqual(bad, []);
+  for (const name of ['Button_DressTab', 'Button_Close', 'Button_Feedback', 'NameField', 'Button_Share', 'Button_Home',
+    'Button_Ok'])
+    assert.ok(seen.has(name), `${name} was never measured`);
+
+  // Widgets of screens a test cannot bring up (a save that failed to write): by the scene's
+  // layout. At 320x568 the interface is drawn at 568/1280 of its design size, so 100 design
+  // units are 44.4 CSS px. The developer's coin buttons are never in a player's game.
+  const scene = JSON.parse(readFileSync(join(repo, 'assets/Scenes/Main.json'), 'utf8'));
+  const small = [];
+  const walk = (o, path) => {
+    const here = `${path}/${o.name}`;
+    const types = (o.components || []).map(c => c.type);
+    const rt = (o.components || []).find(c => c.type === 'RectTransform')?.fields;
+    const fixed = rt && String(rt.anchorMin) === String(rt.anchorMax);
+    if (fixed && (types.includes('Button') || types.includes('InputField')) && !/CoinPlus|AddCoin/.test(o.name) &&
+        (rt.sizeDelta[0] < 100 || rt.sizeDelta[1] < 100))
+      small.push(`${here} ${rt.sizeDelta.join('x')}`);
+    (o.children || []).forEach(c => walk(c, here));
+  };
+  walk(scene, '');
+  assert.deepEqual(small, []);
+});
+
+test('the share sheet gets the game\'s own title with the level-complete screenshot', async () => {
+  assert.ok(completeSmall, 'needs the level-complete screen of the test above');
+  const {page, context} = completeSmall;
+  await tapButton(page, 'Button_Share');
+  await waitFor(page, () => window.shared && window.shared.length > 0, 30000);
+  const shared = await page.evaluate(() => window.shared);
+  assert.equal(shared.length, 1);
+  assert.equal(shared[0].title, 'Tidepath: swim to the treasure');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
