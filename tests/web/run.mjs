@@ -536,7 +536,7 @@ test('a first visit costs at most 3 MB on the wire, and after it the game starts
 test('a new build is taken at the next start, a reload during the update keeps the running one whole', async () => {
   // A copy of the build that becomes the next version on the spot.
   const root = join(work, 'site');
-  cpSync(web, root, {recursive: true});
+  cpSync(web, root, {recursive: true, preserveTimestamps: true});
   const own = await ownServer(root);
   try {
     const context = await browser.createBrowserContext();
