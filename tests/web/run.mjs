@@ -712,20 +712,22 @@ async function smallTargets(page, screen) {
   const p = await probe(page);
   const [w, h] = p.canvas;
   const bad = [], measured = [];
-  for (const t of p.targets) {
+  const boxes = p.targets.map(t => {
     const [l, top, r, b] = [Math.max(t.rect[0], 0), Math.max(t.rect[1], 0), Math.min(t.rect[2], w), Math.min(t.rect[3], h)];
-    if (r <= l || b <= top) continue;  // scrolled out of the page
-    const size = [r - l, b - top];
-    const cx = (l + r) / 2, cy = (top + b) / 2;
-    const grid = await page.evaluate(([cx, cy, hw, hh]) => {
-      const out = [];
-      for (let i = 0; i < 5; i++)
-        for (let j = 0; j < 5; j++) {
-          const x = cx + hw * (i / 2 - 1), y = cy + hh * (j / 2 - 1);
-          out.push([x, y, tidepath.hit(x, y)]);
-        }
-      return out;
-    }, [cx, cy, Math.min(22, size[0] / 2 - 0.5), Math.min(22, size[1] / 2 - 0.5)]);
+    return {name: t.name, l, top, r, b, size: [r - l, b - top]};
+  }).filter(t => t.r > t.l && t.b > t.top);  // the rest is scrolled out of the page
+  const grids = await page.evaluate(boxes => boxes.map(({l, top, r, b, size}) => {
+    const cx = (l + r) / 2, cy = (top + b) / 2, hw = Math.min(22, size[0] / 2 - 0.5), hh = Math.min(22, size[1] / 2 - 0.5);
+    const out = [];
+    for (let i = 0; i < 5; i++)
+      for (let j = 0; j < 5; j++) {
+        const x = cx + hw * (i / 2 - 1), y = cy + hh * (j / 2 - 1);
+        out.push([x, y, tidepath.hit(x, y)]);
+      }
+    return out;
+  }), boxes);
+  for (const [k, t] of boxes.entries()) {
+    const {size} = t, grid = grids[k];
     if (!grid.some(([, , got]) => got === t.name)) continue;  // covered
     measured.push(t.name);
     const text = `${screen}: ${t.name} ${size.map(v => v.toFixed(1)).join('x')}`;
@@ -756,7 +758,7 @@ async function everyMenuScreen(page, check) {
       await waitFor(page, n => tidepath.probe().buttons[n], 10000, b);
       await tapButton(page, b);
     }
-    for (let i = 0; i < 20; i++) await nextFrame(page);
+    for (let i = 0; i < 8; i++) await nextFrame(page);
     await check(name);
   }
 }
@@ -782,8 +784,10 @@ let completeSmall;  // the level-complete screen at 320x568, kept for the share 
 test('every tap target is at least 44x44 CSS px on every screen, from 320x568 up', async () => {
   const bad = [];
   const seen = new Set();
-  for (const size of [{width: 320, height: 568, deviceScaleFactor: 2}, {width: 390, height: 844, deviceScaleFactor: 3},
-    {width: 768, height: 1024, deviceScaleFactor: 2}]) {
+  // The smallest phone and a common one; the interface only grows on larger pages (it scales
+  // with the shorter of width / 720 and height / 1280). CSS sizes are what counts: a low pixel
+  // ratio keeps software drawing quick.
+  for (const size of [{width: 320, height: 568, deviceScaleFactor: 2}, {width: 390, height: 844, deviceScaleFactor: 2}]) {
     const {page, context} = await openPage({...size, isMobile: true, hasTouch: true});
     // The share sheet, as a phone's: what the game hands it is kept.
     await page.evaluateOnNewDocument(() => {
