@@ -28,18 +28,18 @@ export function serve(root, host = '127.0.0.1', port = 0) {
     try {
       const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
         'Vary': 'Accept-Encoding'};
-      let sent = file, info = null;
+      const original = await stat(file);
+      if (!original.isFile()) throw new Error('not a file');
+      let sent = file, info = original;
       for (const [name, ext] of accepted(req.headers['accept-encoding'])) {
-        info = await stat(file + ext).catch(() => null);
-        if (info?.isFile()) {
+        const copy = await stat(file + ext).catch(() => null);
+        if (copy?.isFile() && copy.mtimeMs >= original.mtimeMs) {  // an older copy is of another build
           sent = file + ext;
+          info = copy;
           headers['Content-Encoding'] = name;
           break;
         }
-        info = null;
       }
-      info ??= await stat(file);
-      if (!info.isFile()) throw new Error('not a file');
       headers['ETag'] = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}-${headers['Content-Encoding'] || 'id'}"`;
       if (req.headers['if-none-match'] === headers['ETag']) {
         res.writeHead(304, headers);
