@@ -651,7 +651,7 @@ test(`one tap starts the sound (${policy}): every AudioContext runs, resumed whi
 });
 
 test('a phone turned sideways (844x390) gets a cover asking to turn it upright, and play waits under it', async () => {
-  const sideways = {...phone, width: 844, height: 390};
+  const sideways = {...phone, width: 844, height: 390, isLandscape: true};
   const cover = page => page.evaluate(() => {
     const c = document.getElementById('upright'), r = c.getBoundingClientRect(), style = getComputedStyle(c);
     const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
@@ -685,6 +685,11 @@ test('a phone turned sideways (844x390) gets a cover asking to turn it upright, 
   await waitFor(page, t => tidepath.probe().gameTime > t + 0.2, 10000, t0);
   assert.equal((await cover(page)).shown, false);
   assert.ok((await probe(page)).playing, 'the level ended under the cover');
+  // Upright but squat (a small phone with its keyboard up): no cover.
+  await page.setViewport({...phone, width: 320, height: 300});
+  await nextFrame(page);
+  assert.equal((await cover(page)).shown, false, 'an upright phone with its keyboard up is covered');
+  assert.equal((await probe(page)).paused, false);
   // A wide window with room (a desktop or a tablet) keeps the game's column, no cover.
   await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1});
   await nextFrame(page);
