@@ -1,10 +1,9 @@
 // Budgets of the browser build, each beside its desktop baseline measured in the same run:
-// download size, page start to first frame, and the frame time of level 1 in play.
+// the bytes of a first visit, page start to first frame, and the frame time of level 1 in play.
 // Run by scripts/web.sh bench (needs build/web/, build/default/ and Xvfb, which it starts).
 // Prints GOAL lines like the other benchmark programs; exits non-zero when one is missed.
 import {spawn, spawnSync} from 'node:child_process';
-import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
-import {gzipSync} from 'node:zlib';
+import {mkdtempSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -38,11 +37,6 @@ function desktopRun(args) {
   return r.stdout;
 }
 
-// 1. What a phone downloads, compressed as a web server sends it.
-const files = ['index.html', 'tidepath.js', 'tidepath.wasm', 'tidepath.data'];
-const bytes = files.reduce((n, f) => n + gzipSync(readFileSync(join(web, f)), {level: 9}).length, 0);
-goal('download (gzip) of page, js, wasm and data, MB', (bytes / 1e6).toFixed(2), '<= 8', bytes <= 8e6);
-
 const server = await serve(web);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
@@ -58,6 +52,28 @@ async function page() {
 }
 const probe = p => p.evaluate(() => tidepath.probe());
 const frame = p => p.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
+
+// 1. What a first visit costs on the wire with scripts/web.sh serve (its .br/.gz copies):
+// every byte its own server sent (headers too) until the game runs and its offline copy is
+// made, beside the files as built.
+{
+  const own = await serve(web);
+  const sockets = new Set();
+  own.on('connection', c => sockets.add(c));
+  const {p, context} = await page();
+  await p.goto(`http://127.0.0.1:${own.address().port}/`, {waitUntil: 'load'});
+  await p.waitForFunction(async () => {
+    const r = window.tidepath && tidepath.running(30) && await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && !r.installing && (await caches.keys()).length === 1);
+  }, {timeout: 90000, polling: 200});
+  const wire = [...sockets].reduce((n, c) => n + c.bytesWritten, 0);
+  await context.close();
+  for (const c of sockets) c.destroy();
+  own.close();
+  const raw = ['index.html', 'tidepath.js', 'tidepath.wasm', 'tidepath.data'].reduce((n, f) => n + statSync(join(web, f)).size, 0);
+  console.log(`first visit: ${(wire / 1e6).toFixed(2)} MB on the wire, ${(raw / 1e6).toFixed(2)} MB as built`);
+  goal('first visit on the wire (scripts/web.sh serve), MB', (wire / 1e6).toFixed(2), '<= 3', wire <= 3e6);
+}
 
 // 2. Start to first frame on screen, each side from its launch: the page from navigation
 // (its request, download from this machine, compile, unpack, storage, until the first
