@@ -320,6 +320,10 @@ def main():
     rounded("TabEnable", 192, 96, 28, hexc("f39a2b"), border=hexc("b96a10"), bw=5, shadow=False)
     rounded("TabDisable", 192, 96, 28, hexc("9fb1c4"), border=hexc("71869c"), bw=5, shadow=False)
     rounded("InputField", 256, 96, 28, hexc("ffffff"), border=hexc("7d98b3"), bw=4, shadow=False)
+    # The level map's tiles: square, so the corners stay round at the tile's size.
+    rounded("TileFinished", 160, 160, 30, hexc("3d8fd9"), border=hexc("25659f"), bw=6)
+    rounded("TileCurrent", 160, 160, 30, hexc("3fb26a"), border=hexc("23804a"), bw=6)
+    rounded("TileLocked", 160, 160, 30, hexc("5f7184", 0.85), border=hexc("46566a"), bw=6, shadow=False)
     rounded("CoinBadge", 192, 72, 34, hexc("1b3a5c", 0.85), shadow=False)
     bar("BarBack", 256, 48, hexc("0d2238", 0.7))
     bar("BarFillBreath", 256, 48, hexc("56c8f0"))

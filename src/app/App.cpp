@@ -33,6 +33,8 @@ const auto kProgramStart = std::chrono::steady_clock::now();
   if (!sc) return;
   if (name == "settings") {
     sc->ManageSettingScreen(true);
+  } else if (name == "map" || name == "sea-done") {
+    if (SceneObject* s = (name == "map" ? sc->LevelMapScreen : sc->SeaDoneScreen).Get()) s->SetActive(true);
   } else if (name == "level-failed" || name == "level-complete") {
     if (SceneObject* s = sc->StartScreen.Get()) s->SetActive(false);
     if (SceneObject* s = (name == "level-failed" ? sc->LevelFailedScreen : sc->LevelCompleteScreen).Get())

@@ -115,7 +115,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--demo", o.demo, "Show the demo of every renderer and widget instead of the game");
   app.add_option("--open-screen", o.openScreen, "Developer option: open this screen at start (for screenshots)")
       ->check(CLI::IsMember({"store", "store-animations", "store-characters", "store-powers", "settings",
-                             "level-failed", "level-complete"}));
+                             "level-failed", "level-complete", "map", "sea-done"}));
   app.add_flag("--developer-coins", o.developerCoins,
                "Developer option: show the store's \"+\" that adds 1000 coins (never in a player's game)");
   std::string size;

@@ -66,6 +66,12 @@ void StartScreen::OnPowerButtonPressed(int powerId) {
   for (PowerCountUpdater* counter : counters) counter->ShowChoice();
 }
 
+void StartScreen::OnMapButtonPressed() {
+  PlayButtonSound();
+  if (ScreenContainer* screens = ScreenContainer::Instance())
+    if (SceneObject* s = screens->LevelMapScreen.Get()) s->SetActive(true);
+}
+
 void StartScreen::OnStoreButtonPressed() {
   PlayButtonSound();
   if (ScreenContainer* screens = ScreenContainer::Instance())

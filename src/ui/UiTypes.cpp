@@ -18,10 +18,12 @@
 #include "ui/PlayCue.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/LevelMapScreen.h"
 #include "ui/PowerCountUpdater.h"
 #include "ui/SaveFailedNotice.h"
 #include "ui/ScreenContainer.h"
 #include "ui/ScreenStage.h"
+#include "ui/SeaDoneScreen.h"
 #include "ui/SettingScreen.h"
 #include "ui/SlerpTest.h"
 #include "ui/StartScreen.h"
@@ -52,6 +54,7 @@ void UiTypeTables::RegisterScreens() {
       .Method("OnStartButtonPressed", &StartScreen::OnStartButtonPressed)
       .Method("OnSettingButtonPressed", &StartScreen::OnSettingButtonPressed)
       .Method("OnStoreButtonPressed", &StartScreen::OnStoreButtonPressed)
+      .Method("OnMapButtonPressed", &StartScreen::OnMapButtonPressed)
       .Method("OnPowerButtonPressed", &StartScreen::OnPowerButtonPressed)
       .Register();
   TypeBuilder<SettingScreen>("SettingScreen")
@@ -138,6 +141,7 @@ void RegisterHud() {
       .Register();
   TypeBuilder<UserLevelTextUpdater>("UserLevelTextUpdater")
       .Field("txtLevel", &UserLevelTextUpdater::txtLevel)
+      .Field("NamePlayedLevel", &UserLevelTextUpdater::NamePlayedLevel)
       .Method("UpdateUserLevel", &UserLevelTextUpdater::UpdateUserLevel)
       .Register();
   TypeBuilder<PowerCountUpdater>("PowerCountUpdater")
@@ -194,6 +198,8 @@ void RegisterHud() {
 
 void RegisterGameUiTypes() {
   ScreenContainer::Register();
+  LevelMapScreen::Register();
+  SeaDoneScreen::Register();
   SaveFailedNotice::Register();
   UiTypeTables::RegisterScreens();
   RegisterStore();
