@@ -55,6 +55,11 @@ void LevelCompleteScreen::OnEnable() {
   const bool replay = profile && profile->ReplayingLevel() != 0;
   coinValue = replay ? ReplayAward(stars, bestBefore) : AwardForTemplate(played);
   seaDone_ = profile && !replay && UserProfile::UserCurrentLevel() == profile->TotalLevels;
+  if (Text* note = Text_ReplayNote.Get()) {
+    note->GetSceneObject().SetActive(replay);
+    note->text = coinValue > 0 ? "New best! " + std::to_string(kReplayCoinsPerNewStar) + " coins for each new star"
+                               : "A replay pays only for stars beyond your best";
+  }
   awardHandedOver_ = false;
   StartRoutine(CoinAward());
   if (Text* label = Text_CoinCount.Get()) label->text = "+" + std::to_string(coinValue);

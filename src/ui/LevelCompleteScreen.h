@@ -21,6 +21,8 @@ class LevelCompleteScreen : public Component {
   Handle<SceneObject> StarParent;
   // The stage's characters in character order; the equipped one is shown and animated.
   Handle<SceneObject> Characters;
+  // Shown on a replay only: what it paid for, or why it paid nothing.
+  Handle<Text> Text_ReplayNote;
 
   void OnEnable() override;
   void OnDisable() override;

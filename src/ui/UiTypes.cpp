@@ -85,6 +85,7 @@ void UiTypeTables::RegisterScreens() {
       .Field("CoinEndAnimation", &LevelCompleteScreen::CoinEndAnimation)
       .Field("StarParent", &LevelCompleteScreen::StarParent)
       .Field("Characters", &LevelCompleteScreen::Characters)
+      .Field("Text_ReplayNote", &LevelCompleteScreen::Text_ReplayNote)
       .Method("OnShareButtonPressed", &LevelCompleteScreen::OnShareButtonPressed)
       .Method("EnableNextButton", &LevelCompleteScreen::EnableNextButton)
       .Method("OnNextButtonPressed", &LevelCompleteScreen::OnNextButtonPressed)

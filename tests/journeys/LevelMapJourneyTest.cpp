@@ -110,6 +110,8 @@ TEST_F(LevelMapJourney, AJustFinishedLevelsStarsOnTheMapAndAReplayPaysOnlyForMor
   PlayFromStartScreen();
   if (HasFatalFailure()) return;
   DrawFromSwimmer({kIntoTheWater, kAboveTheStar, LevelPoint("Chest")});
+  ASSERT_TRUE(WaitFor([&] { return Showing("LevelCompleteScreen"); }, 30)) << Story();
+  EXPECT_FALSE(Visible("Canvas/Screens/LevelCompleteScreen/ReplayNote"));
   RewardThenNext(1, "+50");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor([&] { return TextOf(kStartLevel) == "Level 02"; }, 1));
@@ -136,6 +138,8 @@ TEST_F(LevelMapJourney, AJustFinishedLevelsStarsOnTheMapAndAReplayPaysOnlyForMor
   DrawFromSwimmer({kIntoTheWater, LevelPoint("Star_1"), LevelPoint("Chest")});
   ASSERT_TRUE(WaitFor([&] { return Showing("LevelCompleteScreen"); }, 30)) << Story();
   EXPECT_TRUE(WaitFor([&] { return Coins("LevelCompleteScreen") == "75"; }, 6)) << Coins("LevelCompleteScreen");
+  EXPECT_TRUE(Visible("Canvas/Screens/LevelCompleteScreen/ReplayNote"));
+  EXPECT_EQ(TextOf("Canvas/Screens/LevelCompleteScreen/ReplayNote"), "New best! 25 coins for each new star");
   RewardThenNext(2, "+25");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Showing("StartScreen"));
@@ -150,6 +154,8 @@ TEST_F(LevelMapJourney, AJustFinishedLevelsStarsOnTheMapAndAReplayPaysOnlyForMor
   PlayFromTheMap(1);
   if (HasFatalFailure()) return;
   DrawFromSwimmer({kIntoTheWater, LevelPoint("Star_1"), LevelPoint("Chest")});
+  ASSERT_TRUE(WaitFor([&] { return Showing("LevelCompleteScreen"); }, 30)) << Story();
+  EXPECT_EQ(TextOf("Canvas/Screens/LevelCompleteScreen/ReplayNote"), "A replay pays only for stars beyond your best");
   RewardThenNext(2, "+0");
   if (HasFatalFailure()) return;
   Wait(2);

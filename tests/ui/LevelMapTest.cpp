@@ -188,15 +188,20 @@ TEST_F(LevelMap, AReplayPaysForNewStarsKeepsTheBestAndLeavesTheLevel) {
     int stars;
     const char* shown;
     int paid, best;
+    const char* note;
   };
   // Each replay after the last: two new stars, then none more to pay for.
-  const Case cases[] = {{3, "+50", 50, 3}, {3, "+0", 0, 3}, {1, "+0", 0, 3}};
+  const Case cases[] = {{3, "+50", 50, 3, "New best! 25 coins for each new star"},
+                        {3, "+0", 0, 3, "A replay pays only for stars beyond your best"},
+                        {1, "+0", 0, 3, "A replay pays only for stars beyond your best"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     ASSERT_TRUE(profile->BeginReplay(2));
     const int before = UserProfile::CoinBalance();
     Complete(c.stars);
     EXPECT_EQ(TextOf(std::string(kComplete) + "/Award/Text_CoinCount"), c.shown);
+    EXPECT_TRUE(Find(std::string(kComplete) + "/ReplayNote")->ActiveSelf());
+    EXPECT_EQ(TextOf(std::string(kComplete) + "/ReplayNote"), c.note);
     LeaveWithNext();
     EXPECT_EQ(UserProfile::CoinBalance(), before + c.paid);
     EXPECT_EQ(profile->GetBestStars(2), c.best);
@@ -213,6 +218,7 @@ TEST_F(LevelMap, AFirstFinishPaysAsBeforeAndKeepsItsStars) {
   ReachLevel(3);
   Complete(2);
   EXPECT_EQ(TextOf(std::string(kComplete) + "/Award/Text_CoinCount"), "+150");
+  EXPECT_FALSE(Find(std::string(kComplete) + "/ReplayNote")->ActiveSelf());
   LeaveWithNext();
   EXPECT_EQ(profile->GetBestStars(3), 2);
   EXPECT_EQ(UserProfile::UserCurrentLevel(), 4);
