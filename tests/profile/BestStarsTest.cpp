@@ -1,4 +1,12 @@
 // Best stars per level in the user data file, and replays of finished levels.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "ProfileTestSupport.h"
 #include "profile/ProfileDocuments.h"
 
@@ -64,6 +72,33 @@ TEST_F(BestStars, OnlyABetterResultIsKeptAndSaved) {
   EXPECT_TRUE(ValidateUserDocument(doc)) << ValidateUserDocument(doc).ErrorMessage();
   EXPECT_STREQ(doc.document_element().child("UserLevel").attribute("value").value(), "6");
   EXPECT_STREQ(doc.document_element().child("PlayerDressID").attribute("OwenedDresses").value(), "1,2");
+}
+
+// The openssl command line, when installed, still reads a save that holds best stars.
+TEST_F(BestStars, ASaveWithBestStarsStillDeciphersWithTheOpensslTool) {
+  if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
+  Store("UserData.xml", UserXml(40, 3));
+  Start();
+  ASSERT_TRUE(profile->RecordBestStars(2, 3));
+  std::string hexKey;
+  for (unsigned char c : DataEncryptor::SaveKey()) {
+    char buf[3];
+    std::snprintf(buf, sizeof buf, "%02x", c);
+    hexKey += buf;
+  }
+  const std::string dir = platform.DataDir();
+  const std::string cmd = "openssl enc -aes-256-ecb -d -K " + hexKey + " -base64 -A -in " + dir +
+                          "/UserData.xml -out " + dir + "/plain.xml 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir + "/plain.xml", std::ios::binary);
+  const std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(plain.c_str())) << plain;
+  pugi::xml_node stars = doc.document_element().child("BestStars").child("Stars");
+  EXPECT_STREQ(stars.attribute("Level").value(), "2");
+  EXPECT_STREQ(stars.attribute("Best").value(), "3");
+  EXPECT_STREQ(doc.document_element().child("CoinValue").attribute("value").value(), "40");
+  EXPECT_EQ(SplitDigest(plain).kind, DigestSplit::Kind::Intact);
 }
 
 TEST_F(BestStars, KeptAcrossALaunch) {
