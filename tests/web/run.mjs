@@ -272,6 +272,7 @@ test('at phone size every screen is laid out readably at the device pixel ratio 
     ['store-animations', ['Button_AnimationTab']],
     ['store-characters', ['Button_CharacterTab']],
     ['store-powers', ['Button_PowerTab']],
+    ['map', ['Button_Close', 'Button_Map']],
     ['playing', ['Button_Close', 'Button_Start']],
   ];
   for (const [name, taps] of screens) {
