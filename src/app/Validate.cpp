@@ -26,6 +26,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SeaBackdrop.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/device/DataFolderLock.h"
@@ -37,6 +38,7 @@
 #include "session/LevelManager.h"
 #include "session/PlayerMovement.h"
 #include "session/WayPointManager.h"
+#include "ui/LevelMapScreen.h"
 #include "ui/ScreenContainer.h"
 
 namespace tp {
@@ -101,6 +103,33 @@ bool Inside(const Handle<T>& h, const SceneObject& root) {
     return IsUnder(*t, root);
   else
     return IsUnder(t->GetSceneObject(), root);
+}
+
+// Each tile of the map has the parts the map shows, and its button names its own place on the
+// page: a tile that called with another place would start another level than it shows.
+void CheckLevelMap(Checker& c, const SceneObject& root) {
+  std::vector<LevelMapScreen*> maps;
+  root.GetComponentsInChildren(maps, true);
+  for (const LevelMapScreen* map : maps) {
+    const SceneObject* tiles = map->Tiles.Get();
+    if (!tiles || !IsUnder(*tiles, root) || tiles->ChildCount() == 0) {
+      c.Fail(&map->GetSceneObject(), "LevelMapScreen.Tiles must point at an object whose children are the tiles");
+      continue;
+    }
+    for (int i = 0; i < tiles->ChildCount(); ++i) {
+      const SceneObject* tile = tiles->GetChild(i);
+      for (const char* part : {"Number", "Stars", "Current", "Lock"})
+        if (!tile->Find(part)) c.Fail(tile, std::string("a map tile needs a child \"") + part + "\"");
+      const Button* button = tile->GetComponent<Button>();
+      bool calls = false;
+      if (button)
+        for (const UiCall& call : button->onClick)
+          calls = calls || (call.method == "OnTileButtonPressed" && call.argument == MethodArg(i + 1));
+      if (!calls)
+        c.Fail(tile, "a map tile's Button must call LevelMapScreen.OnTileButtonPressed with its place, " +
+                         std::to_string(i + 1));
+    }
+  }
 }
 
 void CheckCharacter(Checker& c, const SceneObject& root, const LevelManager& lm) {
@@ -390,6 +419,7 @@ std::vector<std::string> Validate::MainScene(std::string_view path, int* totalLe
     for (auto& [name, h] : screens)
       if (!Inside(*h, root)) c.Fail(&s->GetSceneObject(), std::string("ScreenContainer.") + name + " is not set");
   }
+  CheckLevelMap(c, root);
   engine.Destroy(&root);
   return c.Take();
 }
