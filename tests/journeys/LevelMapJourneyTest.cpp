@@ -169,19 +169,33 @@ TEST_F(LevelMapJourney, AJustFinishedLevelsStarsOnTheMapAndAReplayPaysOnlyForMor
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
-TEST_F(LevelMapJourney, TheStarsOnTheMapOutlastARelaunch) {
-  Launch();
+// In a real window too: the map's tiles are where the player taps them on the drawn screen.
+class StarsOnTheMap : public LevelMapJourney, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StarsOnTheMap, OutlastARelaunch) {
+  const bool window = GetParam();
+  Launch(PlayMode::Path, window);
+  if (IsSkipped() || HasFatalFailure()) return;
   PlayFromStartScreen();
   if (HasFatalFailure()) return;
   DrawFromSwimmer({kIntoTheWater, LevelPoint("Star_1"), LevelPoint("Chest")});
   RewardThenNext(2, "+50");
   if (HasFatalFailure()) return;
-  Launch();
+  Launch(PlayMode::Path, window);
+  if (HasFatalFailure()) return;
   OpenMap();
   if (HasFatalFailure()) return;
   EXPECT_EQ(TileStars(1), 2);
   EXPECT_TRUE(Visible(Tile(2) + "/Current"));
+  // Level 1 again from its tile.
+  PlayFromTheMap(1);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(TextOf(kHudLevel), "Replay 01");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, StarsOnTheMap, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "InAWindow" : "Headless"; });
 
 TEST_F(LevelMapJourney, AfterTheLastLevelTheSeaIsDoneThenPlayGoesOnNamingTheLevelReplayed) {
   Launch();
