@@ -103,9 +103,12 @@ void LevelCompleteScreen::OnShareButtonPressed() {
   ShareController* share = ShareController::Instance();
   if (!share) return;
   const int stars = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
-  share->ShareScreenshotWithText("I swam through level " + std::to_string(UserProfile::UserCurrentLevel()) +
-                                 " of Tidepath with " + std::to_string(stars) + " of 3 stars! " +
-                                 std::string(BuildSettings::StoreUrl()));
+  // A replay shares the level it played again.
+  const UserProfile* profile = UserProfile::Instance();
+  const int level =
+      profile && profile->ReplayingLevel() != 0 ? profile->ReplayingLevel() : UserProfile::UserCurrentLevel();
+  share->ShareScreenshotWithText("I swam through level " + std::to_string(level) + " of Tidepath with " +
+                                 std::to_string(stars) + " of 3 stars! " + std::string(BuildSettings::StoreUrl()));
 }
 
 void LevelCompleteScreen::OnNextButtonPressed() {

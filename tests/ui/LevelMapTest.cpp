@@ -214,6 +214,17 @@ TEST_F(LevelMap, AReplayPaysForNewStarsKeepsTheBestAndLeavesTheLevel) {
   EXPECT_EQ(game->currentLevelObject->Name(), "Level_4");
 }
 
+TEST_F(LevelMap, AReplaySharesTheLevelItPlayed) {
+  ReachLevel(4);
+  ASSERT_TRUE(profile->BeginReplay(2));
+  Complete(1);
+  Click(std::string(kComplete) + "/Button_Share");
+  RunUntil([&] { return Count("share ") > 0; }, 2.0);
+  ASSERT_EQ(Count("share "), 1u);
+  const std::string shared = platform.Calls().With("share ")[0];
+  EXPECT_NE(shared.find("I swam through level 2 of Tidepath with 1 of 3 stars"), std::string::npos) << shared;
+}
+
 TEST_F(LevelMap, AFirstFinishPaysAsBeforeAndKeepsItsStars) {
   ReachLevel(3);
   Complete(2);
