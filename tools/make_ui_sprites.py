@@ -320,6 +320,8 @@ def main():
     rounded("TabEnable", 192, 96, 28, hexc("f39a2b"), border=hexc("b96a10"), bw=5, shadow=False)
     rounded("TabDisable", 192, 96, 28, hexc("9fb1c4"), border=hexc("71869c"), bw=5, shadow=False)
     rounded("InputField", 256, 96, 28, hexc("ffffff"), border=hexc("7d98b3"), bw=4, shadow=False)
+    # The level map's panel, in its own tall shape so its corners are not stretched.
+    rounded("PanelTall", 256, 452, 36, hexc("f4f7fb"), border=hexc("1b3a5c"), bw=6)
     # The level map's tiles: square, so the corners stay round at the tile's size.
     rounded("TileFinished", 160, 160, 30, hexc("3d8fd9"), border=hexc("25659f"), bw=6)
     rounded("TileCurrent", 160, 160, 30, hexc("3fb26a"), border=hexc("23804a"), bw=6)
