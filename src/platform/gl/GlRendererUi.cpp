@@ -79,6 +79,7 @@ void GlRenderer::DrawUiObject(SceneObject& o, Vec4 tint) {
       ++stats_.widgets;
   }
   for (auto& child : o.Children()) DrawUiObject(*child, childTint);
+  if (drawing_ && !overInterface_.empty()) DrawOverInterface(*drawing_, &o, drawWidth_, drawHeight_);
 
   // The caret goes over the field's text, blinking twice a second while it has focus.
   auto* field = dynamic_cast<InputField*>(selectable);
