@@ -307,10 +307,25 @@ def hand(name, size=128):
     c.save(name)
 
 
+def picked_panel(name, w=272, h=220):
+    """A power counter that is picked: lit, ringed in gold, ticked in its lower right corner."""
+    c = Canvas(w, h)
+    m, r, bw = 4, 36, 10
+    c.fill(lambda x, y: sd_round_box(x, y, w / 2, h / 2, w / 2 - m, h / 2 - m, r), GOLD)
+    c.fill(lambda x, y: sd_round_box(x, y, w / 2, h / 2, w / 2 - m - bw, h / 2 - m - bw, r - bw), hexc("3fa9e8"))
+    tx, ty, tr = w - 38, h - 38, 24
+    c.fill(lambda x, y: sd_circle(x, y, tx, ty, tr + 3), WHITE)
+    c.fill(lambda x, y: sd_circle(x, y, tx, ty, tr), hexc("3fb26a"))
+    c.fill(lambda x, y: min(sd_segment(x, y, tx - 11, ty + 1, tx - 3, ty + 9, 4),
+                            sd_segment(x, y, tx - 3, ty + 9, tx + 12, ty - 8, 4)), WHITE)
+    c.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rounded("Panel", 256, 256, 36, hexc("f4f7fb"), border=hexc("1b3a5c"), bw=6)
     rounded("PanelDark", 256, 256, 36, hexc("1b3a5c", 0.92), shadow=False)
+    picked_panel("PowerPicked")
     rounded("Row", 256, 128, 24, hexc("ffffff"), border=hexc("c9d6e3"), bw=4, shadow=False)
     # In the shape of the power rows (660 x 108): a square picture stretched that far has fat ends.
     rounded("RowWide", 640, 104, 24, hexc("ffffff"), border=hexc("c9d6e3"), bw=4, shadow=False)

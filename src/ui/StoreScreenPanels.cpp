@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
 #include "ui/DisplayAnimation.h"
+#include "ui/PowerCountUpdater.h"
 #include "ui/StoreScreen.h"
 
 namespace tp {
@@ -133,10 +134,13 @@ void StoreScreen::SetPowerPanelUI(int id) {
       if (button) button->interactable = true;
       SetChildActive(row, "CoinPanel", true);
       SetChildText(row, "CoinPanel/Text_CoinCount", std::to_string(profile->GetPowerCoinValue(n)));
+      // What a purchase adds to: the player sees the count go up here.
+      SetChildText(row, "Text_Held", "You have " + std::to_string(profile->GetPowerCount(n)));
       buyable = true;
     } else {
       SetChildActive(row, "Image_Locked", true);
       ShowUsable(row, "Locked");
+      SetChildText(row, "Text_Held", PowerCountUpdater::UnlockText(n));
     }
     if (n == id) {
       if (buyable) SetBuyButton(profile->GetPowerCoinValue(id), Power, id);

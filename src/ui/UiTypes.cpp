@@ -143,6 +143,8 @@ void RegisterHud() {
   TypeBuilder<PowerCountUpdater>("PowerCountUpdater")
       .Field("powerID", &PowerCountUpdater::powerID)
       .Field("txtCount", &PowerCountUpdater::txtCount)
+      .Field("pickedSprite", &PowerCountUpdater::pickedSprite)
+      .Field("txtUnlock", &PowerCountUpdater::txtUnlock)
       .Register();
   TypeBuilder<PlayCue>("PlayCue")
       .Field("Text_Cue", &PlayCue::Text_Cue)

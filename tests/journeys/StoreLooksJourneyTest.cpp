@@ -1,5 +1,6 @@
 // What the store and the start screen's power counters look like to a player, in a window.
 #include "JourneySupport.h"
+#include "ui/PowerUnlockRule.h"
 
 namespace tp::journey {
 namespace {
@@ -25,8 +26,43 @@ int CountColour(const RgbaImage& image, PixelBox box, std::array<int, 3> rgb, in
   return n;
 }
 
+// The mean brightness (0..255) of the pixels inside an interface element.
+float Brightness(const RgbaImage& image, const ScreenRect& r) {
+  double sum = 0;
+  int n = 0;
+  for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y) && y < image.height; ++y)
+    for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x) && x < image.width; ++x) {
+      if (x < 0 || y < 0) continue;
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4];
+      sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      ++n;
+    }
+  return n ? static_cast<float>(sum / n) : 0.0f;
+}
+
+constexpr const char* kPowers = "Canvas/Screens/StartScreen/Powers/Power_";
+constexpr const char* kPowerRows = "Canvas/Screens/StoreScreen/List/PowerPanel/ScrollPanel_Power/MainContent/Power_";
+
 class StoreLooks : public Journey {
  protected:
+  // A player on level 4 (the first two powers open), holding two of the first power and
+  // one of the second, with coins saved; the game launched again on that save, in a window.
+  void LaunchOnLevelFourWithPowers(int coins) {
+    Launch();
+    if (HasFatalFailure()) return;
+    UserProfile* p = UserProfile::Instance();
+    while (UserProfile::UserCurrentLevel() < 4) p->UpdateCurrentLevel();
+    PowerUnlockRule::Apply();
+    p->SetPowerCount(1, 2);
+    p->SetPowerCount(2, 1);
+    UserProfile::AddCoins(coins);
+    Launch(PlayMode::Path, true, 540, 960);
+  }
+  ScreenRect RectOf(const std::string& path) {
+    SceneObject* o = Find(path);
+    auto* r = o ? o->GetComponent<RectTransform>() : nullptr;
+    return r ? r->GetScreenRect() : ScreenRect{};
+  }
   PixelBox PreviewBox() {
     SceneObject* o = Find("StorePreviewStage/PreviewCamera");
     auto* cam = o ? o->GetComponent<Camera>() : nullptr;
@@ -65,6 +101,68 @@ TEST_F(StoreLooks, TheNotEnoughCoinsBoxLiesOverTheCharacterPreview) {
   TapOn(std::string(kStore) + "NotEnoughCoinPopup/Panel/Button_Ok");
   EXPECT_FALSE(Visible(std::string(kStore) + "NotEnoughCoinPopup"));
   EXPECT_GT(CountColour(Picture(), preview, sky, 6), area / 2);
+}
+
+// On the start screen a picked power must look lit, not darker than the others, so the
+// player can tell what the next level will spend; a locked one says when it opens.
+TEST_F(StoreLooks, APickedPowerIsLitAndALockedOneSaysAtWhichLevelItOpens) {
+  LaunchOnLevelFourWithPowers(0);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Showing("StartScreen"));
+  EXPECT_EQ(TextOf(std::string(kPowers) + "1/Count"), "2");
+  EXPECT_EQ(TextOf(std::string(kPowers) + "2/Count"), "1");
+  struct Locked {
+    int power;
+    const char* says;
+  };
+  for (const Locked& l : {Locked{3, "Opens at level 6"}, Locked{4, "Opens at level 8"}}) {
+    const std::string tile = kPowers + std::to_string(l.power);
+    EXPECT_TRUE(Visible(tile + "/Unlock")) << l.power;
+    EXPECT_EQ(TextOf(tile + "/Unlock"), l.says);
+    EXPECT_FALSE(Visible(tile + "/Count")) << l.power;
+  }
+  for (int open : {1, 2}) EXPECT_FALSE(Visible(kPowers + std::to_string(open) + "/Unlock")) << open;
+
+  const ScreenRect first = RectOf(std::string(kPowers) + "1"), second = RectOf(std::string(kPowers) + "2");
+  const RgbaImage before = Picture("powers-none-picked");
+  EXPECT_NEAR(Brightness(before, first), Brightness(before, second), 4);
+
+  TapOn(std::string(kPowers) + "1");
+  const RgbaImage picked = Picture("powers-first-picked");
+  EXPECT_GT(Brightness(picked, first), Brightness(picked, second) * 1.5f)
+      << "picked " << Brightness(picked, first) << ", not picked " << Brightness(picked, second);
+  EXPECT_EQ(SpriteOf(std::string(kPowers) + "1"), "Sprites/PowerPicked");
+
+  TapOn(std::string(kPowers) + "1");
+  const RgbaImage off = Picture();
+  EXPECT_NEAR(Brightness(off, first), Brightness(off, second), 4) << "a power picked off still looks picked";
+}
+
+// The store's power rows say how many of each the player holds, and a purchase counts up.
+TEST_F(StoreLooks, ThePowerRowsSayHowManyThePlayerHolds) {
+  LaunchOnLevelFourWithPowers(1000);
+  if (HasFatalFailure()) return;
+  TapOn("Canvas/Screens/StartScreen/Button_Store");
+  TapOn(std::string(kStore) + "Tabs/Button_PowerTab");
+  ASSERT_TRUE(Visible(std::string(kPowerRows) + "1"));
+  struct Row {
+    int power;
+    const char* says;
+  };
+  for (const Row& r :
+       {Row{1, "You have 2"}, Row{2, "You have 1"}, Row{3, "Opens at level 6"}, Row{4, "Opens at level 8"}}) {
+    const std::string held = kPowerRows + std::to_string(r.power) + "/Text_Held";
+    EXPECT_TRUE(Visible(held)) << r.power;
+    EXPECT_EQ(TextOf(held), r.says);
+  }
+  Picture("store-powers-held");
+  TapOn(std::string(kPowerRows) + "2");
+  ASSERT_TRUE(WaitFor([&] { return CanTouch(std::string(kStore) + "Button_BuyItem"); }, 1));
+  TapOn(std::string(kStore) + "Button_BuyItem");
+  EXPECT_EQ(TextOf(std::string(kPowerRows) + "2/Text_Held"), "You have 2");
+  TapOn(std::string(kStore) + "Header/Button_Close");
+  ASSERT_TRUE(Showing("StartScreen"));
+  EXPECT_EQ(TextOf(std::string(kPowers) + "2/Count"), "2");
 }
 
 }  // namespace
