@@ -150,6 +150,7 @@ void RegisterHud() {
       .Field("Text_Cue", &PlayCue::Text_Cue)
       .Field("Hand", &PlayCue::Hand)
       .Field("HandLoopSeconds", &PlayCue::HandLoopSeconds)
+      .Field("Avoid", &PlayCue::Avoid)
       .Register();
   TypeBuilder<JoyStickHud>("JoyStickHud")
       .Field("Pad", &JoyStickHud::Pad)

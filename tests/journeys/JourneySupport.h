@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenBounds.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -590,6 +592,33 @@ class Journey : public ::testing::Test {
 
   std::string Story() { return heard_.Story(); }
 
+  // Makes the window this size (points) and lets the game follow; false without a window or
+  // when the window did not take the size.
+  bool Resize(int width, int height) {
+    auto* w = dynamic_cast<WindowDevice*>(device_.get());
+    if (!w) return false;
+    SDL_SetWindowSize(w->Backend().Window().Handle(), width, height);
+    for (int i = 0; i < 30; ++i) {
+      Frames(1);
+      const ScreenInfo& s = w->GetEngine().GetDevices().screen;
+      if (s.width == width && s.height == height) {
+        Frames(1);
+        return true;
+      }
+    }
+    return false;
+  }
+  // The box an interface element and what it holds were drawn in, in the last frame shown
+  // (pixels from the bottom-left): its pictures' rectangles and its texts' glyph boxes. Empty
+  // without a window or when nothing of it was drawn.
+  ScreenBox DrawnBox(const std::string& path) {
+    ScreenBox box;
+    auto* w = dynamic_cast<WindowDevice*>(device_.get());
+    SceneObject* o = Find(path);
+    if (w && o) AddDrawn(box, *o, w->Backend().Renderer().DrawnTexts());
+    return box;
+  }
+
   // What the window shows next (empty without a window). With TIDEPATH_JOURNEY_SHOTS set to
   // a folder, it is also written there as `name`.png, for a person to look at.
   RgbaImage Picture(const std::string& name = {}) {
@@ -622,6 +651,24 @@ class Journey : public ::testing::Test {
       default:
         return SDL_SCANCODE_TO_KEYCODE(code);
     }
+  }
+  static void AddDrawn(ScreenBox& box, SceneObject& o, const std::map<const Text*, GlRenderer::DrawnText>& texts) {
+    if (!o.ActiveInHierarchy()) return;
+    auto* rect = o.GetComponent<RectTransform>();
+    auto* image = o.GetComponent<Image>();
+    if (rect && image && image->Enabled() && image->color.a > 0.01f) {
+      const ScreenRect r = rect->GetScreenRect();
+      box.Add(r.min);
+      box.Add(r.max);
+    }
+    if (auto* text = o.GetComponent<Text>()) {
+      auto it = texts.find(text);
+      if (it != texts.end()) {
+        box.Add(it->second.min);
+        box.Add(it->second.max);
+      }
+    }
+    for (auto& child : o.Children()) AddDrawn(box, *child, texts);
   }
   SDL_Event Mouse(Uint32 type, Vec2 pixel) {
     SDL_Event e{};

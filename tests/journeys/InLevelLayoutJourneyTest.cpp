@@ -1,0 +1,145 @@
+// The in-level screen as drawn in a window of each phone shape and the desktop's: nothing on
+// it covers anything else, and the cue line keeps clear of the boat, the swimmer and the
+// buttons on every shipped level.
+#include <sstream>
+
+#include "JourneySupport.h"
+#include "ui/PowerUnlockRule.h"
+
+namespace tp::journey {
+namespace {
+
+constexpr const char* kHud = "Canvas/Screens/GamePlayScreen/";
+
+struct Shape {
+  int width, height;
+};
+std::string NameOf(Shape s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+std::string Describe(const ScreenBox& b) {
+  std::ostringstream o;
+  if (b.empty) return "(nothing)";
+  o << "(" << b.min.x << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y << ")";
+  return o.str();
+}
+bool Inside(const ScreenBox& b, Shape s) {
+  return !b.empty && b.min.x >= 0 && b.min.y >= 0 && b.max.x <= static_cast<float>(s.width) &&
+         b.max.y <= static_cast<float>(s.height);
+}
+
+class InLevelLayout : public Journey {
+ protected:
+  // A returning player whose save has reached level `n`, holding one of each listed power;
+  // the game launched again on that save, in a 540x960 window.
+  void LaunchInAWindowAtLevel(int n, const std::vector<int>& powers = {}) {
+    Launch();
+    if (HasFatalFailure()) return;
+    UserProfile* p = UserProfile::Instance();
+    while (UserProfile::UserCurrentLevel() < n) p->UpdateCurrentLevel();
+    PowerUnlockRule::Apply();
+    for (int id : powers) p->SetPowerCount(id, 1);
+    Launch(PlayMode::Path, true, 540, 960);
+  }
+  Camera* LevelCamera() {
+    GamePlay* g = GamePlay::Instance();
+    return g ? g->MainCamera_GamePlay.Get() : nullptr;
+  }
+  ScreenBox SwimmerBox() {
+    Camera* cam = LevelCamera();
+    Transform* s = Swimmer();
+    return cam && s ? ProjectedBounds(*cam, s->GetSceneObject()) : ScreenBox{};
+  }
+  ScreenBox BoatBox() {
+    Camera* cam = LevelCamera();
+    GamePlay* g = GamePlay::Instance();
+    SceneObject* level = g ? g->currentLevelObject.Get() : nullptr;
+    SceneObject* boat = level ? level->Find("Boat") : nullptr;
+    EXPECT_NE(boat, nullptr) << "the level has no boat";
+    return cam && boat ? ProjectedBounds(*cam, *boat) : ScreenBox{};
+  }
+
+  // The cue line as drawn now keeps clear of the boat, the swimmer and the shown buttons.
+  void ExpectCueClear(Shape shape, const std::string& shot) {
+    SCOPED_TRACE(NameOf(shape) + " " + shot);
+    Picture(shot);
+    const ScreenBox cue = DrawnBox(std::string(kHud) + "PlayCue/Text");
+    ASSERT_FALSE(cue.empty) << "no cue line drawn";
+    EXPECT_TRUE(Inside(cue, shape)) << Describe(cue);
+    struct Thing {
+      const char* what;
+      ScreenBox box;
+    };
+    std::vector<Thing> things = {{"the boat", BoatBox()}, {"the swimmer", SwimmerBox()}};
+    for (const char* button : {"Button_Restart", "Button_ResetPath"})
+      if (Visible(std::string(kHud) + button)) things.push_back({button, DrawnBox(std::string(kHud) + button)});
+    for (const Thing& t : things) {
+      ASSERT_FALSE(t.box.empty) << t.what << " is not in sight";
+      EXPECT_FALSE(cue.Overlaps(t.box)) << "\"" << TextOf(std::string(kHud) + "PlayCue/Text") << "\" at "
+                                        << Describe(cue) << " runs over " << t.what << " at " << Describe(t.box);
+    }
+  }
+};
+
+// With three powers picked the power line is at its longest.
+TEST_F(InLevelLayout, NothingOnTheScreenOverlapsWithThreePowersPickedAtAnyShape) {
+  LaunchInAWindowAtLevel(6, {1, 2, 3});
+  if (HasFatalFailure()) return;
+  for (int id : {1, 2, 3}) TapOn("Canvas/Screens/StartScreen/Powers/Power_" + std::to_string(id));
+  PlayFromStartScreen();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(TextOf(std::string(kHud) + "ActivePowers"), "Extra Breath  \u00B7  Shark Shield\nBubble Trail");
+  const Shape shapes[] = {{320, 568},  {360, 640}, {390, 844},  {412, 915},
+                          {768, 1024}, {540, 960}, {1280, 720}, {915, 412}};
+  const char* pieces[] = {"Slider_Health",  "BreathLabel",      "Slider_Star",  "LevelLabel",
+                          "Button_Restart", "Button_ResetPath", "ActivePowers", "PlayCue/Text"};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(NameOf(shape));
+    ASSERT_TRUE(Resize(shape.width, shape.height));
+    Picture("hud-" + NameOf(shape));
+    std::vector<std::pair<std::string, ScreenBox>> drawn;
+    for (const char* piece : pieces) {
+      if (!Visible(std::string(kHud) + piece)) continue;
+      const ScreenBox b = DrawnBox(std::string(kHud) + piece);
+      if (b.empty) continue;
+      EXPECT_TRUE(Inside(b, shape)) << piece << " at " << Describe(b) << " leaves the screen";
+      drawn.emplace_back(piece, b);
+    }
+    ASSERT_GE(drawn.size(), 7u) << "pieces of the screen were not drawn";
+    for (size_t i = 0; i < drawn.size(); ++i)
+      for (size_t j = i + 1; j < drawn.size(); ++j)
+        EXPECT_FALSE(drawn[i].second.Overlaps(drawn[j].second))
+            << drawn[i].first << " " << Describe(drawn[i].second) << " overlaps " << drawn[j].first << " "
+            << Describe(drawn[j].second);
+  }
+}
+
+class CueLayout : public InLevelLayout, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CueLayout, TheCueLineKeepsClearOfTheBoatTheSwimmerAndTheButtons) {
+  const Shape shapes[] = {{540, 960}, {1280, 720}, {320, 568}, {768, 1024}, {915, 412}};
+  LaunchInAWindowAtLevel(GetParam());
+  if (HasFatalFailure()) return;
+  TapOn("Canvas/Screens/StartScreen/Button_Start");
+  ASSERT_TRUE(WaitFor([&] { return Showing("GamePlayScreen"); }, 5));
+  // During a camera intro the line says a tap skips it; it must stay clear as the camera moves.
+  GamePlay* g = GamePlay::Instance();
+  ASSERT_NE(g, nullptr);
+  if (WaitFor([&] { return g->IsIntroPlaying; }, 1)) {
+    Wait(0.5);
+    for (const Shape& shape : shapes) {
+      ASSERT_TRUE(Resize(shape.width, shape.height));
+      ExpectCueClear(shape, "cue-intro-" + std::to_string(GetParam()) + "-" + NameOf(shape));
+    }
+  }
+  ASSERT_TRUE(WaitFor([&] { return heard_.started > 0; }, 15)) << Story();
+  Frames(2);
+  for (const Shape& shape : shapes) {
+    ASSERT_TRUE(Resize(shape.width, shape.height));
+    ExpectCueClear(shape, "cue-draw-" + std::to_string(GetParam()) + "-" + NameOf(shape));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CueLayout, ::testing::Range(1, 11),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+
+}  // namespace
+}  // namespace tp::journey
