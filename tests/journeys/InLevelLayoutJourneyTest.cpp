@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "JourneySupport.h"
+#include "app/DemoSolution.h"
 #include "ui/PowerUnlockRule.h"
 
 namespace tp::journey {
@@ -29,15 +30,15 @@ bool Inside(const ScreenBox& b, Shape s) {
 class InLevelLayout : public Journey {
  protected:
   // A returning player whose save has reached level `n`, holding one of each listed power;
-  // the game launched again on that save, in a 540x960 window.
-  void LaunchInAWindowAtLevel(int n, const std::vector<int>& powers = {}) {
+  // the game launched again on that save, in a window.
+  void LaunchInAWindowAtLevel(int n, const std::vector<int>& powers = {}, Shape window = {540, 960}) {
     Launch();
     if (HasFatalFailure()) return;
     UserProfile* p = UserProfile::Instance();
     while (UserProfile::UserCurrentLevel() < n) p->UpdateCurrentLevel();
     PowerUnlockRule::Apply();
     for (int id : powers) p->SetPowerCount(id, 1);
-    Launch(PlayMode::Path, true, 540, 960);
+    Launch(PlayMode::Path, true, window.width, window.height);
   }
   Camera* LevelCamera() {
     GamePlay* g = GamePlay::Instance();
@@ -110,6 +111,60 @@ TEST_F(InLevelLayout, NothingOnTheScreenOverlapsWithThreePowersPickedAtAnyShape)
             << drawn[i].first << " " << Describe(drawn[i].second) << " overlaps " << drawn[j].first << " "
             << Describe(drawn[j].second);
   }
+}
+
+// The designer's route on level 10 reaches the chest with the breath at 2, the last breath
+// tick's bar still moving: the moment a low-breath flash used to start after the win.
+TEST_F(InLevelLayout, OnceTheChestIsReachedNoDangerFlashPlaysAndTheHudStaysWhole) {
+  LaunchInAWindowAtLevel(10, {}, {360, 640});
+  if (HasFatalFailure()) return;
+  PlayFromStartScreen();
+  if (HasFatalFailure()) return;
+  // What the in-level bar shows at the start: every part of it stays until the result screen.
+  std::vector<std::string> parts = {"BreathLabel", "Slider_Health", "Slider_Star", "LevelLabel", "Button_ResetPath"};
+  for (const char* child : {"Background", "Fill Area", "Fill Area/Fill", "Icon"})
+    parts.push_back(std::string("Slider_Health/") + child);
+  for (const std::string& p : parts) ASSERT_TRUE(Visible(kHud + p)) << p;
+
+  GamePlay* g = GamePlay::Instance();
+  SceneObject* level = g ? g->currentLevelObject.Get() : nullptr;
+  DemoSolution* route = level ? level->GetComponent<DemoSolution>() : nullptr;
+  ASSERT_TRUE(route && route->Strokes.size() == 1) << "level 10's route is one stroke";
+  int breathAtChest = -1;
+  struct OnChest {
+    int* breath;
+    void Reached(int) { *breath = GamePlay::Instance()->Health; }
+  } onChest{&breathAtChest};
+  GameEvents::TreasureReached.Subscribe(&onChest, &OnChest::Reached);
+  std::vector<Vec3> stroke;
+  for (const Vec3& p : route->Strokes.front().Points) stroke.emplace_back(-5, p.y, p.z);
+  DrawThrough(stroke);
+  const bool reached = WaitFor([&] { return breathAtChest >= 0; }, 30);
+  GameEvents::TreasureReached.Unsubscribe(&onChest, &OnChest::Reached);
+  ASSERT_TRUE(reached) << Story();
+  ASSERT_LE(breathAtChest, 2) << "the chest was reached with breath to spare: no flash would be due";
+
+  const double chestAt = Now();
+  double flashAt = -1, brokenAt = -1;
+  std::string broken;
+  bool pictured = false;
+  while (!Showing("LevelCompleteScreen")) {
+    ASSERT_LT(Now() - chestAt, 10) << "no result screen\n" << Story();
+    if (flashAt < 0 && Visible("Canvas/Image_FadeInout")) flashAt = Now() - chestAt;
+    for (const std::string& p : parts)
+      if (brokenAt < 0 && !Visible(kHud + p)) {
+        brokenAt = Now() - chestAt;
+        broken = p;
+      }
+    if (!pictured && Now() - chestAt > 0.8) {
+      Picture("won-level-10");
+      pictured = true;
+    } else {
+      Frames(1);
+    }
+  }
+  EXPECT_LT(flashAt, 0) << "the low-breath flash shows " << flashAt << " s after the chest";
+  EXPECT_LT(brokenAt, 0) << broken << " went " << brokenAt << " s after the chest";
 }
 
 class CueLayout : public InLevelLayout, public ::testing::WithParamInterface<int> {};
