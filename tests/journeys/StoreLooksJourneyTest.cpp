@@ -43,6 +43,26 @@ float Brightness(const RgbaImage& image, const ScreenRect& r) {
 constexpr const char* kPowers = "Canvas/Screens/StartScreen/Powers/Power_";
 constexpr const char* kPowerRows = "Canvas/Screens/StoreScreen/List/PowerPanel/ScrollPanel_Power/MainContent/Power_";
 
+// The mean colour of an interface element's pixels.
+std::array<float, 3> MeanColour(const RgbaImage& image, const ScreenRect& r) {
+  std::array<double, 3> sum{};
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(r.min.y)); y < static_cast<int>(r.max.y) && y < image.height; ++y)
+    for (int x = std::max(0, static_cast<int>(r.min.x)); x < static_cast<int>(r.max.x) && x < image.width; ++x) {
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4];
+      for (int c = 0; c < 3; ++c) sum[c] += p[c];
+      ++n;
+    }
+  std::array<float, 3> mean{};
+  for (int c = 0; c < 3; ++c) mean[c] = n ? static_cast<float>(sum[c] / n) : 0.0f;
+  return mean;
+}
+float Distance(std::array<float, 3> a, std::array<float, 3> b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+constexpr const char* kDressRows = "Canvas/Screens/StoreScreen/List/DressPanel/ScrollPanel_Dress/MainContent/Dress_";
+
 class StoreLooks : public Journey {
  protected:
   // A player on level 4 (the first two powers open), holding two of the first power and
@@ -163,6 +183,57 @@ TEST_F(StoreLooks, ThePowerRowsSayHowManyThePlayerHolds) {
   TapOn(std::string(kStore) + "Header/Button_Close");
   ASSERT_TRUE(Showing("StartScreen"));
   EXPECT_EQ(TextOf(std::string(kPowers) + "2/Count"), "2");
+}
+
+// Each dress row shows the dress it sells, as the previewed character would wear it, and
+// every item in the store has a name of its own.
+TEST_F(StoreLooks, EveryDressRowShowsItsDressAndNoTwoItemsShareAName) {
+  Launch(PlayMode::Path, true, 540, 960);
+  if (HasFatalFailure()) return;
+  TapOn("Canvas/Screens/StartScreen/Button_Store");
+  ASSERT_TRUE(Showing("StoreScreen"));
+  const RgbaImage shown = Picture("store-dresses");
+  std::vector<std::array<float, 3>> pictures;
+  for (int n = 1; n <= 6; ++n) {
+    const std::string row = kDressRows + std::to_string(n);
+    ASSERT_TRUE(Visible(row + "/Image_Item")) << "dress " << n << " has no picture";
+    EXPECT_EQ(SpriteOf(row + "/Image_Item"), "Textures/Character_1_Dress_" + std::to_string(n));
+    const ScreenRect picture = RectOf(row + "/Image_Item");
+    ASSERT_GT(picture.Size().x, 40) << "dress " << n << "'s picture is too small to see";
+    // Not the row's plain white: the dress's colours show through.
+    const std::array<float, 3> colour = MeanColour(shown, picture);
+    EXPECT_GT(Distance(colour, {255, 255, 255}), 40) << "dress " << n << " shows no picture on the screen";
+    for (size_t other = 0; other < pictures.size(); ++other)
+      EXPECT_GT(Distance(colour, pictures[other]), 8) << "dresses " << other + 1 << " and " << n << " look alike";
+    pictures.push_back(colour);
+  }
+
+  // The pictures follow the character being looked at.
+  TapOn(std::string(kStore) + "Tabs/Button_CharacterTab");
+  TapOn("Canvas/Screens/StoreScreen/List/CharacterPanel/ScrollPanel_Character/MainContent/Character_2");
+  TapOn(std::string(kStore) + "Tabs/Button_DressTab");
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_EQ(SpriteOf(kDressRows + std::to_string(n) + "/Image_Item"),
+              "Textures/Character_2_Dress_" + std::to_string(n));
+  Picture("store-dresses-character-2");
+
+  struct List {
+    const char* path;
+    const char* prefix;
+    int rows;
+  };
+  std::map<std::string, std::string> named;
+  for (const List& l : {List{"DressPanel/ScrollPanel_Dress/MainContent/", "Dress_", 6},
+                        List{"AnimationPanel/ScrollPanel_Animation/MainContent/", "Animation_", 11},
+                        List{"CharacterPanel/ScrollPanel_Character/MainContent/", "Character_", 4}}) {
+    for (int n = 1; n <= l.rows; ++n) {
+      const std::string row = std::string(l.prefix) + std::to_string(n);
+      const std::string name = TextOf(std::string(kStore) + "List/" + l.path + row + "/Name");
+      EXPECT_FALSE(name.empty()) << row;
+      auto [at, fresh] = named.emplace(name, row);
+      EXPECT_TRUE(fresh) << row << " and " << at->second << " are both called " << name;
+    }
+  }
 }
 
 }  // namespace
