@@ -31,14 +31,15 @@ class InLevelLayout : public Journey {
  protected:
   // A returning player whose save has reached level `n`, holding one of each listed power;
   // the game launched again on that save, in a window.
-  void LaunchInAWindowAtLevel(int n, const std::vector<int>& powers = {}, Shape window = {540, 960}) {
-    Launch();
+  void LaunchInAWindowAtLevel(int n, const std::vector<int>& powers = {}, Shape window = {540, 960},
+                              PlayMode mode = PlayMode::Path) {
+    Launch(mode);
     if (HasFatalFailure()) return;
     UserProfile* p = UserProfile::Instance();
     while (UserProfile::UserCurrentLevel() < n) p->UpdateCurrentLevel();
     PowerUnlockRule::Apply();
     for (int id : powers) p->SetPowerCount(id, 1);
-    Launch(PlayMode::Path, true, window.width, window.height);
+    Launch(mode, true, window.width, window.height);
   }
   Camera* LevelCamera() {
     GamePlay* g = GamePlay::Instance();
@@ -80,22 +81,31 @@ class InLevelLayout : public Journey {
   }
 };
 
-// With three powers picked the power line is at its longest.
-TEST_F(InLevelLayout, NothingOnTheScreenOverlapsWithThreePowersPickedAtAnyShape) {
-  LaunchInAWindowAtLevel(6, {1, 2, 3});
+// With three powers picked the power line is at its longest; in joystick mode the restart
+// button and the stick are on the screen too.
+class HudLayout : public InLevelLayout, public ::testing::WithParamInterface<PlayMode> {};
+
+TEST_P(HudLayout, NothingOnTheScreenOverlapsWithThreePowersPickedAtAnyShape) {
+  const PlayMode mode = GetParam();
+  LaunchInAWindowAtLevel(6, {1, 2, 3}, {540, 960}, mode);
   if (HasFatalFailure()) return;
   for (int id : {1, 2, 3}) TapOn("Canvas/Screens/StartScreen/Powers/Power_" + std::to_string(id));
   PlayFromStartScreen();
   if (HasFatalFailure()) return;
+  if (mode != PlayMode::Path) {
+    Tap(OnScreen({-5, -2, 2}));  // the jump-in
+    Wait(2);
+    ASSERT_TRUE(Visible(std::string(kHud) + "Button_Restart"));
+  }
   EXPECT_EQ(TextOf(std::string(kHud) + "ActivePowers"), "Extra Breath  \u00B7  Shark Shield\nBubble Trail");
   const Shape shapes[] = {{320, 568},  {360, 640}, {390, 844},  {412, 915},
                           {768, 1024}, {540, 960}, {1280, 720}, {915, 412}};
-  const char* pieces[] = {"Slider_Health",  "BreathLabel",      "Slider_Star",  "LevelLabel",
-                          "Button_Restart", "Button_ResetPath", "ActivePowers", "PlayCue/Text"};
+  const char* pieces[] = {"Slider_Health",    "BreathLabel",  "Slider_Star",  "LevelLabel", "Button_Restart",
+                          "Button_ResetPath", "ActivePowers", "PlayCue/Text", "JoyStick"};
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(NameOf(shape));
     ASSERT_TRUE(Resize(shape.width, shape.height));
-    Picture("hud-" + NameOf(shape));
+    Picture(std::string("hud-") + (mode == PlayMode::Path ? "path-" : "joystick-") + NameOf(shape));
     std::vector<std::pair<std::string, ScreenBox>> drawn;
     for (const char* piece : pieces) {
       if (!Visible(std::string(kHud) + piece)) continue;
@@ -104,7 +114,7 @@ TEST_F(InLevelLayout, NothingOnTheScreenOverlapsWithThreePowersPickedAtAnyShape)
       EXPECT_TRUE(Inside(b, shape)) << piece << " at " << Describe(b) << " leaves the screen";
       drawn.emplace_back(piece, b);
     }
-    ASSERT_GE(drawn.size(), 7u) << "pieces of the screen were not drawn";
+    ASSERT_GE(drawn.size(), mode == PlayMode::Path ? 7u : 8u) << "pieces of the screen were not drawn";
     for (size_t i = 0; i < drawn.size(); ++i)
       for (size_t j = i + 1; j < drawn.size(); ++j)
         EXPECT_FALSE(drawn[i].second.Overlaps(drawn[j].second))
@@ -112,6 +122,9 @@ TEST_F(InLevelLayout, NothingOnTheScreenOverlapsWithThreePowersPickedAtAnyShape)
             << Describe(drawn[j].second);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, HudLayout, ::testing::Values(PlayMode::Path, PlayMode::JoyStick),
+                         [](const auto& p) { return p.param == PlayMode::Path ? "Path" : "Joystick"; });
 
 // The designer's route on level 10 reaches the chest with the breath at 2, the last breath
 // tick's bar still moving: the moment a low-breath flash used to start after the win.
