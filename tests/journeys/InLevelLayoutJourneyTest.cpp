@@ -180,6 +180,23 @@ TEST_F(InLevelLayout, OnceTheChestIsReachedNoDangerFlashPlaysAndTheHudStaysWhole
   EXPECT_LT(brokenAt, 0) << broken << " went " << brokenAt << " s after the chest";
 }
 
+// When a path has run out the line asks for a new one wherever the swimmer stopped.
+TEST_F(InLevelLayout, TheDrawANewPathLineKeepsClearOfTheSwimmerWhereItStopped) {
+  const Shape shapes[] = {{540, 960}, {1280, 720}, {320, 568}, {768, 1024}, {915, 412}};
+  LaunchInAWindowAtLevel(1);
+  if (HasFatalFailure()) return;
+  PlayFromStartScreen();
+  if (HasFatalFailure()) return;
+  // Into the water, then up under the middle of the screen's top, where the line stands.
+  DrawFromSwimmer({{-5, -0.9f, 3.2f}, {-5, -1.6f, 0.4f}});
+  const std::string cue = std::string(kHud) + "PlayCue/Text";
+  ASSERT_TRUE(WaitFor([&] { return Visible(cue) && TextOf(cue) == "Draw a new path"; }, 15)) << Story();
+  for (const Shape& shape : shapes) {
+    ASSERT_TRUE(Resize(shape.width, shape.height));
+    ExpectCueClear(shape, "cue-again-" + NameOf(shape));
+  }
+}
+
 class CueLayout : public InLevelLayout, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CueLayout, TheCueLineKeepsClearOfTheBoatTheSwimmerAndTheButtons) {
