@@ -307,10 +307,44 @@ def hand(name, size=128):
     c.save(name)
 
 
+def picked_panel(name, w=272, h=220):
+    """A power counter that is picked: lit, ringed in gold, ticked in its lower right corner."""
+    c = Canvas(w, h)
+    m, r, bw = 4, 36, 10
+    c.fill(lambda x, y: sd_round_box(x, y, w / 2, h / 2, w / 2 - m, h / 2 - m, r), GOLD)
+    c.fill(lambda x, y: sd_round_box(x, y, w / 2, h / 2, w / 2 - m - bw, h / 2 - m - bw, r - bw), hexc("3fa9e8"))
+    tx, ty, tr = w - 38, h - 38, 24
+    c.fill(lambda x, y: sd_circle(x, y, tx, ty, tr + 3), WHITE)
+    c.fill(lambda x, y: sd_circle(x, y, tx, ty, tr), hexc("3fb26a"))
+    c.fill(lambda x, y: min(sd_segment(x, y, tx - 11, ty + 1, tx - 3, ty + 9, 4),
+                            sd_segment(x, y, tx - 3, ty + 9, tx + 12, ty - 8, 4)), WHITE)
+    c.save(name)
+
+
+def dress_cutout(name, size=192):
+    """White (the store tile's colour) around a shirt-shaped hole, outlined: laid over a patch
+    of a dress texture, the tile shows that dress as a shirt."""
+    c = Canvas(size, size)
+    k = size / 192.0
+    shirt = [(58, 30), (134, 30), (172, 64), (150, 92), (132, 78), (132, 172), (60, 172), (60, 78),
+             (42, 92), (20, 64)]
+    shirt = [(x * k, y * k) for x, y in shirt]
+
+    def inside(x, y):
+        # Negative inside the shirt, its neck cut out.
+        return max(sd_polygon(x, y, shirt), -sd_circle(x, y, 96 * k, 24 * k, 20 * k))
+
+    c.fill(lambda x, y: -inside(x, y), WHITE)
+    c.fill(lambda x, y: abs(inside(x, y)) - 3 * k, NAVY)
+    c.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rounded("Panel", 256, 256, 36, hexc("f4f7fb"), border=hexc("1b3a5c"), bw=6)
     rounded("PanelDark", 256, 256, 36, hexc("1b3a5c", 0.92), shadow=False)
+    picked_panel("PowerPicked")
+    dress_cutout("DressCutout")
     rounded("Row", 256, 128, 24, hexc("ffffff"), border=hexc("c9d6e3"), bw=4, shadow=False)
     # In the shape of the power rows (660 x 108): a square picture stretched that far has fat ends.
     rounded("RowWide", 640, 104, 24, hexc("ffffff"), border=hexc("c9d6e3"), bw=4, shadow=False)

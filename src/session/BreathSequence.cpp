@@ -100,7 +100,8 @@ Routine BreathSequence::ManageHealthBarValue() {
     co_await NextFrame{};
   }
   hazards_render::SetSliderValue(g.Slider_Health, to);
-  if (g.Health <= 2) g.ImageFadeInOut();
+  // Low breath flashes red while it can still end the level; never after the chest.
+  if (g.Health <= 2 && !g.IsTreasureReached) g.ImageFadeInOut();
   if (GameStarted() && g.Health == 0) {
     if (g.Coroutine_Health) g.StopRoutine(g.Coroutine_Health);
     g.Coroutine_Health = {};

@@ -148,11 +148,14 @@ void RegisterHud() {
   TypeBuilder<PowerCountUpdater>("PowerCountUpdater")
       .Field("powerID", &PowerCountUpdater::powerID)
       .Field("txtCount", &PowerCountUpdater::txtCount)
+      .Field("pickedSprite", &PowerCountUpdater::pickedSprite)
+      .Field("txtUnlock", &PowerCountUpdater::txtUnlock)
       .Register();
   TypeBuilder<PlayCue>("PlayCue")
       .Field("Text_Cue", &PlayCue::Text_Cue)
       .Field("Hand", &PlayCue::Hand)
       .Field("HandLoopSeconds", &PlayCue::HandLoopSeconds)
+      .Field("Avoid", &PlayCue::Avoid)
       .Register();
   TypeBuilder<JoyStickHud>("JoyStickHud")
       .Field("Pad", &JoyStickHud::Pad)
