@@ -20,6 +20,7 @@
 #include "ui/LevelFailedScreen.h"
 #include "ui/PowerCountUpdater.h"
 #include "ui/SaveFailedNotice.h"
+#include "ui/ShareNotice.h"
 #include "ui/ScreenContainer.h"
 #include "ui/ScreenStage.h"
 #include "ui/SettingScreen.h"
@@ -199,6 +200,7 @@ void RegisterHud() {
 void RegisterGameUiTypes() {
   ScreenContainer::Register();
   SaveFailedNotice::Register();
+  ShareNotice::Register();
   UiTypeTables::RegisterScreens();
   RegisterStore();
   RegisterHud();

@@ -177,9 +177,10 @@ void WebHaptics::Cancel() {
   tp_vibrate(&zero, 1);
 }
 
-void WebShareSheet::Share(std::string_view text, std::string_view, std::string_view link, std::string_view subject,
-                          std::string_view, bool, std::string_view) {
+std::string WebShareSheet::Share(std::string_view text, std::string_view, std::string_view link,
+                                 std::string_view subject, std::string_view, bool, std::string_view) {
   tp_share(std::string(text).c_str(), std::string(link).c_str(), std::string(subject).c_str());
+  return {};
 }
 
 }  // namespace tp
