@@ -166,6 +166,18 @@ def phone_icon(c, s, off=False):
         c.fill(lambda x, y: sd_segment(x, y, s - 36, s - 36, s + 36, s + 36, 6), hexc("d9413a"))
 
 
+def speaker_icon(c, s, off=False):
+    c.fill(lambda x, y: sd_round_box(x, y, s - 24, s, 9, 12, 2), WHITE)
+    c.fill(lambda x, y: sd_polygon(x, y, [(s - 22, s - 12), (s - 2, s - 28), (s - 2, s + 28), (s - 22, s + 12)]), WHITE)
+    for r in (14, 27):
+        def wave(x, y, r=r):
+            d = abs(math.hypot(x - (s - 2), y - s) - r) - 3.5
+            return d if abs(math.atan2(y - s, x - (s - 2))) < 0.8 else max(d, 3)
+        c.fill(wave, WHITE)
+    if off:
+        c.fill(lambda x, y: sd_segment(x, y, s - 36, s - 36, s + 36, s + 36, 6), hexc("d9413a"))
+
+
 def cross_icon(c, s):
     c.fill(lambda x, y: sd_segment(x, y, s - 20, s - 20, s + 20, s + 20, 7), WHITE)
     c.fill(lambda x, y: sd_segment(x, y, s - 20, s + 20, s + 20, s - 20, 7), WHITE)
@@ -373,6 +385,8 @@ def main():
     circle_button("MusicOff", hexc("8a8f96"), lambda c, s: note_icon(c, s, off=True))
     circle_button("VibrateOn", hexc("3fb26a"), phone_icon)
     circle_button("VibrateOff", hexc("8a8f96"), lambda c, s: phone_icon(c, s, off=True))
+    circle_button("SoundOn", hexc("3fb26a"), speaker_icon)
+    circle_button("SoundOff", hexc("8a8f96"), lambda c, s: speaker_icon(c, s, off=True))
     circle_button("Close", hexc("d9413a"), cross_icon)
     circle_button("Plus", hexc("3fb26a"), plus_icon)
     circle_button("Home", hexc("3f9c5a"), home_icon)

@@ -11,6 +11,7 @@
 #include "app/Cli.h"
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
+#include "app/ValidateScreens.h"
 #include "hazards/AnimalsAnimationEvents.h"
 #include "session/FollowMovingObject.h"
 #include "session/HeadInWaterDetecter.h"
@@ -418,6 +419,7 @@ std::vector<std::string> Validate::MainScene(std::string_view path, int* totalLe
         {"SettingScreen", &s->SettingScreen}};
     for (auto& [name, h] : screens)
       if (!Inside(*h, root)) c.Fail(&s->GetSceneObject(), std::string("ScreenContainer.") + name + " is not set");
+    for (const auto& [at, what] : ScreenProblems(root, *s)) c.Fail(at, what);
   }
   CheckLevelMap(c, root);
   engine.Destroy(&root);

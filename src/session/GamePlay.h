@@ -274,6 +274,11 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // it again at once: its patrol would otherwise sweep back over the landing spot before the
   // player can act. The octopus has no grace: holding on is its danger.
   static constexpr float kReleaseGraceSeconds = 3.0f;
+  // A puffer fish's push lets go with at least this much breath (seconds) left: enough to see
+  // where the swimmer landed and draw on. Its landing stays this far (world units) inside the
+  // level camera's view, so the whole swimmer is seen there.
+  static constexpr int kBreathAfterPush = 4;
+  static constexpr float kLandingInsideView = 1.0f;
   bool JustLetGoBy(const Transform& creature) const;
 
   // --- per-level flags: their only writers (GamePlayFlags.cpp) ---

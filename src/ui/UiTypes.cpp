@@ -21,6 +21,7 @@
 #include "ui/LevelMapScreen.h"
 #include "ui/PowerCountUpdater.h"
 #include "ui/SaveFailedNotice.h"
+#include "ui/ShareNotice.h"
 #include "ui/ScreenContainer.h"
 #include "ui/ScreenStage.h"
 #include "ui/SeaDoneScreen.h"
@@ -61,11 +62,15 @@ void UiTypeTables::RegisterScreens() {
       .Method("OnFeedbackButtonPressed", &SettingScreen::OnFeedbackButtonPressed)
       .Field("Sprite_On_Music", &SettingScreen::Sprite_On_Music)
       .Field("Sprite_Off_Music", &SettingScreen::Sprite_Off_Music)
+      .Field("Sprite_On_Sound", &SettingScreen::Sprite_On_Sound)
+      .Field("Sprite_Off_Sound", &SettingScreen::Sprite_Off_Sound)
       .Field("Sprite_On_Vibrate", &SettingScreen::Sprite_On_Vibrate)
       .Field("Sprite_Off_Vibrate", &SettingScreen::Sprite_Off_Vibrate)
       .Field("Image_Music", &SettingScreen::Image_Music)
+      .Field("Image_Sound", &SettingScreen::Image_Sound)
       .Field("Image_Vibrate", &SettingScreen::Image_Vibrate)
       .Method("OnMusicButtonPressed", &SettingScreen::OnMusicButtonPressed)
+      .Method("OnSoundButtonPressed", &SettingScreen::OnSoundButtonPressed)
       .Method("OnVibrateButtonPressed", &SettingScreen::OnVibrateButtonPressed)
       .Method("OnStoreButtonPressed", &SettingScreen::OnStoreButtonPressed)
       .Method("OnCloseButtonPressed", &SettingScreen::OnCloseButtonPressed)
@@ -205,6 +210,7 @@ void RegisterGameUiTypes() {
   LevelMapScreen::Register();
   SeaDoneScreen::Register();
   SaveFailedNotice::Register();
+  ShareNotice::Register();
   UiTypeTables::RegisterScreens();
   RegisterStore();
   RegisterHud();

@@ -61,8 +61,8 @@ class WebHaptics : public IHaptics {
 
 class WebShareSheet : public IShareSheet {
  public:
-  void Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view subject,
-             std::string_view mimeType, bool showChooser, std::string_view chooserTitle) override;
+  std::string Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view subject,
+                    std::string_view mimeType, bool showChooser, std::string_view chooserTitle) override;
 };
 
 }  // namespace tp
