@@ -22,7 +22,7 @@ bool AllDigits(std::string_view t) {
 
 // Accepts "WIDTHxHEIGHT": decimal digits, a small x, decimal digits; nothing else.
 std::string ParseSize(const std::string& text, CliOptions& o) {
-  const std::string problem = "--size wants WIDTHxHEIGHT, each 64..16384, e.g. 540x960";
+  std::string problem = "--size wants WIDTHxHEIGHT, each 64..16384, e.g. 540x960";
   const size_t x = text.find('x');
   if (x == std::string::npos) return problem;
   const std::string_view t = text, w = t.substr(0, x), h = t.substr(x + 1);
