@@ -150,11 +150,17 @@ TEST(WritesOutside, PlantedLinksNeverLeadAWriteOutTheDataFolder) {
          fs::create_hard_link(f.Foreign(), f.data + "/analytics.jsonl");
          DiskDataFolder folder(f.data);
          SystemClock clock;
+         std::string warnings;
+         Log::Sink quiet = Log::SetSink([&](LogLevel level, std::string_view m) {
+           if (level == LogLevel::Warning) warnings += std::string(m) + "\n";
+         });
          {
            DesktopAnalytics a(folder, clock);
            a.Initialize();
            a.AddProgressionEvent(ProgressionStatus::Start, "Level_1");
          }
+         Log::SetSink(std::move(quiet));
+         if (warnings.find("hard link") == std::string::npos) return "no warning named the hard link: " + warnings;
          // The foreign file's second name is moved aside; the log is a file of the game's own.
          if (fs::hard_link_count(f.data + "/analytics.jsonl") != 1) return "the log still has another name";
          if (Read(f.data + "/analytics.jsonl").find("\"session_start\"") == std::string::npos)
