@@ -1,6 +1,7 @@
 #include "app/Validate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -267,17 +268,73 @@ void CheckDemo(Checker& c, const SceneObject& root, LevelVariant variant) {
     c.Fail(&root, "the root needs a DemoSolution (the designer's way through the level)");
     return;
   }
-  if (variant == LevelVariant::Path) {
-    if (demo->Strokes.empty()) c.Fail(&root, "DemoSolution.Strokes is empty: a path level needs a path to draw");
-    for (auto& s : demo->Strokes)
-      if (s.Points.empty()) c.Fail(&root, "DemoSolution has a stroke without points");
-  } else if (demo->JoyStickInputs.empty()) {
-    c.Fail(&root, "DemoSolution.JoyStickInputs is empty: a joystick level needs stick input");
-  }
-  if (demo->TimeLimit <= 0) c.Fail(&root, "DemoSolution.TimeLimit must be positive");
+  if (std::string problem = Validate::DemoProblem(*demo, variant); !problem.empty()) c.Fail(&root, problem);
+}
+
+// Every object within reach and of some size: one beyond the limit, or scaled to nothing on
+// an axis, leaves the game nothing to meet or see there, and its volumes degenerate.
+void CheckTransforms(Checker& c, const SceneObject& root) {
+  Walk(root, [&](const SceneObject& o) {
+    const Transform& t = o.GetTransform();
+    const Vec3 p = t.LocalPosition(), s = t.LocalScale();
+    for (int i = 0; i < 3; ++i) {
+      if (!std::isfinite(p[i]) || std::fabs(p[i]) > Validate::kWorldLimit) {
+        c.Fail(&o, "its position lies beyond " + std::to_string(static_cast<int>(Validate::kWorldLimit)) +
+                       " units of the origin");
+        break;
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (!std::isfinite(s[i]) || s[i] == 0) {
+        c.Fail(&o, "its scale is 0 (or not a number) on an axis: the object and its volumes vanish");
+        break;
+      }
+    }
+  });
 }
 
 }  // namespace
+
+std::string Validate::DemoProblem(const DemoSolution& demo, LevelVariant variant) {
+  if (!(demo.TimeLimit > 0) || !std::isfinite(demo.TimeLimit)) return "DemoSolution.TimeLimit must be positive";
+  if (variant != LevelVariant::Path) {
+    if (demo.JoyStickInputs.empty()) return "DemoSolution.JoyStickInputs is empty: a joystick level needs stick input";
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(demo.TapPoint[k]) || std::fabs(demo.TapPoint[k]) > kWorldLimit)
+        return "DemoSolution.TapPoint lies beyond " + std::to_string(static_cast<int>(kWorldLimit)) +
+               " units of the origin";
+    return {};
+  }
+  if (demo.Strokes.empty()) return "DemoSolution.Strokes is empty: a path level needs a path to draw";
+  // The autoplay draws one point a frame at 60 frames a second, a fifth of a unit apart, and
+  // lifts the finger for a frame after each stroke.
+  constexpr double kFrame = 1.0 / 60.0, kSpacing = 0.2;
+  double seconds = 0;
+  for (const DemoStroke& stroke : demo.Strokes) {
+    if (stroke.Points.empty()) return "DemoSolution has a stroke without points";
+    for (size_t i = 0; i < stroke.Points.size(); ++i) {
+      const Vec3& p = stroke.Points[i];
+      for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(p[k]) || std::fabs(p[k]) > kWorldLimit)
+          return "DemoSolution has a stroke point beyond " + std::to_string(static_cast<int>(kWorldLimit)) +
+                 " units of the origin";
+      if (i > 0) {
+        const double dy = p.y - stroke.Points[i - 1].y, dz = p.z - stroke.Points[i - 1].z;
+        seconds += std::max(1.0, std::ceil(std::hypot(dy, dz) / kSpacing)) * kFrame;
+      }
+    }
+    seconds += 2 * kFrame;  // the press and the lift
+    if (seconds > demo.TimeLimit) break;
+  }
+  if (seconds > demo.TimeLimit) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "DemoSolution's %zu strokes take more than its TimeLimit of %g s to draw, at one point a frame",
+                  demo.Strokes.size(), static_cast<double>(demo.TimeLimit));
+    return line;
+  }
+  return {};
+}
 
 LevelVariant Validate::VariantOf(std::string_view path) {
   auto ends = [&](std::string_view s) { return path.size() >= s.size() && path.substr(path.size() - s.size()) == s; };
@@ -316,6 +373,7 @@ std::vector<std::string> Validate::LevelTree(const SceneObject& root, std::strin
     CheckCharacter(c, root, *lm);
   }
   CheckCreatures(c, root);
+  CheckTransforms(c, root);
   if (variant != LevelVariant::Path) CheckJoyStick(c, root);
   CheckDemo(c, root, variant);
   return c.Take();

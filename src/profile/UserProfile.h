@@ -113,6 +113,10 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   std::string TakeStartupNotice();
   // True once after a save has failed (the game tells the player a single time).
   bool TakeSaveFailureNotice();
+  // Why this run's progress is not all kept (empty while it is): a data file that could not
+  // be made from its template, or a save that failed. A run with such a problem must not
+  // end as a success.
+  std::string ProgressProblem() const;
 
   void Awake() override;
 
@@ -143,7 +147,8 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   // Makes sure a file that just loaded has a good copy beside it: one that passes is left
   // alone (it is the previous good save), anything else is replaced by this file's bytes.
   static void KeepGoodCopy(const std::string& fileName, Status (*validate)(const pugi::xml_document&));
-  // Keeps a damaged file (or whatever stands at its name) as <name>.bad (.bad2 ... when kept before).
+  // Keeps a damaged file (or whatever stands at its name) as its next damaged copy, <name>.bad
+  // (.bad2 ... when kept before), leaving a file in place until its replacement is written.
   static void SetAside(const std::string& fileName);
   // Edits a copy of the user document and saves it; the copy replaces the document only
   // when the save worked, so a failed write leaves memory and file as they were.

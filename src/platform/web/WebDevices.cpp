@@ -151,6 +151,12 @@ bool WebDataFolder::Rename(std::string_view from, std::string_view to) {
   return ok;
 }
 
+std::string WebDataFolder::SetAside(std::string_view name, bool keepInPlace) {
+  std::string kept = disk_.SetAside(name, keepInPlace);
+  if (!kept.empty()) Sync();
+  return kept;
+}
+
 int WebAudio::CreatePlayer(std::string_view) {
   int id = next_++;
   tp_audio_create(id);
