@@ -69,6 +69,25 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   void UpdateCurrentLevel();
   void DecreaseCurrentLevel();
 
+  // Best stars per level, kept in an optional <BestStars> element of the user data file
+  // (one <Stars Level="n" Best="s"/> per level played since it was added): saves without it
+  // load as before, readers that do not know it skip it. A missing or unreadable entry is 0.
+  static constexpr int kMaxStarsPerLevel = 3;
+  int GetBestStars(int level) const;
+  int TotalBestStars() const;  // over levels 1 to TotalLevels
+  // Keeps `stars` (at most kMaxStarsPerLevel) as the level's best when it beats the one
+  // kept; true when it did and was saved.
+  bool RecordBestStars(int level, int stars);
+  // True when the player has finished `level` before (the map offers it again).
+  bool IsLevelFinished(int level) const;
+
+  // A replay of a finished level from the map: ActualLevelToLoad names it until EndReplay
+  // gives back the level the player's progress asks for. Never saved: a relaunch plays on
+  // from the player's level.
+  bool BeginReplay(int level);
+  void EndReplay();
+  int ReplayingLevel() const { return replayLevel_; }  // 0 when no replay runs
+
   std::string GetOwenedDressIDs() const;
   std::string GetOwenedAnimationIDs() const;
   std::string GetOwenedCharacterIDs() const;
@@ -94,6 +113,10 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   std::string TakeStartupNotice();
   // True once after a save has failed (the game tells the player a single time).
   bool TakeSaveFailureNotice();
+  // Why this run's progress is not all kept (empty while it is): a data file that could not
+  // be made from its template, or a save that failed. A run with such a problem must not
+  // end as a success.
+  std::string ProgressProblem() const;
 
   void Awake() override;
 
@@ -124,7 +147,8 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   // Makes sure a file that just loaded has a good copy beside it: one that passes is left
   // alone (it is the previous good save), anything else is replaced by this file's bytes.
   static void KeepGoodCopy(const std::string& fileName, Status (*validate)(const pugi::xml_document&));
-  // Keeps a damaged file (or whatever stands at its name) as <name>.bad (.bad2 ... when kept before).
+  // Keeps a damaged file (or whatever stands at its name) as its next damaged copy, <name>.bad
+  // (.bad2 ... when kept before), leaving a file in place until its replacement is written.
   static void SetAside(const std::string& fileName);
   // Edits a copy of the user document and saves it; the copy replaces the document only
   // when the save worked, so a failed write leaves memory and file as they were.
@@ -143,6 +167,8 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   static inline std::vector<PowerData> _PowerDetails;
   static inline std::vector<LevelData> _LevelDetails;
 
+  int replayLevel_ = 0;
+  int levelBeforeReplay_ = 0;
   std::string startupNotice_;
   bool saveFailed_ = false;
   bool saveFailureTold_ = false;

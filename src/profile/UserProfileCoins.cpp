@@ -75,6 +75,7 @@ void UserProfile::UpdateCurrentLevel() {
   if (!saved) return;
   _UserCurrentLevel = level;
   ActualLevelToLoad = toLoad;
+  replayLevel_ = 0;  // progress moved on: nothing to go back to
   // The next start-up loads the same draw.
   if (beyondLast)
     if (IPreferences* prefs = Prefs()) prefs->SetInt("ActualLevel", toLoad);

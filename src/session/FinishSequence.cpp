@@ -32,9 +32,10 @@ void FinishSequence::GotTreasure() {
   if (!profile || !profile->IsGameStart) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PositiveSoundPlay();
   profile->IsGameStart = false;
+  g.MarkTreasureReached();
   GameEvents::TreasureReached.Raise(g.CountStar());
   g.StartRoutine(g.StartFillStarBar(g.CollectedStar));
-  if (SceneObject* bar = hazards_render::SliderObject(g.Slider_Health)) bar->SetActive(false);
+  // The breath bar stays as it is until the result screen: the in-level screen stays whole.
   // Touched in an octopus's arms: it lets go now, or the marker and the character stay its
   // children and the ride to the boat never finds them.
   if (g.Octopus) g.ChangeAnimationToSwim_Octopus();

@@ -125,7 +125,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   int TotalHealth = 0;
   int Health = 0;  // breath; changes only through the breath setters at the end of this class
   bool IsPlayerInWater = false;
-  bool IsIntroPlaying = false;  // the camera intro runs; a tap ends it
+  bool IsIntroPlaying = false;     // the camera intro runs; a tap ends it
+  bool IsTreasureReached = false;  // the level is won: no danger cue from here to the result
 
  private:
   RoutineHandle Coroutine_Health;  // zero while no breath routine runs
@@ -273,6 +274,11 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // it again at once: its patrol would otherwise sweep back over the landing spot before the
   // player can act. The octopus has no grace: holding on is its danger.
   static constexpr float kReleaseGraceSeconds = 3.0f;
+  // A puffer fish's push lets go with at least this much breath (seconds) left: enough to see
+  // where the swimmer landed and draw on. Its landing stays this far (world units) inside the
+  // level camera's view, so the whole swimmer is seen there.
+  static constexpr int kBreathAfterPush = 4;
+  static constexpr float kLandingInsideView = 1.0f;
   bool JustLetGoBy(const Transform& creature) const;
 
   // --- per-level flags: their only writers (GamePlayFlags.cpp) ---
@@ -289,6 +295,7 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   void MarkJumpInWaterStarted();      // IsJumpInWaterCompleted: the first touch sent the swimmer in
   void SetHeadInWater(bool inWater);  // IsPlayerInWater: the surface or a bubble decided
   void MarkPathSet();                 // isPathSet: a stroke ended and is being handed over
+  void MarkTreasureReached();         // IsTreasureReached: the chest is reached, the level won
   void ClearPathSet();                // no stroke waiting to be handed over
   void MarkFirstPathGiven();          // isFirstTime: the jump-in went with the first path
   void ExpectFirstPath();             // isFirstTime: the next path starts with the jump-in

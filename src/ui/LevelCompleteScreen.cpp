@@ -17,6 +17,7 @@
 #include "ui/DisplayAnimation.h"
 #include "ui/EquippedCharacter.h"
 #include "ui/PowerUnlockRule.h"
+#include "ui/ScreenContainer.h"
 
 namespace tp {
 
@@ -31,6 +32,11 @@ int LevelCompleteScreen::AwardForTemplate(int templateNumber) {
   return templateNumber <= 5 ? 50 * templateNumber : 250;
 }
 
+int LevelCompleteScreen::ReplayAward(int stars, int bestBefore) {
+  const int gained = std::min(stars, UserProfile::kMaxStarsPerLevel) - std::max(bestBefore, 0);
+  return gained > 0 ? gained * kReplayCoinsPerNewStar : 0;
+}
+
 void LevelCompleteScreen::OnEnable() {
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
     analytics->SendLevelCompleteEvent(UserProfile::UserCurrentLevel());
@@ -42,7 +48,18 @@ void LevelCompleteScreen::OnEnable() {
     }
   }
   UserProfile* profile = UserProfile::Instance();
-  coinValue = AwardForTemplate(profile ? profile->ActualLevelToLoad : 1);
+  const int played = profile ? profile->ActualLevelToLoad : 1;
+  const int stars = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
+  const int bestBefore = profile ? profile->GetBestStars(played) : 0;
+  if (profile) profile->RecordBestStars(played, stars);
+  const bool replay = profile && profile->ReplayingLevel() != 0;
+  coinValue = replay ? ReplayAward(stars, bestBefore) : AwardForTemplate(played);
+  seaDone_ = profile && !replay && UserProfile::UserCurrentLevel() == profile->TotalLevels;
+  if (Text* note = Text_ReplayNote.Get()) {
+    note->GetSceneObject().SetActive(replay);
+    note->text = coinValue > 0 ? "New best! " + std::to_string(kReplayCoinsPerNewStar) + " coins for each new star"
+                               : "A replay pays only for stars beyond your best";
+  }
   awardHandedOver_ = false;
   StartRoutine(CoinAward());
   if (Text* label = Text_CoinCount.Get()) label->text = "+" + std::to_string(coinValue);
@@ -62,7 +79,8 @@ void LevelCompleteScreen::OnDisable() {
     UserProfile::AddCoins(coinValue);
   }
   if (UserProfile* profile = UserProfile::Instance()) {
-    profile->UpdateCurrentLevel();
+    // A replay leaves the player's progress where it was.
+    if (profile->ReplayingLevel() == 0) profile->UpdateCurrentLevel();
     PowerUnlockRule::Apply();
   }
 }
@@ -85,14 +103,22 @@ void LevelCompleteScreen::OnShareButtonPressed() {
   ShareController* share = ShareController::Instance();
   if (!share) return;
   const int stars = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
-  share->ShareScreenshotWithText("I swam through level " + std::to_string(UserProfile::UserCurrentLevel()) +
-                                 " of Tidepath with " + std::to_string(stars) + " of 3 stars! " +
-                                 std::string(BuildSettings::StoreUrl()));
+  // A replay shares the level it played again.
+  const UserProfile* profile = UserProfile::Instance();
+  const int level =
+      profile && profile->ReplayingLevel() != 0 ? profile->ReplayingLevel() : UserProfile::UserCurrentLevel();
+  share->ShareScreenshotWithText("I swam through level " + std::to_string(level) + " of Tidepath with " +
+                                 std::to_string(stars) + " of 3 stars! " + std::string(BuildSettings::StoreUrl()));
 }
 
 void LevelCompleteScreen::OnNextButtonPressed() {
   PlayButtonSound();
+  const bool seaDone = seaDone_;
+  seaDone_ = false;
   if (GamePlay* game = GamePlay::Instance()) game->OnNextbuttonPressed();
+  if (!seaDone) return;
+  if (ScreenContainer* screens = ScreenContainer::Instance())
+    if (SceneObject* done = screens->SeaDoneScreen.Get()) done->SetActive(true);
 }
 
 void LevelCompleteScreen::OnHomeButtonPressed() { OnNextButtonPressed(); }

@@ -21,6 +21,8 @@ class LevelCompleteScreen : public Component {
   Handle<SceneObject> StarParent;
   // The stage's characters in character order; the equipped one is shown and animated.
   Handle<SceneObject> Characters;
+  // Shown on a replay only: what it paid for, or why it paid nothing.
+  Handle<Text> Text_ReplayNote;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -34,6 +36,10 @@ class LevelCompleteScreen : public Component {
   int CoinValue() const { return coinValue; }
   // Coins of the award per template number: 50 per template up to 250.
   static int AwardForTemplate(int templateNumber);
+  // A replay from the map pays only for stars beyond the best the level had, one flying
+  // coin each, so playing a finished level over and over earns nothing more.
+  static constexpr int kReplayCoinsPerNewStar = 25;
+  static int ReplayAward(int stars, int bestBefore);
 
  private:
   friend struct UiTypeTables;
@@ -42,6 +48,7 @@ class LevelCompleteScreen : public Component {
   Routine StarRoutine();
 
   int coinValue = 0;
+  bool seaDone_ = false;         // this reward ends the last level: the sea-done moment follows
   bool awardHandedOver_ = true;  // false between activation and the payout's start
 };
 
