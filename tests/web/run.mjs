@@ -758,6 +758,7 @@ async function everyMenuScreen(page, check) {
     ['store-animations', ['Button_AnimationTab']],
     ['store-characters', ['Button_CharacterTab']],
     ['store-powers', ['Button_PowerTab']],
+    ['map', ['Button_Close', 'Button_Map']],
     ['start-again', ['Button_Close']],
   ];
   for (const [name, taps] of screens) {
@@ -849,7 +850,7 @@ test('every tap target is at least 44x44 CSS px on every screen, from 320x568 up
   console.log(`tap targets measured: ${[...seen].join(', ')}`);
   assert.deepEqual(bad, []);
   for (const name of ['Button_DressTab', 'Button_Close', 'Button_Feedback', 'NameField', 'Button_Share', 'Button_Home',
-    'Button_Ok'])
+    'Button_Ok', 'Tile_1'])
     assert.ok(seen.has(name), `${name} was never measured`);
 
   // Widgets of screens a test cannot bring up (a save that failed to write): by the scene's
