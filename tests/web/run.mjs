@@ -826,6 +826,26 @@ test('every tap target is at least 44x44 CSS px on every screen, from 320x568 up
     await page.screenshot({path: join(out, 'level-complete-320x568@2.png')});
     completeSmall = {page, context};
   }
+  // The level-failed screen at the smallest size: a path that stops short in open water,
+  // where the breath runs out.
+  {
+    const {page, context} = await openPage({width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+    await start(page);
+    await tapButton(page, 'Button_Start');
+    await waitFor(page, () => tidepath.probe().playing && tidepath.probe().stroke, 30000);
+    const stroke = (await probe(page)).stroke;
+    await drawStroke(page, stroke.slice(0, Math.max(2, Math.round(stroke.length * 0.4))));
+    await waitFor(page, () => tidepath.probe().screens.failed || tidepath.probe().screens.complete, 90000);
+    assert.ok((await probe(page)).screens.failed, 'the short path completed the level');
+    await waitFor(page, () => tidepath.probe().buttons.Button_Retry, 30000);
+    for (let i = 0; i < 10; i++) await nextFrame(page);
+    const failed = await smallTargets(page, '320x568 failed');
+    bad.push(...failed.bad);
+    failed.measured.forEach(t => seen.add(t));
+    await page.screenshot({path: join(out, 'level-failed-320x568@2.png')});
+    await context.close();
+  }
+
   // The notice that a damaged save was restored from its copy, at the smallest size.
   const dir = join(work, 'desk-notice');
   const r = spawnSync(desktop, ['--headless', '--autoplay', '1', '--data-dir', dir], {encoding: 'utf8'});
@@ -850,7 +870,7 @@ test('every tap target is at least 44x44 CSS px on every screen, from 320x568 up
   console.log(`tap targets measured: ${[...seen].join(', ')}`);
   assert.deepEqual(bad, []);
   for (const name of ['Button_DressTab', 'Button_Close', 'Button_Feedback', 'NameField', 'Button_Share', 'Button_Home',
-    'Button_Ok', 'Tile_1'])
+    'Button_Ok', 'Tile_1', 'Button_Retry'])
     assert.ok(seen.has(name), `${name} was never measured`);
 
   // Widgets of screens a test cannot bring up (a save that failed to write): by the scene's
