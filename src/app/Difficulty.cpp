@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/Cli.h"
 #include "app/DemoSolution.h"
+#include "app/Planner.h"
 #include "platform/core/SceneObject.h"
 #include "session/PlayerMovement.h"
 
@@ -303,6 +304,7 @@ std::string Difficulty::Format(const Options& options, const std::vector<Cell>& 
 }
 
 int Difficulty::RunFromCommandLine(const CliOptions& cli) {
+  if (cli.difficultyPlayer == "planner") return PlannedDifficulty::RunFromCommandLine(cli);
   Options o;
   o.assetsRoot = cli.assetsDir.empty() ? App::FindAssetsRoot() : cli.assetsDir;
   if (o.assetsRoot.empty()) {
