@@ -188,8 +188,12 @@ void Difficulty::Perturb(DemoSolution& demo, float amplitude, uint64_t seed, int
 std::vector<Difficulty::Cell> Difficulty::Measure(const Options& options,
                                                   const std::function<void(const Cell&)>& progress) {
   std::vector<int> levels = options.levels;
+  std::error_code ec;
   if (levels.empty())
-    for (int l = 1; l <= 10; ++l) levels.push_back(l);
+    for (int l = 1; std::filesystem::exists(
+             std::filesystem::path(options.assetsRoot) / "LevelPrefab" / ("Level_" + std::to_string(l) + ".json"), ec);
+         ++l)
+      levels.push_back(l);
   std::vector<PlayMode> modes = options.modes;
   if (modes.empty()) modes = {PlayMode::Path, PlayMode::JoyStick, PlayMode::JoyStickInWater};
   std::vector<Cell> cells;

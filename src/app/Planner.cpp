@@ -221,6 +221,8 @@ void Planner::Watch(SceneObject& level, double time) {
     while (swimmer_.size() > 2 && swimmer_.front().time < time - 2.0) swimmer_.pop_front();
     breath_ = g->Health;
     held_ = g->IsCaughtbyAnyAnimal || g->isCaughtByShark;
+    // Breathing in a bubble shows: the head is out of the water well below the surface.
+    inBubble_ = !g->IsPlayerInWater && !swimmer_.empty() && swimmer_.back().at.x < -1.2f;
   }
 }
 
@@ -488,11 +490,24 @@ Vec2 Planner::Steer(double time) {
     return idle();
   }
   progress_ = nearest;
-  // In a bubble on the way: stay until the breath is full.
-  for (const Item& b : bubbles_)
-    if (glm::length(at - (b.at - Vec2(0.2f, 0))) < b.radius * 0.45f && breath_ < kBreathCap &&
-        glm::length(plan_[progress_] - (b.at - Vec2(0.2f, 0))) < b.radius)
-      return idle();
+  // In a bubble: stay, the head at its middle, until the breath is full.
+  if (inBubble_ && breath_ < kBreathCap) {
+    if (bubbleSince_ < 0) bubbleSince_ = time;
+    const Item* nearestBubble = nullptr;
+    for (const Item& b : bubbles_)
+      if (!nearestBubble || glm::length(at - b.at) < glm::length(at - nearestBubble->at)) nearestBubble = &b;
+    if (nearestBubble && time - bubbleSince_ < 12) {
+      const Vec2 to = nearestBubble->at - Vec2(0.2f, 0) - at;
+      const float d = glm::length(to);
+      if (d < 0.08f) return idle();
+      const Vec2 dir = to / d * std::min(0.6f, d);
+      const Vec2 stick(-dir.y, dir.x);
+      stickLog_.emplace_back(time, stick);
+      return stick;
+    }
+  } else {
+    bubbleSince_ = -1;
+  }
   // A creature where the way goes in the next stretch, as seen a reaction time ago: wait
   // for it to pass, while there is breath to wait.
   bool blocked = false;

@@ -85,7 +85,8 @@ class Planner : public AutoplayPlayer {
   // The run in progress.
   std::deque<Seen> swimmer_;
   int breath_ = 10;
-  bool held_ = false, wasHeld_ = false;
+  bool held_ = false, wasHeld_ = false, inBubble_ = false;
+  double bubbleSince_ = -1;
   double tapAt_ = -1, waitSince_ = -1;
   std::vector<Vec2> plan_;
   size_t progress_ = 0;

@@ -53,7 +53,7 @@ TEST_P(EveryLevel, DemoSolutionCompletesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel,
-                         ::testing::Combine(::testing::Range(1, 11),
+                         ::testing::Combine(::testing::Range(1, 31),
                                             ::testing::Values(PlayMode::Path, PlayMode::JoyStick,
                                                               PlayMode::JoyStickInWater)),
                          [](const auto& p) {
