@@ -289,7 +289,7 @@ def _leg(level, a, b, margin):
     def point(c):
         return (round(Y_LO + c[0] * GRID, 3), round(-Z_LIM + c[1] * GRID, 3))
 
-    grid_margin = margin + 0.08
+    grid_margin = margin + 0.03
     free = {}
 
     def ok(c):
@@ -359,7 +359,8 @@ def resolve_route(level):
             turn = 2 * math.pi * radius / SWIM_SPEED
             leg = _leg(level, at, (round(b[0] - 0.2, 3), round(b[1] + radius, 3)), margin)
             breath -= sum(math.hypot(q[0] - p[0], q[1] - p[1]) for p, q in zip(leg, leg[1:])) / SWIM_SPEED
-            turns = max(1, int(math.ceil((9.5 - breath) / turn)))
+            # One turn more than the sum says: the head is not in the bubble for the whole circle.
+            turns = max(1, int(math.ceil((9.5 - breath) / turn))) + 1
             circle = loop((b[0], b[1]), radius=radius, turns=turns)
             route += leg[1:] + circle[1:]
             breath = min(10.0, breath + 1 + turns * turn)
@@ -448,12 +449,15 @@ def _two(n, a, b, chest, stars, bubbles, stops, decor, margin=0.15, turns=2, bre
     LEVELS[n] = level
 
 
-def _three(n, zs, gaps, speed, chest, stars, bubbles, stops, decor, middle=None, turns=2):
+def _three(n, zs, gaps, speed, chest, stars, bubbles, stops, decor, middle=None, turns=2, margin=0.1):
     """Three rows of sharks at y = -2.6, -5.2 and -7.8 (the middle one may be other creatures)."""
     rows = [shark_row(-2.6, zs[0], gaps[0], speed), middle or shark_row(-5.2, zs[1], gaps[1], speed),
             shark_row(-7.8, zs[2], gaps[2], speed)]
+    # The passes of the last levels are narrower than the others allow: the way keeps only
+    # `margin` from the sharks' reach at their nearest.
+    margin = min(margin, (min(gaps) / 2 - SHARK_REACH) - 0.1)
     LEVELS[n] = dict(chest=chest, stars=stars, bubbles=bubbles, rows=rows, stops=stops, decor=decor,
-                     margin=0.12, turns=turns, breath_left=2)
+                     margin=margin, turns=turns, breath_left=2)
 
 
 # 16 to 20: two rows, each creature beside another.
@@ -473,37 +477,44 @@ _two(20, Row(-3.0, -2.4, 2.5, "puffer", "shark", 1.1), Row(-6.8, 2.4, 2.5, "krak
      (-9.1, -3.4), [(-4.9, 3.6), (-8.8, 0.4)], [(-4.7, -3.6, 0.9), (-4.9, 0.6, 0.9)], ["b0", "b1", "s0", "s1"],
      ["Seaweed:-9.7:0.5", "Coral:-9.8:-2.0", "Rock:-9.4:2.0"])
 # 21 to 25: narrower passes, quicker creatures, the bubbles off the way.
-_two(21, shark_row(-3.0, -2.6, 2.1, 1.25), Row(-6.8, 2.4, 2.4, "octopus", "shark", 1.15),
+_two(21, shark_row(-3.0, -2.6, 1.9, 1.4), Row(-6.8, 2.4, 2.0, "octopus", "shark", 1.4),
      (-9.1, -3.4), [(-1.2, -1.6), (-8.8, 3.8)], [(-4.7, 3.6, 0.85), (-4.7, -3.6, 0.85)], ["s0", "b1", "b0", "s1"],
      ["Seaweed:-9.6:3.0", "Coral:-9.7:-1.0", "Decor_ShipWheel:-9.0:1.0"], margin=0.12, breath_left=2)
-_three(22, (-2.4, 2.4, -2.4), (2.6, 2.6, 2.6), 1.15, (-9.1, 3.4), [(-3.9, 3.8), (-6.5, -3.8)],
+_three(22, (-1.4, 1.4, -1.4), (2.6, 2.6, 2.6), 1.15, (-9.1, 3.4), [(-3.9, 3.8), (-6.5, -3.8)],
        [(-3.6, -3.6, 0.9), (-6.2, 3.6, 0.9)], ["b0", "s0", "b1", "s1"],
        ["Rock:-9.4:-2.0", "Seaweed:-9.6:0.5", "Coral:-9.7:3.5"])
 _two(23, Row(-3.0, 2.4, 2.3, "kraken", "shark", 1.2), Row(-6.8, -2.4, 2.3, "shark", "puffer", 1.2),
      (-9.1, 3.4), [(-1.2, 0.6), (-4.9, 3.8)], [(-4.7, -3.6, 0.85), (-8.8, -3.6, 0.85), (-4.7, 0.2, 0.85)], ["s0", "b0", "b2", "s1", "b1"],
      ["Seaweed:-9.7:-3.5", "Decor_Starfish:-9.5:1.0", "Coral:-9.8:3.0"], margin=0.12, breath_left=2)
-_three(24, (2.2, -2.4, 2.4), (2.4, 2.4, 2.4), 1.25, (-9.1, -3.4), [(-3.9, -3.8), (-6.5, 3.8)],
+_three(24, (1.4, -1.4, 1.4), (2.4, 2.4, 2.4), 1.25, (-9.1, -3.4), [(-3.9, -3.8), (-6.5, 3.8)],
        [(-3.6, 3.6, 0.85), (-6.2, -3.6, 0.85), (-9.0, 3.4, 0.85)], ["b0", "s0", "b1", "s1", "b2"],
        ["Coral:-9.7:0.0", "Seaweed:-9.6:-2.0", "Rock:-9.4:3.5"])
-_two(25, Row(-3.0, -2.6, 2.2, "octopus", "shark", 1.25), Row(-6.8, 2.6, 2.2, "shark", "kraken", 1.25),
+_two(25, Row(-3.0, -2.6, 2.0, "octopus", "shark", 1.35), Row(-6.8, 2.6, 2.0, "shark", "kraken", 1.35),
      (-9.1, -3.6), [(-4.9, -3.9), (-8.8, 3.9)], [(-1.2, -3.6, 0.8), (-4.7, 3.6, 0.8)], ["b0", "s0", "b1", "s1"],
      ["Seaweed:-9.6:0.0", "Coral:-9.7:2.5", "Decor_ShipWheel:-9.0:-1.0"], margin=0.1, breath_left=2)
 # 26 to 30: three rows, the passes at their narrowest, a bubble to find at every turn.
-_three(26, (-2.4, 2.4, -2.6), (2.2, 2.2, 2.2), 1.35, (-9.1, 3.6), [(-3.9, 3.9), (-6.5, -3.9)],
-       [(-3.6, -3.7, 0.8), (-6.2, 3.7, 0.8), (-9.0, -3.0, 0.8)], ["b0", "s0", "b1", "s1", "b2"],
+_three(26, (-1.3, 1.3, -1.3), (1.7, 1.7, 1.7), 1.35, (-9.1, 3.6), [(-3.9, 2.8), (-6.5, -2.8)],
+       [(-3.6, -3.7, 0.8), (-6.2, 3.7, 0.8)], ["b0", "s0", "b1", "s1"],
        ["Rock:-9.4:0.5", "Seaweed:-9.6:-3.5", "Coral:-9.7:3.0"])
-_three(27, (2.4, -2.6, 2.4), (2.1, 2.1, 2.1), 1.4, (-9.1, -3.6), [(-3.9, -3.9), (-6.5, 3.9)],
+_three(27, (1.3, -1.3, 1.3), (1.65, 1.65, 1.65), 1.4, (-9.1, -3.6), [(-3.9, -2.8), (-6.5, 2.8)],
        [(-3.6, 3.7, 0.78), (-6.2, -3.7, 0.78), (-9.0, 3.0, 0.78)], ["b0", "s0", "b1", "s1", "b2"],
        ["Seaweed:-9.7:1.0", "Decor_Starfish:-9.5:-1.0", "Coral:-9.8:3.5"])
-_three(28, (-2.6, 2.6, -2.6), (2.05, 2.05, 2.05), 1.45, (-9.1, 3.6), [(-3.9, 3.9), (-6.5, -3.9)],
-       [(-3.6, -3.7, 0.75), (-6.2, 3.7, 0.75), (-9.0, -3.0, 0.75)], ["b0", "s0", "b1", "s1", "b2"],
+_three(28, (-1.3, 1.3, -1.3), (1.6, 1.6, 1.6), 1.55, (-9.1, 3.6), [(-3.9, 2.8), (-6.5, -2.8)],
+       [(-3.6, -3.7, 0.75), (-6.2, 3.7, 0.75)], ["b0", "s0", "b1", "s1"],
        ["Coral:-9.7:-2.0", "Seaweed:-9.6:0.5", "Rock:-9.4:2.5"])
-_three(29, (2.6, -2.6, 2.6), (2.0, 2.0, 2.0), 1.5, (-9.1, -3.6), [(-3.9, -3.9), (-6.5, 3.9)],
+_three(29, (1.3, -1.3, 1.3), (1.62, 1.62, 1.62), 1.6, (-9.1, -3.6), [(-3.9, -2.8), (-6.5, 2.8)],
        [(-3.6, 3.7, 0.72), (-6.2, -3.7, 0.72), (-9.0, 3.0, 0.72)], ["b0", "s0", "b1", "s1", "b2"],
        ["Decor_ShipWheel:-9.0:0.0", "Seaweed:-9.7:2.0", "Coral:-9.8:-3.5"])
-_three(30, (-2.6, 2.6, -2.6), (1.95, 1.95, 1.95), 1.55, (-9.1, 3.6), [(-3.9, 3.9), (-6.5, -3.9)],
-       [(-3.6, -3.7, 0.7), (-6.2, 3.7, 0.7), (-9.0, -3.0, 0.7)], ["b0", "s0", "b1", "s1", "b2"],
+_three(30, (-1.3, 1.3, -1.3), (1.7, 1.7, 1.7), 1.55, (-9.1, 3.6), [(-3.9, 2.8), (-6.5, -2.8)],
+       [(-3.6, -3.7, 0.7), (-6.2, 3.7, 0.7)], ["b0", "s0", "b1", "s1"],
        ["Rock:-9.4:-1.0", "Seaweed:-9.6:1.5", "Coral:-9.7:3.5", "Decor_Coin:-2.0:-3.0"])
+
+
+# The levels above are numbered as they were made. From level 11 they are played from the
+# gentlest to the hardest, as the planning player measured them (docs/difficulty.md): the
+# first four each bring one kind of row or the bubble chain on its own.
+MADE_IN_PLAY_ORDER = [11, 12, 13, 14, 19, 17, 23, 18, 20, 15, 16, 24, 22, 27, 21, 29, 25, 26, 30, 28]
+LEVELS.update({11 + i: made for i, made in enumerate([LEVELS[k] for k in MADE_IN_PLAY_ORDER])})
 
 
 # --- geometry checks -------------------------------------------------------------------

@@ -30,7 +30,10 @@ constexpr float kTopY = -0.9f, kBottomY = -9.4f, kSideZ = 4.0f;
 constexpr int kRows = static_cast<int>((kTopY - kBottomY) / kCell) + 1;
 constexpr int kCols = static_cast<int>(2 * kSideZ / kCell) + 1;
 constexpr float kBreathCap = 10;
-constexpr float kReaction = 0.25f;    // seconds from seeing to moving the thumb
+constexpr float kReaction = 0.25f;  // seconds from seeing to moving the thumb
+// How much of its own motion since then the player allows for when it steers: a part, so
+// it overshoots the turns.
+constexpr float kAnticipation = 0.5f;
 constexpr float kStickStart = 1.4f;   // after the tap: the jump-in is over
 constexpr float kBuffer = 0.7f;       // room kept beyond the clearance when there is room
 constexpr float kStarWorth = 3.0f;    // seconds of swimming a star is worth going out of the way for
@@ -140,7 +143,7 @@ float Planner::Danger(Vec2 p, float& gap) const {
     for (const Seg& s : lane.seen) d = std::min(d, DistToSeg(p, s.a, s.b) - s.radius - clear);
     gap = std::min(gap, d);
     if (d < 0)
-      cost += 40;
+      cost += 40 - 80 * d;  // deeper in is dearer: through a pass, its middle
     else if (d < kBuffer)
       cost += 3 * (1 - d / kBuffer) * (1 - d / kBuffer);
   }
@@ -221,6 +224,7 @@ void Planner::Watch(SceneObject& level, double time) {
     while (swimmer_.size() > 2 && swimmer_.front().time < time - 2.0) swimmer_.pop_front();
     breath_ = g->Health;
     held_ = g->IsCaughtbyAnyAnimal || g->isCaughtByShark;
+    caught_ = caught_ || held_;
     // Breathing in a bubble shows: the head is out of the water well below the surface.
     inBubble_ = !g->IsPlayerInWater && !swimmer_.empty() && swimmer_.back().at.x < -1.2f;
   }
@@ -371,7 +375,7 @@ std::vector<Vec2> Planner::Route(Vec2 from, float breath) const {
   return route;
 }
 
-std::vector<Vec2> Planner::Hand(const std::vector<Vec2>& route, float breath) {
+std::vector<Vec2> Planner::Hand(const std::vector<Vec2>& route, float breath, bool last) {
   // Circles in each bubble the route stops at, as long as it takes to fill up.
   std::vector<Vec2> drawn;
   for (size_t i = 0; i < route.size(); ++i) {
@@ -414,47 +418,122 @@ std::vector<Vec2> Planner::Hand(const std::vector<Vec2>& route, float breath) {
     shake = shake * 0.6f + Vec2(Noise(), Noise()) * (tremor * 0.4f);
     out.push_back(Clamp(drawn[i] + d * (drift / std::sqrt(2.0f) * ramp) + shake));
   }
-  if (out.size() >= 2) {
+  if (out.size() >= 2 && last) {
     out.front() += Vec2(Noise(), Noise()) * 0.12f * practice;
-    const Vec2 last = out.back(), dir = glm::normalize(out.back() - out[out.size() - 2]);
+    const Vec2 end = out.back(), dir = glm::normalize(out.back() - out[out.size() - 2]);
     const float over = (0.15f + 0.2f * (Noise() + 1)) * practice;
-    for (float s = 0.1f; s <= over; s += 0.1f) out.push_back(Clamp(last + dir * s));
+    for (float s = 0.1f; s <= over; s += 0.1f) out.push_back(Clamp(end + dir * s));
   }
-  return out;
+  // A finger draws about 12 units a second: a point each 0.2 units, a frame each.
+  std::vector<Vec2> drawnPoints{out.front()};
+  for (size_t i = 1; i < out.size(); ++i)
+    if (glm::length(out[i] - drawnPoints.back()) >= 0.2f || i + 1 == out.size()) drawnPoints.push_back(out[i]);
+  return drawnPoints;
 }
 
 void Planner::Plan(DemoSolution& demo, SceneObject& level, double time) {
   ++tries_;
   // How long a swim takes is judged by eye: a first try often thinks it quicker than it is;
   // a failed try for breath corrects that.
-  pace_ = 0.95f + 0.15f * Noise() + 0.05f * static_cast<float>(failures_.count("breath") ? failures_.at("breath") : 0);
+  pace_ = 0.95f + 0.15f * Noise() + 0.1f * static_cast<float>(failures_.count("breath") ? failures_.at("breath") : 0);
   if (&level != level_) Watch(level, time);
   ReadItems(level);
   const std::vector<Vec2> route = Route(landing_, kBreathCap);
   if (mode_ == PlayMode::Path) {
+    pending_ = Pieces(route);
     DemoStroke stroke;
     stroke.StartTime = 0.2f + kReaction;
-    for (const Vec2& p : Hand(route, kBreathCap)) stroke.Points.emplace_back(-5, p.x, p.y);
+    for (const Vec2& p : Hand(pending_.front(), kBreathCap, pending_.size() == 1))
+      stroke.Points.emplace_back(-5, p.x, p.y);
+    pending_.erase(pending_.begin());
     demo.Strokes = {stroke};
     waitSince_ = -1;
+    caught_ = false;
     return;
   }
-  plan_ = Resample(Chaikin(route), 0.1f);
+  plan_ = Resample(route, 0.1f);
   progress_ = 0;
   demo.JoyStickInputs.clear();
 }
 
+std::vector<std::vector<Vec2>> Planner::Pieces(const std::vector<Vec2>& route) const {
+  // Once caught, the way is drawn in pieces that stop short of each creature's lane, each
+  // next piece drawn when the lane ahead is clear.
+  int caught = 0;
+  for (const auto& [kind, n] : failures_)
+    if (kind != "breath") caught += n;
+  if (caught == 0 || route.size() < 2) return {route};
+  std::vector<std::vector<Vec2>> pieces{{route.front()}};
+  bool inside = false;
+  for (size_t i = 1; i < route.size(); ++i) {
+    const std::vector<Vec2> fine = Resample({route[i - 1], route[i]}, 0.1f);
+    for (size_t k = 1; k < fine.size(); ++k) {
+      bool near = false;
+      for (const auto& [name, lane] : lanes_)
+        for (const Seg& seg : lane.seen)
+          near = near || DistToSeg(fine[k], seg.a, seg.b) - seg.radius < (lane.kind == "shark" ? 0.32f : 0.55f) + 0.5f;
+      if (near && !inside && pieces.back().size() > 4) {
+        // Stop 0.3 before the lane.
+        std::vector<Vec2>& piece = pieces.back();
+        std::vector<Vec2> tail(piece.end() - 3, piece.end());
+        piece.resize(piece.size() - 3);
+        pieces.push_back({piece.back()});
+        pieces.back().insert(pieces.back().end(), tail.begin(), tail.end());
+      }
+      inside = near;
+      pieces.back().push_back(fine[k]);
+    }
+  }
+  return pieces;
+}
+
+bool Planner::LaneClear(const std::vector<Vec2>& piece, double time) const {
+  const double seen = time - kReaction;
+  for (const auto& [name, lane] : lanes_) {
+    const std::vector<Seg>* now = nullptr;
+    const std::vector<Seg>* before = nullptr;
+    for (const auto& [t, segs] : lane.recent) {
+      if (t <= seen - 0.2) before = &segs;
+      if (t <= seen) now = &segs;
+    }
+    if (!now) continue;
+    auto nearest = [&](const std::vector<Seg>& segs) {
+      float d = std::numeric_limits<float>::infinity();
+      float along = 0;
+      for (size_t i = 0; i < piece.size() && along < 2.5f; ++i) {
+        if (i > 0) along += glm::length(piece[i] - piece[i - 1]);
+        for (const Seg& s : segs) d = std::min(d, DistToSeg(piece[i], s.a, s.b) - s.radius);
+      }
+      return d;
+    };
+    const float clear = (lane.kind == "shark" ? 0.32f : 0.55f) + 0.2f;
+    const float d = nearest(*now);
+    const bool away = before && nearest(*before) < d;
+    if (d < clear + 0.3f || (!away && d < clear + 1.2f)) return false;
+  }
+  return true;
+}
+
 bool Planner::DrawAgain(DemoStroke& stroke, double time) {
   if (mode_ != PlayMode::Path || tries_ == 0) return false;
-  // A moment to see that the swimmer stopped, then a new way from where it is.
+  // A moment to see that the swimmer stopped, then the next piece or a new way from there.
   if (waitSince_ < 0) waitSince_ = time;
   if (time - waitSince_ < 0.5 || held_) return false;
-  waitSince_ = -1;
   if (level_) ReadItems(*level_);
   const Vec2 from = SeenSwimmer(time);
+  if (caught_ || pending_.empty()) {
+    pending_ = Pieces(Route(from, static_cast<float>(breath_)));
+    caught_ = false;
+  } else if (!LaneClear(pending_.front(), time) && time - waitSince_ < 3.5 && breath_ > 3) {
+    return false;
+  }
+  waitSince_ = -1;
+  std::vector<Vec2> piece = pending_.front();
+  pending_.erase(pending_.begin());
+  piece.front() = from;
   stroke.StartTime = 0;
   stroke.Points.clear();
-  for (const Vec2& p : Hand(Route(from, static_cast<float>(breath_)), static_cast<float>(breath_)))
+  for (const Vec2& p : Hand(piece, static_cast<float>(breath_), pending_.empty()))
     stroke.Points.emplace_back(-5, p.x, p.y);
   return true;
 }
@@ -475,23 +554,25 @@ Vec2 Planner::Steer(double time) {
   const double seenAt = time - kReaction;
   Vec2 at = SeenSwimmer(seenAt);
   for (const auto& [t, stick] : stickLog_)
-    if (t > seenAt) at += Vec2(stick.y, -stick.x) * (kSwimSpeed / 60.0f);
+    if (t > seenAt) at += Vec2(stick.y, -stick.x) * (kAnticipation * kSwimSpeed / 60.0f);
   while (!stickLog_.empty() && stickLog_.front().first < seenAt - 1) stickLog_.erase(stickLog_.begin());
   // Find the plan again after a capture or a push.
   size_t nearest = progress_;
   float best = std::numeric_limits<float>::infinity();
-  for (size_t i = progress_; i < plan_.size() && i < progress_ + 30; ++i)
+  for (size_t i = progress_; i < plan_.size() && i < progress_ + 8; ++i)
     if (float d = glm::length(plan_[i] - at); d < best) best = d, nearest = i;
   if (wasHeld_ || best > 1.0f) {
     if (level_) ReadItems(*level_);
-    plan_ = Resample(Chaikin(Route(SeenSwimmer(seenAt), static_cast<float>(breath_))), 0.1f);
+    plan_ = Resample(Route(SeenSwimmer(seenAt), static_cast<float>(breath_)), 0.1f);
     progress_ = 0;
     wasHeld_ = false;
     return idle();
   }
   progress_ = nearest;
   // In a bubble: stay, the head at its middle, until the breath is full.
-  if (inBubble_ && breath_ < kBreathCap) {
+  // A first try leaves a bubble once the breath feels enough; running out teaches to fill up.
+  const float fill = failures_.count("breath") ? kBreathCap : 7;
+  if (inBubble_ && static_cast<float>(breath_) < fill) {
     if (bubbleSince_ < 0) bubbleSince_ = time;
     const Item* nearestBubble = nullptr;
     for (const Item& b : bubbles_)
@@ -515,7 +596,8 @@ Vec2 Planner::Steer(double time) {
     const std::vector<Seg>* view = nullptr;
     for (const auto& [t, segs] : lane.recent)
       if (t <= seenAt) view = &segs;
-    if (!view) continue;
+    // Waiting for a creature to pass is learnt from being caught by its kind.
+    if (!view || !failures_.count(lane.kind)) continue;
     const float clear = Clearance(lane.kind) - 0.1f;
     for (size_t i = progress_; i < plan_.size() && i < progress_ + 10 && !blocked; ++i)
       for (const Seg& s : *view)
@@ -535,7 +617,7 @@ Vec2 Planner::Steer(double time) {
   if (dist < 0.05f) return idle();
   // The thumb wavers a little around the way it means.
   const float practice = std::pow(0.85f, static_cast<float>(std::max(0, tries_ - 1)));
-  if (std::abs(wobble_ - wobbleTarget_) < 0.02f) wobbleTarget_ = 0.22f * practice * Noise();
+  if (std::abs(wobble_ - wobbleTarget_) < 0.02f) wobbleTarget_ = 0.3f * practice * Noise();
   wobble_ += (wobbleTarget_ - wobble_) * 0.08f;
   d /= dist;
   const Vec2 turned(d.x * std::cos(wobble_) - d.y * std::sin(wobble_),

@@ -67,7 +67,9 @@ class Planner : public AutoplayPlayer {
   float Danger(Vec2 p, float& gap) const;  // extra cost of being at p; gap: nearest clearance
   float Clearance(const std::string& kind) const;
   void ReadItems(SceneObject& level);
-  std::vector<Vec2> Hand(const std::vector<Vec2>& route, float breath);
+  std::vector<Vec2> Hand(const std::vector<Vec2>& route, float breath, bool last);
+  std::vector<std::vector<Vec2>> Pieces(const std::vector<Vec2>& route) const;
+  bool LaneClear(const std::vector<Vec2>& piece, double time) const;
   Vec2 SeenSwimmer(double time) const;
   float Noise();
 
@@ -85,7 +87,8 @@ class Planner : public AutoplayPlayer {
   // The run in progress.
   std::deque<Seen> swimmer_;
   int breath_ = 10;
-  bool held_ = false, wasHeld_ = false, inBubble_ = false;
+  bool held_ = false, wasHeld_ = false, inBubble_ = false, caught_ = false;
+  std::vector<std::vector<Vec2>> pending_;  // path mode: pieces still to draw
   double bubbleSince_ = -1;
   double tapAt_ = -1, waitSince_ = -1;
   std::vector<Vec2> plan_;

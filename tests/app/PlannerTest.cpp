@@ -141,6 +141,24 @@ TEST(PlannedDifficulty, EarlyLevelsCompleteAtTheFirstTryInEveryMode) {
   }
 }
 
+TEST(PlannedDifficulty, TheLastLevelFailsFirstTriesAndYieldsToPractice) {
+  // Narrow passes between sharks and a chain of bubbles: a first try often fails, and what it
+  // learns (room, waiting, breath) brings every planner to the chest within five tries.
+  const auto cells = PlannedDifficulty::Measure(Shipped({30}, 4));
+  ASSERT_EQ(cells.size(), 3u);
+  int runs = 0, first = 0;
+  for (const auto& c : cells) {
+    runs += c.runs;
+    first += c.firstTry;
+    for (int t : c.tries) {
+      EXPECT_GE(t, 1) << "a planner never completed level 30 in mode " << static_cast<int>(c.mode);
+      EXPECT_LE(t, 5);
+    }
+  }
+  EXPECT_EQ(runs, 12);
+  EXPECT_LE(first, 6);
+}
+
 TEST(PlannedDifficulty, SameSeedGivesTheSameTable) {
   PlannedDifficulty::Options o = Shipped({3}, 4);
   o.modes = {PlayMode::Path, PlayMode::JoyStick};
