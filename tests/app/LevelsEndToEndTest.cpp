@@ -142,9 +142,9 @@ TEST(AutoplayProgram, PrintsTheEventsAndExitsZeroOnCompletion) {
 }
 
 TEST(AutoplayProgram, LevelWithoutATemplateFailsWithAMessage) {
-  test::ProgramResult run = test::RunTidepath("--headless --autoplay 11 --mode joystick");
+  test::ProgramResult run = test::RunTidepath("--headless --autoplay 31 --mode joystick");
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.output.find("LevelPrefab/Level_11_JoyStick was not spawned"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("LevelPrefab/Level_31_JoyStick was not spawned"), std::string::npos) << run.output;
 }
 
 }  // namespace
