@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the ten level templates in their three variants, and their camera entries.
+"""Writes the thirty level templates in their three variants, and their camera entries.
 
     python3 tools/make_levels.py            # assets/LevelPrefab/Level_N{,_JoyStick,_JoyStick_InWater}.json
     python3 tools/make_levels.py --camera   # also the ListOfCameraAnimation field of assets/Scenes/Main.json
@@ -9,6 +9,11 @@ Every level is described once below, in the drawing plane (x = -5): points are (
 y up and screen right at -z. The three variants share the layout and the route; they differ
 only in how the character starts (on the shore, or floating at the water line) and in what
 joystick play needs (walls under the surface, a stick route instead of a drawn path).
+
+Levels 1 to 10 give their route point by point. From level 11 a level is rows of creatures,
+each with a pass, and its stops (stars, bubbles to breathe in); the route between the stops
+is found here: the shortest way on a fine grid that keeps the checks' distance from every
+creature, pulled straight wherever a straight line keeps it too.
 
 The route is the designer's way through the level. It becomes the path drawn in path mode
 and the stick input over time in the joystick modes, so one description proves all three.
@@ -177,6 +182,341 @@ LEVELS = {
 }
 
 
+# --- levels 11 to 30: rows of creatures with a pass in each --------------------------------
+#
+# A row is a depth the creatures patrol across, leaving one pass. The passes alternate from
+# side to side, so the way zigzags down: longer the more rows there are, which is what makes
+# the bubbles between the rows a chain to breathe along. What a level asks is all on screen:
+# where each pass is, how wide, how fast its creatures turn at its edges.
+
+KRAKEN_REACH = CREATURE["Krake"][0] + HEAD_REACH    # a kraken's volume to the head's centre
+OCTOPUS_REACH = CREATURE["Octopus"][0] + HEAD_REACH
+PUFFER_REACH = CREATURE["Puffe"][0] + HEAD_REACH
+SHARK_REACH = SHARK_RADIUS + BODY_RADIUS
+SIDE = 4.3  # rows reach past the joystick walls (the marker keeps within 4.0)
+
+
+class RouteError(Exception):
+    pass
+
+
+class Row:
+    """Creatures across the depth `y`, a pass `gap` wide around `z` between their reaches."""
+
+    def __init__(self, y, z, gap, left, right, speed=1.0):
+        self.y, self.z, self.gap, self.kinds, self.speed = y, z, gap, (left, right), speed
+
+
+def place_rows(level):
+    """Turns a level's rows into its creatures; counters keep every name unique."""
+    count = {"kraken": 0, "octopus": 0, "puffer": 0}
+    for row in level.get("rows", []):
+        for side, kind in zip((1, -1), row.kinds):
+            if kind is None:
+                continue
+            # The pass edge on this side, and the wall.
+            reach = {"shark": SHARK_HALF_LENGTH, "kraken": KRAKEN_REACH, "octopus": OCTOPUS_REACH,
+                     "puffer": PUFFER_REACH}[kind]
+            near = row.z + side * (row.gap / 2 + reach)
+            far = side * SIDE
+            if (far - near) * side < 0.3:
+                continue  # the pass is against this wall: nothing to patrol
+            if kind == "shark":
+                level.setdefault("sharks", []).append(((row.y, far), (row.y, near), row.speed * 2.0))
+                continue
+            count[kind] += 1
+            up = {"kraken": CREATURE["Krake"][1], "octopus": CREATURE["Octopus"][1], "puffer": 0.0}[kind]
+            cy = round(row.y - up, 3)
+            mid = round((near + far) / 2, 3)
+            patrol = [(cy, round(near, 3)), (cy, mid), (cy, round(far, 3))]
+            if kind == "kraken":
+                name = "Krake_%d" % count[kind]
+                level.setdefault("krakens", []).append((name, (cy, mid), patrol, row.speed * 0.9))
+            elif kind == "octopus":
+                name = "Octopus_%d" % count[kind]
+                level.setdefault("octopuses", []).append((name, (cy, mid), patrol, row.speed * 0.8))
+            else:
+                # Two groups of puffer fish, each pushing the swimmer to its own sides.
+                name = "Puffe_%d" % (1 if count[kind] == 1 else 2)
+                if count[kind] > 2:
+                    continue
+                level.setdefault("puffers", []).append((name, (cy, mid), patrol, row.speed * 1.1))
+                group = name[-1]
+                # Pushed out to the side, a little above the row: back to its pass from there.
+                level.setdefault("puffe_pos", {})[group] = ((round(row.y + 1.1, 3), 3.6), (round(row.y + 1.1, 3), -3.6))
+    if level.get("krakens"):
+        level.setdefault("krake_up", (-1.4, level["krakens"][0][1][1]))
+
+
+def _blocked_at(level, p, margin):
+    """Whether the body at p is nearer a creature than the checks allow."""
+    py, pz = p
+    for kind, key in (("Krake", "krakens"), ("Puffe", "puffers"), ("Octopus", "octopuses")):
+        radius, up = CREATURE[kind]
+        for name, pos, patrol, _ in level.get(key, []):
+            hull = [pos] + patrol
+            for a in hull:
+                for b in hull:
+                    if dist_point_segment(p, (a[0] + up, a[1]), (b[0] + up, b[1])) < radius + HEAD_REACH + margin:
+                        return True
+    for p1, p2, _ in level.get("sharks", []):
+        lane = ((p1[0], p1[1] + SHARK_HALF_LENGTH * math.copysign(1, p1[1] - p2[1])),
+                (p2[0], p2[1] + SHARK_HALF_LENGTH * math.copysign(1, p2[1] - p1[1])))
+        if dist_point_segment(p, *lane) < SHARK_RADIUS + BODY_RADIUS + margin:
+            return True
+    return False
+
+
+def _segment_clear(level, a, b, margin):
+    steps = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 0.05))
+    return all(not _blocked_at(level, (a[0] + (b[0] - a[0]) * i / steps, a[1] + (b[1] - a[1]) * i / steps), margin)
+               for i in range(steps + 1))
+
+
+GRID = 0.1
+Y_LO, Y_HI, Z_LIM = -9.4, -0.8, 3.95
+
+
+def _leg(level, a, b, margin):
+    """Shortest way from a to b on the grid, clear by `margin` and a little more, pulled straight."""
+    import heapq
+    rows, cols = int(round((Y_HI - Y_LO) / GRID)) + 1, int(round(2 * Z_LIM / GRID)) + 1
+
+    def cell(p):
+        return (min(rows - 1, max(0, int(round((p[0] - Y_LO) / GRID)))),
+                min(cols - 1, max(0, int(round((p[1] + Z_LIM) / GRID)))))
+
+    def point(c):
+        return (round(Y_LO + c[0] * GRID, 3), round(-Z_LIM + c[1] * GRID, 3))
+
+    grid_margin = margin + 0.03
+    free = {}
+
+    def ok(c):
+        if c not in free:
+            free[c] = not _blocked_at(level, point(c), grid_margin)
+        return free[c]
+
+    start, goal = cell(a), cell(b)
+    dist = {start: 0.0}
+    parent = {start: None}
+    heap = [(0.0, start)]
+    while heap:
+        d, u = heapq.heappop(heap)
+        if u == goal:
+            break
+        if d > dist[u]:
+            continue
+        for dr in (-1, 0, 1):
+            for dc in (-1, 0, 1):
+                if not dr and not dc:
+                    continue
+                v = (u[0] + dr, u[1] + dc)
+                if not (0 <= v[0] < rows and 0 <= v[1] < cols) or not (ok(v) or v == goal):
+                    continue
+                nd = d + GRID * (1.4142 if dr and dc else 1.0)
+                if nd < dist.get(v, float("inf")):
+                    dist[v], parent[v] = nd, u
+                    heapq.heappush(heap, (nd, v))
+    if goal not in parent:
+        raise RouteError("no way from %s to %s" % (a, b))
+    cells = []
+    c = goal
+    while c is not None:
+        cells.append(c)
+        c = parent[c]
+    pts = [a] + [point(c) for c in reversed(cells[1:-1])] + [b]
+    out = [pts[0]]
+    i = 0
+    while i < len(pts) - 1:
+        j = len(pts) - 1
+        while j > i + 1 and not _segment_clear(level, pts[i], pts[j], grid_margin):
+            j -= 1
+        out.append(pts[j])
+        i = j
+    return out
+
+
+def resolve_route(level):
+    """The route through the level's stops: "s0" a star, "b1" a bubble (breathed in), (y, z) a point.
+
+    Each bubble is circled until the breath is about full again: breath falls a unit a second
+    under water and rises a unit a second in a bubble, with one more on the way in.
+    """
+    margin = level.get("margin", MARGIN)
+    route = []
+    at = JUMP_IN
+    breath = 9.0
+    for stop in level["stops"] + ["chest"]:
+        loops = []
+        if stop == "chest":
+            target = level["chest"]
+        elif isinstance(stop, str) and stop[0] == "s":
+            target = level["stars"][int(stop[1:])]
+        elif isinstance(stop, str) and stop[0] == "b":
+            b = level["bubbles"][int(stop[1:])]
+            radius = min(0.28, 0.3 * bubble_scale(b))
+            turn = 2 * math.pi * radius / SWIM_SPEED
+            leg = _leg(level, at, (round(b[0] - 0.2, 3), round(b[1] + radius, 3)), margin)
+            breath -= sum(math.hypot(q[0] - p[0], q[1] - p[1]) for p, q in zip(leg, leg[1:])) / SWIM_SPEED
+            # One turn more than the sum says: the head is not in the bubble for the whole circle.
+            turns = max(1, int(math.ceil((9.5 - breath) / turn))) + 1
+            circle = loop((b[0], b[1]), radius=radius, turns=turns)
+            route += leg[1:] + circle[1:]
+            breath = min(10.0, breath + 1 + turns * turn)
+            at = route[-1]
+            continue
+        else:
+            target = stop
+        leg = _leg(level, at, target, margin)
+        breath -= sum(math.hypot(q[0] - p[0], q[1] - p[1]) for p, q in zip(leg, leg[1:])) / SWIM_SPEED
+        route += leg[1:]
+        at = route[-1]
+    level["route"] = route
+
+
+def lowest_breath(level, segs):
+    """The least breath along the route, a second at a time: the long levels' breath check."""
+    breath, lowest, inside = 9.0, 9.0, set()
+    for a, b in segs:
+        t = math.hypot(b[0] - a[0], b[1] - a[1]) / SWIM_SPEED
+        mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        now = {i for i, c in enumerate(level.get("bubbles", []))
+               if math.hypot(mid[0] + 0.2 - c[0], mid[1] - c[1]) < 0.5 * bubble_scale(c)}
+        if now:
+            breath = min(10.0, breath + t + len(now - inside))
+        else:
+            breath -= t
+            lowest = min(lowest, breath)
+        inside = now
+    return lowest
+
+
+def sea(n):
+    """The sea grows darker and its sand duller as the levels go deeper."""
+    bands = [(10, None, None), (15, "#1b8a9440", "#e3d3a0"), (20, "#15609855", "#d2c293"),
+             (25, "#1f3f8a66", "#b8ab88"), (30, "#1d275c88", "#968f7e")]
+    for last, water, sand in bands:
+        if n <= last:
+            return water, sand
+    return bands[-1][1:]
+
+
+def shark_row(y, z, gap, speed=1.0):
+    return Row(y, z, gap, "shark", "shark", speed)
+
+
+LEVELS.update({
+    11: dict(  # Sharks across the way, with a wide pass: swim through it.
+        chest=(-8.6, 2.6), stars=[(-3.0, -2.6), (-7.0, -1.5)], bubbles=[(-7.8, -3.2, 1.1)],
+        rows=[shark_row(-5.2, -0.6, 3.6, 0.9)], breath_left=2,
+        stops=["s0", "b0", "s1"],
+        decor=["Seaweed:-9.6:1.0", "Coral:-9.7:-3.0", "Decor_Starfish:-9.5:3.5"],
+    ),
+    12: dict(  # Krakens either side of a pass: a catch costs the breath of the way up and back.
+        chest=(-8.8, -3.0), stars=[(-2.6, 0.0), (-7.2, 2.2)], bubbles=[(-3.0, -3.2, 1.1)],
+        rows=[Row(-5.4, 1.6, 3.0, "kraken", "kraken", 0.8)],
+        stops=["s0", "b0", "s1"],
+        decor=["Rock:-9.4:0.5", "Seaweed:-9.6:-1.5", "Coral:-9.7:3.0"],
+    ),
+    13: dict(  # A chain of bubbles: stars far apart, each a long swim from the last breath.
+        chest=(-9.0, 3.4), stars=[(-8.8, -3.6), (-1.6, -3.6)], bubbles=[(-5.0, 0.4, 1.0), (-6.2, -3.2, 1.0),
+                                                                       (-5.6, 2.8, 1.0)],
+        stops=["b0", "s1", "b1", "s0", "b2"],
+        decor=["Decor_ShipWheel:-9.0:0.0", "Seaweed:-9.6:2.0", "Coral:-9.7:-2.5"],
+    ),
+    14: dict(  # Octopuses either side of a pass: one holds you while the breath goes.
+        chest=(-8.8, -2.8), stars=[(-3.0, 1.0), (-8.0, 0.6)], bubbles=[(-3.6, -2.6, 1.1)],
+        rows=[Row(-5.6, -1.4, 3.0, "octopus", "octopus", 0.9)],
+        stops=["s0", "b0", "s1"],
+        decor=["Seaweed:-9.6:3.4", "Rock:-9.4:-0.5", "Decor_Starfish:-9.5:-3.5"],
+    ),
+    15: dict(  # Puffer fish either side of a pass push you out to the sides.
+        chest=(-8.8, 3.0), stars=[(-2.6, -2.6), (-7.6, -2.0)], bubbles=[(-3.0, 0.4, 1.1)],
+        rows=[Row(-5.6, 0.4, 2.8, "puffer", "puffer", 1.0)], turns=3,
+        stops=["s0", "b0", "s1"],
+        decor=["Coral:-9.7:1.0", "Seaweed:-9.6:-3.0", "Decor_Coin:-2.0:2.6"],
+    ),
+})
+
+
+def _two(n, a, b, chest, stars, bubbles, stops, decor, margin=0.15, turns=2, breath_left=None):
+    """Two rows: `a` across y = -3.0 and `b` across y = -6.8, with a band between for a bubble."""
+    level = dict(chest=chest, stars=stars, bubbles=bubbles, rows=[a, b], stops=stops, decor=decor,
+                 margin=margin, turns=turns, breath_left=2)
+    if breath_left is not None:
+        level["breath_left"] = breath_left
+    LEVELS[n] = level
+
+
+def _three(n, zs, gaps, speed, chest, stars, bubbles, stops, decor, middle=None, turns=2, margin=0.1):
+    """Three rows of sharks at y = -2.6, -5.2 and -7.8 (the middle one may be other creatures)."""
+    rows = [shark_row(-2.6, zs[0], gaps[0], speed), middle or shark_row(-5.2, zs[1], gaps[1], speed),
+            shark_row(-7.8, zs[2], gaps[2], speed)]
+    # The passes of the last levels are narrower than the others allow: the way keeps only
+    # `margin` from the sharks' reach at their nearest.
+    margin = min(margin, (min(gaps) / 2 - SHARK_REACH) - 0.1)
+    LEVELS[n] = dict(chest=chest, stars=stars, bubbles=bubbles, rows=rows, stops=stops, decor=decor,
+                     margin=margin, turns=turns, breath_left=2)
+
+
+# 16 to 20: two rows, each creature beside another.
+_two(16, shark_row(-3.0, -2.4, 3.0, 1.0), Row(-6.8, 1.8, 2.9, "kraken", "kraken", 0.9),
+     (-9.0, 2.8), [(-4.9, 3.4), (-8.8, 0.6)], [(-4.7, -3.2, 1.0)], ["b0", "s0", "s1"],
+     ["Seaweed:-9.6:0.0", "Coral:-9.7:-3.5", "Rock:-9.4:3.5"])
+_two(17, Row(-3.0, 2.2, 2.9, "octopus", "octopus", 1.0), Row(-6.8, -2.2, 2.8, "puffer", "puffer", 1.1),
+     (-9.0, -3.0), [(-1.2, 0.4), (-4.9, 0.0)], [(-4.7, 3.4, 1.0)], ["s0", "b0", "s1"],
+     ["Decor_ShipWheel:-9.0:3.0", "Seaweed:-9.7:0.5", "Coral:-9.8:-1.5"])
+_two(18, Row(-3.0, -1.8, 2.6, "kraken", "shark", 1.0), Row(-6.8, 2.2, 2.6, "shark", "octopus", 1.0),
+     (-9.0, -3.2), [(-1.2, -3.6), (-8.8, 3.6)], [(-4.7, 0.4, 1.0)], ["s0", "b0", "s1"],
+     ["Rock:-9.4:1.0", "Seaweed:-9.6:-3.0", "Decor_Starfish:-9.5:-0.5"])
+_two(19, shark_row(-3.0, 2.6, 2.3, 1.15), shark_row(-6.8, -2.6, 2.3, 1.15),
+     (-9.0, 3.2), [(-1.2, 0.0), (-4.9, -3.6)], [(-4.7, 0.4, 0.95), (-8.6, -2.6, 0.95)], ["s0", "b0", "s1", "b1"],
+     ["Coral:-9.7:0.0", "Seaweed:-9.6:2.0", "Decor_Coin:-2.0:3.0"])
+_two(20, Row(-3.0, -2.4, 2.5, "puffer", "shark", 1.1), Row(-6.8, 2.4, 2.5, "kraken", "shark", 1.1),
+     (-9.1, -3.4), [(-4.9, 3.6), (-8.8, 0.4)], [(-4.7, -3.6, 0.9), (-4.9, 0.6, 0.9)], ["b0", "b1", "s0", "s1"],
+     ["Seaweed:-9.7:0.5", "Coral:-9.8:-2.0", "Rock:-9.4:2.0"])
+# 21 to 25: narrower passes, quicker creatures, the bubbles off the way.
+_two(21, shark_row(-3.0, -2.6, 1.9, 1.4), Row(-6.8, 2.4, 2.0, "octopus", "shark", 1.4),
+     (-9.1, -3.4), [(-1.2, -1.6), (-8.8, 3.8)], [(-4.7, 3.6, 0.85), (-4.7, -3.6, 0.85)], ["s0", "b1", "b0", "s1"],
+     ["Seaweed:-9.6:3.0", "Coral:-9.7:-1.0", "Decor_ShipWheel:-9.0:1.0"], margin=0.12, breath_left=2)
+_three(22, (-1.4, 1.4, -1.4), (2.6, 2.6, 2.6), 1.15, (-9.1, 3.4), [(-3.9, 3.8), (-6.5, -3.8)],
+       [(-3.6, -3.6, 0.9), (-6.2, 3.6, 0.9)], ["b0", "s0", "b1", "s1"],
+       ["Rock:-9.4:-2.0", "Seaweed:-9.6:0.5", "Coral:-9.7:3.5"])
+_two(23, Row(-3.0, 2.4, 2.3, "kraken", "shark", 1.2), Row(-6.8, -2.4, 2.3, "shark", "puffer", 1.2),
+     (-9.1, 3.4), [(-1.2, 0.6), (-4.9, 3.8)], [(-4.7, -3.6, 0.85), (-8.8, -3.6, 0.85), (-4.7, 0.2, 0.85)], ["s0", "b0", "b2", "s1", "b1"],
+     ["Seaweed:-9.7:-3.5", "Decor_Starfish:-9.5:1.0", "Coral:-9.8:3.0"], margin=0.12, breath_left=2)
+_three(24, (1.4, -1.4, 1.4), (2.4, 2.4, 2.4), 1.25, (-9.1, -3.4), [(-3.9, -3.8), (-6.5, 3.8)],
+       [(-3.6, 3.6, 0.85), (-6.2, -3.6, 0.85), (-9.0, 3.4, 0.85)], ["b0", "s0", "b1", "s1", "b2"],
+       ["Coral:-9.7:0.0", "Seaweed:-9.6:-2.0", "Rock:-9.4:3.5"])
+_two(25, Row(-3.0, -2.6, 2.0, "octopus", "shark", 1.35), Row(-6.8, 2.6, 2.0, "shark", "kraken", 1.35),
+     (-9.1, -3.6), [(-4.9, -3.9), (-8.8, 3.9)], [(-1.2, -3.6, 0.8), (-4.7, 3.6, 0.8)], ["b0", "s0", "b1", "s1"],
+     ["Seaweed:-9.6:0.0", "Coral:-9.7:2.5", "Decor_ShipWheel:-9.0:-1.0"], margin=0.1, breath_left=2)
+# 26 to 30: three rows, the passes at their narrowest, a bubble to find at every turn.
+_three(26, (-1.3, 1.3, -1.3), (1.7, 1.7, 1.7), 1.35, (-9.1, 3.6), [(-3.9, 2.8), (-6.5, -2.8)],
+       [(-3.6, -3.7, 0.8), (-6.2, 3.7, 0.8)], ["b0", "s0", "b1", "s1"],
+       ["Rock:-9.4:0.5", "Seaweed:-9.6:-3.5", "Coral:-9.7:3.0"])
+_three(27, (1.3, -1.3, 1.3), (1.65, 1.65, 1.65), 1.4, (-9.1, -3.6), [(-3.9, -2.8), (-6.5, 2.8)],
+       [(-3.6, 3.7, 0.78), (-6.2, -3.7, 0.78), (-9.0, 3.0, 0.78)], ["b0", "s0", "b1", "s1", "b2"],
+       ["Seaweed:-9.7:1.0", "Decor_Starfish:-9.5:-1.0", "Coral:-9.8:3.5"])
+_three(28, (-1.3, 1.3, -1.3), (1.6, 1.6, 1.6), 1.55, (-9.1, 3.6), [(-3.9, 2.8), (-6.5, -2.8)],
+       [(-3.6, -3.7, 0.75), (-6.2, 3.7, 0.75)], ["b0", "s0", "b1", "s1"],
+       ["Coral:-9.7:-2.0", "Seaweed:-9.6:0.5", "Rock:-9.4:2.5"])
+_three(29, (1.3, -1.3, 1.3), (1.62, 1.62, 1.62), 1.6, (-9.1, -3.6), [(-3.9, -2.8), (-6.5, 2.8)],
+       [(-3.6, 3.7, 0.72), (-6.2, -3.7, 0.72), (-9.0, 3.0, 0.72)], ["b0", "s0", "b1", "s1", "b2"],
+       ["Decor_ShipWheel:-9.0:0.0", "Seaweed:-9.7:2.0", "Coral:-9.8:-3.5"])
+_three(30, (-1.3, 1.3, -1.3), (1.7, 1.7, 1.7), 1.55, (-9.1, 3.6), [(-3.9, 2.8), (-6.5, -2.8)],
+       [(-3.6, -3.7, 0.7), (-6.2, 3.7, 0.7)], ["b0", "s0", "b1", "s1"],
+       ["Rock:-9.4:-1.0", "Seaweed:-9.6:1.5", "Coral:-9.7:3.5", "Decor_Coin:-2.0:-3.0"])
+
+
+# The levels above are numbered as they were made. From level 11 they are played from the
+# gentlest to the hardest, as the planning player measured them (docs/difficulty.md): the
+# first four each bring one kind of row or the bubble chain on its own.
+MADE_IN_PLAY_ORDER = [11, 12, 13, 14, 19, 17, 23, 18, 20, 15, 16, 24, 22, 27, 21, 29, 25, 26, 30, 28]
+LEVELS.update({11 + i: made for i, made in enumerate([LEVELS[k] for k in MADE_IN_PLAY_ORDER])})
+
+
 # --- geometry checks -------------------------------------------------------------------
 
 def dist_point_segment(p, a, b):
@@ -252,7 +592,10 @@ def check(n, level):
         else:
             under += t
     # Entering a bubble gives a gulp of air at once.
-    if 8 - under + 2 * bubble + len(entered) < level.get("breath_left", BREATH_LEFT):
+    if "stops" in level:
+        if lowest_breath(level, segs) < level.get("breath_left", BREATH_LEFT):
+            problems.append("level %d: the breath falls to %.1f on the way" % (n, lowest_breath(level, segs)))
+    elif 8 - under + 2 * bubble + len(entered) < level.get("breath_left", BREATH_LEFT):
         problems.append("level %d: %.1f s under water against %.1f s in bubbles; too little breath left" %
                         (n, under, bubble))
     return problems, under, bubble
@@ -328,7 +671,10 @@ def sea_animals(level):
 
 
 def demo_solution(level, variant):
-    fields = {"TimeLimit": 45}
+    # The long levels: the whole way, drawn first in path mode, and some room.
+    route = [JUMP_IN] + level["route"]
+    swim = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(route, route[1:])) / SWIM_SPEED
+    fields = {"TimeLimit": max(45, int(math.ceil(swim * 1.5 / 5)) * 5 + 10)}
     if variant == "path":
         fields["Strokes"] = [{"StartTime": 0.2, "Points": [P(*p) for p in [JUMP_IN] + level["route"]]}]
         return {"type": "DemoSolution", "fields": fields}
@@ -365,14 +711,18 @@ def template(n, level, variant):
     start = AFLOAT if variant == "inwater" else SHORE
     jumps = JUMP_AFLOAT if variant == "inwater" else JUMP_SHORE
     chest = level["chest"]
-    surface = None
+    surface = {}
     if joystick:
         # The jump-in lands under water by itself; the surface volume leaves the jump-in
         # water out, so the head's own crossing there does not count a second time.
-        surface = {"": {"components": {"BoxCollider": {"center": [0, 0, -1.5], "size": [3, 0.1, 6.0]}}}}
+        surface[""] = {"components": {"BoxCollider": {"center": [0, 0, -1.5], "size": [3, 0.1, 6.0]}}}
+    water, sand = sea(n)
+    if water:
+        surface["WaterBody"] = {"components": {"MeshRenderer": {"color": water}}}
+    seabed = {"SandFront": {"components": {"MeshRenderer": {"color": sand}}}} if sand else None
     children = [
-        inst("Seabed", None, P(-10.0, 0.0)),
-        inst("WaterSurface", "SurfaceCollider", P(0.0, 0.0), surface),
+        inst("Seabed", None, P(-10.0, 0.0), seabed),
+        inst("WaterSurface", "SurfaceCollider", P(0.0, 0.0), surface or None),
         inst("DrawingSurface", "ColliderCube", P(-4.0, 0.0)),
         inst("PathLine", "PathLine"),
         inst("JoyStickCube", "JoyStickCube", P(*start), {"": {"components": {"PlayerMovement": {
@@ -474,6 +824,15 @@ def write_camera_entries():
 
 def main(argv):
     problems = []
+    for n, level in sorted(LEVELS.items()):
+        if "rows" in level:
+            place_rows(level)
+        if "stops" in level:
+            try:
+                resolve_route(level)
+            except RouteError as e:
+                problems.append("level %d: %s" % (n, e))
+                level["route"] = [level["chest"]]
     for n, level in sorted(LEVELS.items()):
         p, under, bubble = check(n, level)
         problems += p

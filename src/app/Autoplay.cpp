@@ -226,6 +226,10 @@ void Autoplay::Inject(InputState& state) {
       }
       return;
     }
+    if (player && nextStroke_ >= demo_->Strokes.size() && FollowerIdle() && !held_) {
+      DemoStroke again;
+      if (player->DrawAgain(again, engine_.GameTime())) demo_->Strokes.push_back(again);
+    }
     if (nextStroke_ >= demo_->Strokes.size() || PlayTime() < demo_->Strokes[nextStroke_].StartTime) return;
     // A stroke waits for the character to finish the path it has and for any capture to end.
     if ((nextStroke_ > 0 && !FollowerIdle()) || held_) return;
@@ -251,6 +255,12 @@ void Autoplay::Inject(InputState& state) {
     liftNext_ = false;
   }
   const double t = engine_.GameTime() - tapAt_;
+  if (player) {
+    const Vec2 stick = player->Steer(engine_.GameTime());
+    state.horizontal = stick.x;
+    state.vertical = stick.y;
+    return;
+  }
   const DemoJoyStickInput* held = nullptr;
   for (const DemoJoyStickInput& in : demo_->JoyStickInputs)
     if (in.Time <= t + 1e-6) held = &in;
@@ -265,7 +275,10 @@ void Autoplay::OnLevelStarted() {
   GamePlay* g = GamePlay::Instance();
   playAt_ = engine_.GameTime();
   breath_ = g ? g->Health : 0;
-  if (SceneObject* level = g ? g->currentLevelObject.Get() : nullptr) FindCreatures(*level);
+  if (SceneObject* level = g ? g->currentLevelObject.Get() : nullptr) {
+    FindCreatures(*level);
+    if (player && demo_) player->Plan(*demo_, *level, playAt_);
+  }
   Line(Format("level start: %s (%s), breath %d", levelName_.c_str(), g ? ModeName(*g) : "?", breath_));
   phase_ = Phase::Playing;
 }
@@ -338,6 +351,8 @@ bool Autoplay::Observe() {
   GamePlay* g = GamePlay::Instance();
   UserProfile* p = UserProfile::Instance();
   const double now = engine_.GameTime();
+  if (player && demo_ && g && (phase_ == Phase::Starting || phase_ == Phase::Playing))
+    if (SceneObject* level = g->currentLevelObject.Get()) player->Watch(*level, now);
   switch (phase_) {
     case Phase::Boot: {
       if (!g || !p) {
@@ -496,6 +511,7 @@ AutoplayReport Autoplay::RunHeadless(const Run& run) {
       play.advanceProfile = run.dataDir.empty();
       play.editSolution = run.editSolution;
       play.onLine = run.onLine;
+      play.player = run.player;
       do platform.Step();
       while (play.Observe());
       report = play.Report();

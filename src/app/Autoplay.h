@@ -14,6 +14,26 @@ struct CliOptions;
 struct InputState;
 class DemoSolution;
 class Engine;
+class SceneObject;
+struct DemoStroke;
+
+// A player that looks at the level and makes its own input instead of replaying the demo's.
+// It is told only what the screen shows; the autoplay turns what it decides into touches and
+// stick input as for a demo.
+class AutoplayPlayer {
+ public:
+  virtual ~AutoplayPlayer() = default;
+  // Every frame from the spawn to the end of the run; `time` is the game's clock.
+  virtual void Watch(SceneObject& level, double time) = 0;
+  // Drawing opens: path mode writes its strokes into `demo`; the joystick modes tap the
+  // demo's tap point and then ask `Steer`.
+  virtual void Plan(DemoSolution& demo, SceneObject& level, double time) = 0;
+  // Path mode: the swimmer stands with no path left to swim (after a capture). Returns false
+  // to draw nothing.
+  virtual bool DrawAgain(DemoStroke& stroke, double time) = 0;
+  // Joystick modes, every frame after the tap: the stick's (horizontal, vertical).
+  virtual Vec2 Steer(double time) = 0;
+};
 
 // The nearest a creature came to the swimmer during play: the gap between their contact
 // volumes (the head's for the kraken, puffer fish and octopus, the body's for a shark);
@@ -54,6 +74,8 @@ class Autoplay {
   bool advanceProfile = false;
   // Called with each event line as it happens.
   std::function<void(const std::string&)> onLine;
+  // Plays instead of the demo solution when set.
+  AutoplayPlayer* player = nullptr;
 
   // Looks at the frame that has just run; false once the run is over.
   bool Observe();
@@ -74,6 +96,7 @@ class Autoplay {
     std::string dataDir;  // empty: a fresh temporary folder
     std::function<void(DemoSolution&)> editSolution;
     std::function<void(const std::string&)> onLine;
+    AutoplayPlayer* player = nullptr;
   };
   static AutoplayReport RunHeadless(const Run& run);
 

@@ -97,15 +97,22 @@ std::vector<CliAction>& CliActions() {
        [](CLI::App& app, CliOptions& o) {
          app.add_flag("--difficulty", o.difficulty,
                       "Play each level's demo solution along bent routes, headless, and print how many complete");
-         app.add_option("--levels", o.difficultyLevels, "With --difficulty: the levels to measure (default 1 to 10)")
+         app.add_option("--levels", o.difficultyLevels,
+                        "With --difficulty: the levels to measure (default every level)")
              ->delimiter(',')
              ->transform(DecimalOption(1, INT_MAX));
          app.add_option("--bends", o.difficultyBends,
                         "With --difficulty: route bends in world units (default 0,0.3,0.6,0.9)")
              ->delimiter(',')
              ->check(DecimalFraction(0.0, 5.0));
-         app.add_option("--routes", o.difficultyRoutes, "With --difficulty: bent routes per bend and mode (default 48)")
+         app.add_option("--routes", o.difficultyRoutes,
+                        "With --difficulty: bent routes per bend and mode (default 48), or planners per level and mode "
+                        "(default 40)")
              ->transform(DecimalOption(1, 10000));
+         app.add_option("--player", o.difficultyPlayer,
+                        "With --difficulty: bent (the designer's route, bent) or planner (plans its own way, up to 10 "
+                        "tries)")
+             ->check(CLI::IsMember({"bent", "planner"}));
        },
        [](const CliOptions& o) { return o.difficulty; },
        [](const CliOptions& o) { return Difficulty::RunFromCommandLine(o); }},

@@ -19,20 +19,21 @@ struct CliOptions {
   std::optional<uint64_t> seed;
   bool headless = false;
   bool gles = false;
-  std::string screenshot;              // write a PNG of the last frame here
-  int frames = 0;                      // frames to run before exiting (0: until closed)
-  int benchFrames = 0;                 // frames to time and report as percentiles
-  bool demo = false;                   // the renderer demo instead of the main scene
-  int autoplay = 0;                    // play this level's demo solution (0: no autoplay)
-  bool validate = false;               // check the level templates and the main scene
-  bool difficulty = false;             // measure how forgiving each level is
-  std::vector<int> difficultyLevels;   // empty: every level
-  std::vector<float> difficultyBends;  // empty: the default amplitudes
-  int difficultyRoutes = 0;            // 0: the default number of bent routes
-  std::string assetsDir;               // assets folder to use instead of the shipped one
-  std::string openScreen;              // developer: open this screen at start (store tabs, settings, result screens)
-  bool developerCoins = false;         // developer: the store's "+" beside the coins adds 1000
-  int width = 0;                       // window size; 0 picks the default for the run
+  std::string screenshot;                 // write a PNG of the last frame here
+  int frames = 0;                         // frames to run before exiting (0: until closed)
+  int benchFrames = 0;                    // frames to time and report as percentiles
+  bool demo = false;                      // the renderer demo instead of the main scene
+  int autoplay = 0;                       // play this level's demo solution (0: no autoplay)
+  bool validate = false;                  // check the level templates and the main scene
+  bool difficulty = false;                // measure how forgiving each level is
+  std::vector<int> difficultyLevels;      // empty: every level
+  std::vector<float> difficultyBends;     // empty: the default amplitudes
+  int difficultyRoutes = 0;               // 0: the default number of bent routes (or planners)
+  std::string difficultyPlayer = "bent";  // bent: the designer's route bent; planner: a planning player
+  std::string assetsDir;                  // assets folder to use instead of the shipped one
+  std::string openScreen;                 // developer: open this screen at start (store tabs, settings, result screens)
+  bool developerCoins = false;            // developer: the store's "+" beside the coins adds 1000
+  int width = 0;                          // window size; 0 picks the default for the run
   int height = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/Cli.h"
 #include "app/DemoSolution.h"
+#include "app/Planner.h"
 #include "platform/core/SceneObject.h"
 #include "session/PlayerMovement.h"
 
@@ -187,8 +188,12 @@ void Difficulty::Perturb(DemoSolution& demo, float amplitude, uint64_t seed, int
 std::vector<Difficulty::Cell> Difficulty::Measure(const Options& options,
                                                   const std::function<void(const Cell&)>& progress) {
   std::vector<int> levels = options.levels;
+  std::error_code ec;
   if (levels.empty())
-    for (int l = 1; l <= 10; ++l) levels.push_back(l);
+    for (int l = 1; std::filesystem::exists(
+             std::filesystem::path(options.assetsRoot) / "LevelPrefab" / ("Level_" + std::to_string(l) + ".json"), ec);
+         ++l)
+      levels.push_back(l);
   std::vector<PlayMode> modes = options.modes;
   if (modes.empty()) modes = {PlayMode::Path, PlayMode::JoyStick, PlayMode::JoyStickInWater};
   std::vector<Cell> cells;
@@ -303,6 +308,7 @@ std::string Difficulty::Format(const Options& options, const std::vector<Cell>& 
 }
 
 int Difficulty::RunFromCommandLine(const CliOptions& cli) {
+  if (cli.difficultyPlayer == "planner") return PlannedDifficulty::RunFromCommandLine(cli);
   Options o;
   o.assetsRoot = cli.assetsDir.empty() ? App::FindAssetsRoot() : cli.assetsDir;
   if (o.assetsRoot.empty()) {

@@ -21,7 +21,7 @@ class Difficulty {
  public:
   struct Options {
     std::string assetsRoot;
-    std::vector<int> levels;      // empty: 1 to 10
+    std::vector<int> levels;      // empty: every level
     std::vector<PlayMode> modes;  // empty: all three
     // Root-mean-square distance of a bent route from the designer's, in world units.
     std::vector<float> amplitudes{0.0f, 0.3f, 0.6f, 0.9f};

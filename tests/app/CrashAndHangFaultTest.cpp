@@ -187,7 +187,7 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
                        "</LevelData>");
              },
              [&](UserProfile& p, HeadlessPlatform&) {
-               if (UserProfile::LevelDetails().size() != 10) return std::string("not the template's levels");
+               if (UserProfile::LevelDetails().size() != 30) return std::string("not the template's levels");
                return contains(p.TakeStartupNotice(), "level data was damaged");
              });
        }},

@@ -23,7 +23,7 @@ TEST(Difficulty, UnbentRoutesCompleteEveryLevelInEveryMode) {
   Difficulty::Options o = Shipped();
   o.amplitudes = {0.0f};
   const std::vector<Difficulty::Cell> cells = Difficulty::Measure(o);
-  ASSERT_EQ(cells.size(), 30u);
+  ASSERT_EQ(cells.size(), 90u);
   for (const Difficulty::Cell& c : cells) {
     EXPECT_EQ(c.runs, 1);
     EXPECT_EQ(c.completed, 1) << "level " << c.level << " mode " << static_cast<int>(c.mode);

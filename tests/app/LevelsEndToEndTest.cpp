@@ -53,7 +53,7 @@ TEST_P(EveryLevel, DemoSolutionCompletesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel,
-                         ::testing::Combine(::testing::Range(1, 11),
+                         ::testing::Combine(::testing::Range(1, 31),
                                             ::testing::Values(PlayMode::Path, PlayMode::JoyStick,
                                                               PlayMode::JoyStickInWater)),
                          [](const auto& p) {
@@ -142,9 +142,9 @@ TEST(AutoplayProgram, PrintsTheEventsAndExitsZeroOnCompletion) {
 }
 
 TEST(AutoplayProgram, LevelWithoutATemplateFailsWithAMessage) {
-  test::ProgramResult run = test::RunTidepath("--headless --autoplay 11 --mode joystick");
+  test::ProgramResult run = test::RunTidepath("--headless --autoplay 31 --mode joystick");
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.output.find("LevelPrefab/Level_11_JoyStick was not spawned"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("LevelPrefab/Level_31_JoyStick was not spawned"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -32,6 +32,21 @@ TEST(ValidateProgram, ShippedAssetsKeepTheContract) {
   EXPECT_NE(run.output.find("keep the contract"), std::string::npos) << run.output;
 }
 
+TEST(ValidateProgram, TheShippedSceneHasThirtyLevelsEachWithItsTemplatesAndCamera) {
+  // The profile plays levels 1 to TotalLevels in order; the check below also wants every one
+  // of them in all three variants and in the camera list.
+  Engine engine{std::make_shared<AssetDatabase>()};
+  HeadlessPlatform platform{engine};
+  engine.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+  RegisterAllTypes();
+  int total = 0;
+  EXPECT_TRUE(Validate::MainScene("Scenes/Main", &total).empty());
+  EXPECT_EQ(total, 30);
+  for (int level : {11, 30})
+    for (LevelVariant v : {LevelVariant::Path, LevelVariant::JoyStick, LevelVariant::JoyStickInWater})
+      EXPECT_TRUE(Validate::LevelTemplate(Validate::TemplatePath(level, v)).empty()) << level;
+}
+
 TEST(ValidateProgram, TemplateWithoutEndPointFailsNamingFileAndChild) {
   // The fixture's path template lacks "EndPoint"; everything else in it is sound.
   test::ProgramResult run = test::RunTidepath("--validate --assets \"" + kFixture + "\"");

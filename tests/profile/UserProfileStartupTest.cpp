@@ -28,7 +28,7 @@ TEST_F(Startup, FirstStartCreatesBothFilesEncipheredFromTheTemplates) {
   // On disk: standard AES Base64 of the template, in the profile's memory: that file read back.
   pugi::xml_document user = StoredDoc("UserData.xml");
   EXPECT_EQ(std::string(user.document_element().child("UserLevel").attribute("value").value()), "1");
-  EXPECT_EQ(StoredDoc("LevelData.xml").document_element().select_nodes("level").size(), 10u);
+  EXPECT_EQ(StoredDoc("LevelData.xml").document_element().select_nodes("level").size(), 30u);
   ASSERT_TRUE(p.xdoc_userData && p.xdoc_LevelData);
   EXPECT_EQ(StoredText("UserData.xml").find("<?xml"), std::string::npos);           // no declaration
   EXPECT_NE(StoredText("UserData.xml").find("\n  <CoinValue"), std::string::npos);  // indented
@@ -47,8 +47,8 @@ TEST_F(Startup, FirstStartCreatesBothFilesEncipheredFromTheTemplates) {
     EXPECT_FALSE(power._powerDesc.empty());
     EXPECT_GT(power._powerValue, 0);
   }
-  ASSERT_EQ(UserProfile::LevelDetails().size(), 10u);
-  EXPECT_EQ(UserProfile::LevelDetails().back().LevelNumber, 10);
+  ASSERT_EQ(UserProfile::LevelDetails().size(), 30u);
+  EXPECT_EQ(UserProfile::LevelDetails().back().LevelNumber, 30);
   EXPECT_EQ(events.calls, (std::vector<std::string>{"coins 0", "level 'Level'", "power 'power'"}));
   EXPECT_EQ(p.TakeStartupNotice(), "");
 }
@@ -83,8 +83,8 @@ TEST_F(Startup, AnOldVersionsLevelFileIsRefreshedWhileTheUserFileIsKept) {
   Start();
   EXPECT_EQ(*Files().ReadAll("UserData.xml"), userBefore);
   EXPECT_EQ(UserProfile::CoinBalance(), 777);
-  EXPECT_EQ(UserProfile::LevelDetails().size(), 10u);
-  EXPECT_EQ(StoredDoc("LevelData.xml").document_element().select_nodes("level").size(), 10u);
+  EXPECT_EQ(UserProfile::LevelDetails().size(), 30u);
+  EXPECT_EQ(StoredDoc("LevelData.xml").document_element().select_nodes("level").size(), 30u);
   EXPECT_EQ(Prefs().GetInt("LevelUpdate_1"), 1);
 }
 
@@ -93,7 +93,7 @@ TEST_F(Startup, ADeletedLevelFileIsRecreatedAndTheUserFileUntouched) {
   std::string userBefore = *Files().ReadAll("UserData.xml");
   Start();
   EXPECT_TRUE(Files().Exists("LevelData.xml"));
-  EXPECT_EQ(UserProfile::LevelDetails().size(), 10u);
+  EXPECT_EQ(UserProfile::LevelDetails().size(), 30u);
   EXPECT_EQ(*Files().ReadAll("UserData.xml"), userBefore);
   EXPECT_EQ(profile->TakeStartupNotice(), "");  // missing is not damaged
 }
@@ -188,7 +188,7 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
   Store("LevelData.xml", "<LevelData><level LevelNo=\"1\" ObjectCount=\"2\" ObjectType=\"4,,2\" /></LevelData>");
   Start();
   EXPECT_TRUE(Files().Exists("LevelData.xml.bad"));
-  EXPECT_EQ(UserProfile::LevelDetails().size(), 10u);
+  EXPECT_EQ(UserProfile::LevelDetails().size(), 30u);
 }
 
 // Each damaged save is kept under the next number, in order of damage; the nine newest stay

@@ -155,7 +155,7 @@ TEST_P(ShippedFraming, TheSwimmerAndTheChestAreInSightOnEveryPhoneShape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedFraming, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedFraming, ::testing::Range(1, 31),
                          [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 class ShippedJoyStickIntro : public ShippedIntro {
