@@ -52,6 +52,7 @@ class LevelMap : public MainSceneFixture {
 };
 
 TEST_F(LevelMap, EachTileShowsItsLevelsBestStarsAndWhetherItIsFinishedCurrentOrLocked) {
+  profile->TotalLevels = 10;
   ReachLevel(4);
   profile->RecordBestStars(1, 3);
   profile->RecordBestStars(2, 1);
@@ -237,6 +238,7 @@ TEST_F(LevelMap, AFirstFinishPaysAsBeforeAndKeepsItsStars) {
 }
 
 TEST_F(LevelMap, FinishingTheLastLevelSaysTheSeaIsDoneThenPlayGoesOn) {
+  profile->TotalLevels = 10;
   ReachLevel(10);
   profile->RecordBestStars(1, 3);
   profile->RecordBestStars(4, 2);
