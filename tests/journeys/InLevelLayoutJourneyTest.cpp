@@ -223,7 +223,7 @@ TEST_P(CueLayout, TheCueLineKeepsClearOfTheBoatTheSwimmerAndTheButtons) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CueLayout, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(Levels, CueLayout, ::testing::Range(1, 31),
                          [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 }  // namespace
