@@ -61,7 +61,6 @@ class GlSpriteBatch {
   std::vector<SpriteVertex> vertices_;
   uint64_t drawCalls_ = 0, triangles_ = 0;
   GLuint vao_ = 0, vbo_ = 0;
-  size_t capacity_ = 0;
 };
 
 }  // namespace tp

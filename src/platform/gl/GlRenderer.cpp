@@ -145,7 +145,20 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
 Status GlRenderer::FinishShaders() {
   shadersPending_ = false;
   if (Status s = mesh_.Finish(); !s) return s;
-  return sprite_.Finish();
+  if (Status s = sprite_.Finish(); !s) return s;
+  LocateUniforms();
+  return {};
+}
+
+void GlRenderer::LocateUniforms() {
+  auto sea = [](GlShader& s) {
+    return SeaUniforms{s.Locate("uWaterY"), s.Locate("uSea"), s.Locate("uShallow"), s.Locate("uDeep"),
+                       s.Locate("uCameraPos")};
+  };
+  meshU_ = {mesh_.Locate("uModel"),    mesh_.Locate("uNormalMatrix"), mesh_.Locate("uColor"),
+            mesh_.Locate("uUvRect"),   mesh_.Locate("uViewProj"),     mesh_.Locate("uLightDir"),
+            mesh_.Locate("uTex"),      sea(mesh_)};
+  spriteU_ = {sprite_.Locate("uViewProj"), sprite_.Locate("uRound"), sprite_.Locate("uTex"), sea(sprite_)};
 }
 
 void GlRenderer::Check(const char* pass) {
@@ -203,7 +216,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Check("clear");
 
-  const std::vector<CameraView> cameras = CollectCameras(engine, width, height);
+  CollectCameras(engine, width, height);
+  const std::vector<CameraView>& cameras = cameras_;
   auto drawCamera = [&](const CameraView& view) {
     ++stats_.cameras;
     BeginCamera(view);
@@ -272,20 +286,20 @@ void GlRenderer::BeginCamera(const CameraView& v) {
   if (v.clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::SetSeaUniforms(GlShader& s, const CameraView& v, bool sea) {
-  s.Set("uWaterY", sea_.surfaceHeight);
-  s.Set("uSea", sea && sea_.enabled ? 1.0f : 0.0f);
-  s.Set("uShallow", sea_.shallow);
-  s.Set("uDeep", sea_.deep);
-  s.Set("uCameraPos", v.position);
+void GlRenderer::SetSeaUniforms(GlShader& s, const SeaUniforms& u, const CameraView& v, bool sea) {
+  s.Set(u.waterY, sea_.surfaceHeight);
+  s.Set(u.sea, sea && sea_.enabled ? 1.0f : 0.0f);
+  s.Set(u.shallow, sea_.shallow);
+  s.Set(u.deep, sea_.deep);
+  s.Set(u.cameraPos, v.position);
 }
 
 void GlRenderer::UseFlatSprites(const Mat4& viewProj, bool round) {
   sprite_.Use();
-  sprite_.Set("uViewProj", viewProj);
-  sprite_.Set("uSea", 0.0f);
-  sprite_.Set("uRound", round ? 1.0f : 0.0f);
-  sprite_.Set("uTex", 0);
+  sprite_.Set(spriteU_.viewProj, viewProj);
+  sprite_.Set(spriteU_.sea.sea, 0.0f);
+  sprite_.Set(spriteU_.round, round ? 1.0f : 0.0f);
+  sprite_.Set(spriteU_.tex, 0);
 }
 
 void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
@@ -399,10 +413,10 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
 
 void GlRenderer::DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& color, const GlTexture* texture,
                           const Vec4& uvRect) {
-  mesh_.Set("uModel", model);
-  mesh_.Set("uNormalMatrix", glm::transpose(glm::inverse(model)));
-  mesh_.Set("uColor", color);
-  mesh_.Set("uUvRect", uvRect);
+  mesh_.Set(meshU_.model, model);
+  mesh_.Set(meshU_.normalMatrix, glm::transpose(glm::inverse(model)));
+  mesh_.Set(meshU_.color, color);
+  mesh_.Set(meshU_.uvRect, uvRect);
   (texture ? texture : &white_)->Bind(0);
   mesh.Draw();
   ++stats_.draws;
@@ -444,7 +458,7 @@ void GlRenderer::DrawStick(int width, int height) {
   disc(s.center, s.radius * 0.8f, {0.1f, 0.2f, 0.3f, 0.25f * alpha});
   disc(s.knob, s.radius * 0.42f, {1, 1, 1, 0.7f * alpha});
   batch_.Flush();
-  sprite_.Set("uRound", 0.0f);
+  sprite_.Set(spriteU_.round, 0.0f);
 }
 
 }  // namespace tp

@@ -22,6 +22,9 @@ class SceneObject;
 struct Texture;
 class Image;
 class Text;
+class Camera;
+class Canvas;
+class MeshRenderer;
 enum class MeshShape;
 
 // One camera's view for this frame, in pixels of the drawable.
@@ -80,10 +83,11 @@ class GlRenderer {
   const std::map<const Text*, DrawnText>& DrawnTexts() const { return drawnTexts_; }
 
  private:
-  std::vector<CameraView> CollectCameras(Engine& engine, int width, int height);
+  void CollectCameras(Engine& engine, int width, int height);  // into cameras_
   void BeginCamera(const CameraView& view);
   void DrawBackdrop(const CameraView& view, bool overlay);
-  void SetSeaUniforms(GlShader& shader, const CameraView& view, bool sea);
+  struct SeaUniforms;
+  void SetSeaUniforms(GlShader& shader, const SeaUniforms& ids, const CameraView& view, bool sea);
   // The sprite program without the sea tint, through `viewProj`, sampling texture unit 0.
   void UseFlatSprites(const Mat4& viewProj, bool round = false);
   void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
@@ -115,6 +119,19 @@ class GlRenderer {
   bool shadersPending_ = false;
   Status FinishShaders();
   GlShader mesh_, sprite_;
+  // Uniform locations, found once per linked program.
+  struct SeaUniforms {
+    GlShader::UniformId waterY, sea, shallow, deep, cameraPos;
+  };
+  struct MeshUniforms {
+    GlShader::UniformId model, normalMatrix, color, uvRect, viewProj, lightDir, tex;
+    SeaUniforms sea;
+  } meshU_;
+  struct SpriteUniforms {
+    GlShader::UniformId viewProj, round, tex;
+    SeaUniforms sea;
+  } spriteU_;
+  void LocateUniforms();
   std::map<int, std::unique_ptr<GlMesh>> shapes_;
   // Coarser spheres and capsules for small ones on screen: [0] medium, [1] small.
   std::map<int, std::unique_ptr<GlMesh>> coarseShapes_[2];
@@ -143,8 +160,24 @@ class GlRenderer {
   float time_ = 0;
   float realTime_ = 0;
   // Where each text ended this frame (pixels), for the input field's caret.
+  // Entries of texts not drawn in a frame are dropped at its end; the others keep their nodes,
+  // so a frame of the same texts allocates nothing.
   std::map<const Text*, std::pair<Vec2, float>> textEnds_;
   std::map<const Text*, DrawnText> drawnTexts_;
+  std::map<const Text*, uint64_t> textFrame_;  // the frame each text was last drawn in
+  // Scratch kept between frames so a frame allocates nothing once warm.
+  std::vector<CameraView> cameras_;
+  std::vector<Camera*> cameraList_;
+  std::vector<Canvas*> canvases_;
+  struct MeshItem {
+    MeshRenderer* renderer;
+    const GlMesh* mesh;
+    Mat4 model;
+    float depth;
+    uint32_t order;  // ties keep the renderers' order
+  };
+  std::vector<MeshItem> meshItems_;
+  std::vector<Vec3> linePoints_, lineSides_;
 };
 
 }  // namespace tp

@@ -130,6 +130,7 @@ Status SdlBackend::Open() {
   renderHook_ = engine_.Systems().render.size();
   // Mobile lifecycle events must be answered before the event returns, hence the filter.
   SDL_SetEventFilter(&SdlBackend::EventFilter, this);
+  frameTimesMs_.reserve(options_.frameTimeWindow);  // the ring never grows during play
   lastCounter_ = SDL_GetPerformanceCounter();
   hidden_ = (SDL_GetWindowFlags(window_.Handle()) & SDL_WINDOW_HIDDEN) != 0;
   return {};
