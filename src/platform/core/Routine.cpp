@@ -41,7 +41,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
       t_free.heads[c] = n->next;
       return n;
     }
-    return ::operator new(c * kGrain);
+    return ::operator new(c* kGrain);
   }
 #endif
   return ::operator new(size);

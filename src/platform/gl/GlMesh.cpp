@@ -37,7 +37,12 @@ void GlMesh::Upload(const MeshData& data) {
   glBindVertexArray(0);
   count_ = static_cast<GLsizei>(data.indices.size());
   radius_ = 0;
-  for (const MeshVertex& v : data.vertices) radius_ = std::max(radius_, glm::length(v.position));
+  boundsMin_ = boundsMax_ = data.vertices.empty() ? Vec3(0) : data.vertices.front().position;
+  for (const MeshVertex& v : data.vertices) {
+    radius_ = std::max(radius_, glm::length(v.position));
+    boundsMin_ = glm::min(boundsMin_, v.position);
+    boundsMax_ = glm::max(boundsMax_, v.position);
+  }
 }
 
 void GlMesh::Draw() const {

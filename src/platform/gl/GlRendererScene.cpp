@@ -35,6 +35,8 @@ const GlMesh* GlRenderer::MeshInView(MeshShape shape, const Mat4& model, const C
   // Off-screen meshes would cost a software rasteriser their whole vertex work for nothing.
   for (const Vec4& p : view.planes)
     if (glm::dot(Vec3(p), centre) + p.w < -radius) return nullptr;
+  // A resting frame draws again only where something changed.
+  if (clipping_ && !MeshRect(view, full, model).Meets(clip_)) return nullptr;
   // Its radius in pixels; the coarse versions keep the outline within about half a pixel.
   const float w = (view.viewProjection * Vec4(centre, 1)).w;
   if (w <= 1e-4f) return &full;

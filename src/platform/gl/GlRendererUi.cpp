@@ -120,13 +120,14 @@ void GlRenderer::DrawUiObject(SceneObject& o, Vec4 tint) {
     }
     Color c = label->color;
     white_.Bind(0);
+    uiTexture_ = &white_;
     float w = std::max(2.0f, h * 0.07f);
     batch_.AddQuad({{at.x, at.y - h * 0.5f, 0},
                     {at.x + w, at.y - h * 0.5f, 0},
                     {at.x + w, at.y + h * 0.5f, 0},
                     {at.x, at.y + h * 0.5f, 0}},
                    {c.r, c.g, c.b, 1});
-    batch_.Flush();
+    FlushUi();
   }
 }
 
@@ -147,12 +148,13 @@ void GlRenderer::DrawUiImage(const Image& image, const Mat4& m, Vec2 size, Vec2 
     tex = TextureFor(image.sprite->texture);
     uv = image.sprite->UvRect();
   }
-  (tex ? tex : &white_)->Bind(0);
+  uiTexture_ = tex ? tex : &white_;
+  if (!uiMeasure_) uiTexture_->Bind(0);
   // The uploaded textures have v = 0 at the image's bottom row.
   auto U = [&](float fx) { return uv.x + uv.z * fx; };
   auto V = [&](float fy) { return 1.0f - (uv.y + uv.w * (1.0f - fy)); };
   DrawUiQuad(m, lo + Vec2{f.x, f.y} * size, lo + Vec2{f.z, f.w} * size, {U(f.x), V(f.y)}, {U(f.z), V(f.w)}, color);
-  batch_.Flush();
+  FlushUi();
 }
 
 void GlRenderer::DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 pivot, Vec4 tint) {
@@ -179,7 +181,8 @@ void GlRenderer::DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 piv
   Vec2 box{static_cast<float>(tex->Width()) / sx, static_cast<float>(tex->Height()) / sy};
   Vec2 lo = -pivot * size, a = AlignmentFraction(text.alignment);
   Vec2 at = lo + (size - box) * a;  // the text box's bottom-left, in canvas units
-  tex->Bind(0);
+  uiTexture_ = tex;
+  if (!uiMeasure_) tex->Bind(0);
   if (auto* outline = text.GetComponent<Outline>(); outline && outline->Enabled()) {
     Vec4 oc = ToVec4(outline->effectColor) * Vec4(1, 1, 1, color.a);
     Vec2 d = outline->effectDistance;
@@ -187,7 +190,7 @@ void GlRenderer::DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 piv
       DrawUiQuad(m, at + s, at + s + box, {0, 0}, {1, 1}, oc);
   }
   DrawUiQuad(m, at, at + box, {0, 0}, {1, 1}, color);
-  batch_.Flush();
+  FlushUi();
   // The caret sits after the last line, which SDL_ttf left-aligns.
   Vec2 end = at + Vec2{box.x, box.y * 0.5f};
   textEnds_[&text] = {Vec2(m * Vec4(end, 0, 1)), box.y * sy};

@@ -67,7 +67,7 @@ class GlShader {
 
   GLuint program_ = 0;
   std::string name_;
-  GLuint vs_ = 0, fs_ = 0, linking_ = 0;  // between Start and Finish
+  GLuint vs_ = 0, fs_ = 0, linking_ = 0;           // between Start and Finish
   std::unordered_map<std::string, int> uniforms_;  // name to slot
   std::vector<Slot> slots_;
 };

@@ -13,6 +13,7 @@
 #include "platform/device/DiskDataFolder.h"
 #include "platform/device/JsonPreferences.h"
 #include "platform/sdl/DesktopDevices.h"
+#include "platform/sdl/SdlPartPresent.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlScreenCapture.h"
 #include "platform/ui/UiEvents.h"
@@ -85,6 +86,8 @@ Status SdlBackend::Open() {
 
   renderer_ = std::make_unique<GlRenderer>();
   if (Status s = renderer_->Init(window_.IsGles()); !s) return Error{"tidepath: renderer: " + s.ErrorMessage()};
+  FindPartPresent();
+  renderer_->SetPresentParts(partDisplay_ != nullptr);
 
   dataDir_ = options_.dataDir;
   if (dataDir_.empty()) {
@@ -124,6 +127,7 @@ Status SdlBackend::Open() {
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
     renderer_->SetStick(input_.Stick().Enabled() ? std::optional(input_.Stick().State()) : std::nullopt);
+    renderer_->SetResting(RestingNow());
     renderer_->Draw(engine_, w, h);
     capture_->AfterDraw();
   });
@@ -183,12 +187,17 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESIZED:
         UpdateSizes();
+        if (renderer_) renderer_->ForgetRestingPicture();
         break;
       case SDL_WINDOWEVENT_HIDDEN:
         hidden_ = true;
         break;
       case SDL_WINDOWEVENT_SHOWN:
         hidden_ = false;
+        if (renderer_) renderer_->ForgetRestingPicture();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        if (renderer_) renderer_->ForgetRestingPicture();
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         minimized_ = true;
@@ -196,6 +205,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         break;
       case SDL_WINDOWEVENT_RESTORED:
         minimized_ = false;
+        if (renderer_) renderer_->ForgetRestingPicture();
         if (options_.pauseOnFocusLoss) SetPaused(false);
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -271,7 +281,7 @@ bool SdlBackend::Frame() {
   if (beforePresent) beforePresent();
   const bool shown = Visible();
   if (shown) {
-    window_.Swap();
+    Present();
     ++framesPresented_;
   }
   if (shown && !firstPresented_) {
@@ -291,9 +301,7 @@ bool SdlBackend::Frame() {
   rested_ = false;
   if (options_.limitFrameRate && options_.targetFps > 0) {
     // A menu nobody touches rests; a hidden window shows nothing, so it rests too.
-    const double sinceInputS = static_cast<double>(end - lastInputAt_) / static_cast<double>(freq);
-    const bool resting = options_.restFps > 0 && options_.restFps < options_.targetFps &&
-                         (!shown || (restful && sinceInputS >= options_.restAfterInputS && restful()));
+    const bool resting = !shown || RestingNow();
     rested_ = resting;
     // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
     double budgetMs = 1000.0 / (resting ? options_.restFps : options_.targetFps);
@@ -306,6 +314,27 @@ bool SdlBackend::Frame() {
     }
   }
   return !closing_;
+}
+
+void SdlBackend::FindPartPresent() {
+  partDisplay_ = EnvSet("TIDEPATH_NO_PART_PRESENT") ? nullptr : FindPartPresenter(window_.Handle(), partDrawable_);
+}
+
+void SdlBackend::Present() {
+  const std::vector<GlRenderer::ScreenPart>& parts = renderer_->RestingParts();
+  if (partDisplay_ && !parts.empty()) {
+    for (const GlRenderer::ScreenPart& p : parts) PresentPart(partDisplay_, partDrawable_, p.x, p.y, p.width, p.height);
+    return;
+  }
+  window_.Swap();
+}
+
+bool SdlBackend::RestingNow() const {
+  if (!options_.limitFrameRate || options_.targetFps <= 0) return false;
+  if (options_.restFps <= 0 || options_.restFps >= options_.targetFps || !restful) return false;
+  const double sinceInputS = static_cast<double>(SDL_GetPerformanceCounter() - lastInputAt_) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+  return sinceInputS >= options_.restAfterInputS && restful();
 }
 
 void SdlBackend::RecordFrameTime(double ms) {
