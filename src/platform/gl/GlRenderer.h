@@ -208,8 +208,8 @@ class GlRenderer {
   } spriteU_;
   void LocateUniforms();
   std::map<int, std::unique_ptr<GlMesh>> shapes_;
-  // Coarser spheres and capsules for small ones on screen: [0] medium, [1] small.
-  std::map<int, std::unique_ptr<GlMesh>> coarseShapes_[2];
+  // Coarser spheres and capsules for smaller ones on screen: [0] medium, [1] small, [2] tiny.
+  std::map<int, std::unique_ptr<GlMesh>> coarseShapes_[3];
   GlSpriteBatch batch_;
   GlTexture white_;
   GlText text_;

@@ -41,7 +41,9 @@ const GlMesh* GlRenderer::MeshInView(MeshShape shape, const Mat4& model, const C
   const float w = (view.viewProjection * Vec4(centre, 1)).w;
   if (w <= 1e-4f) return &full;
   const float pixels = radius * view.projection[1][1] * 0.5f * static_cast<float>(view.height) / w;
-  const int level = pixels < 6 ? 1 : pixels < 14 ? 0 : -1;
+  // An outline of n segments strays r (1 - cos(pi / n)) from the circle: under half a pixel
+  // for 16 segments up to 26 pixels, 12 up to 14, 8 up to 6.
+  const int level = pixels < 6 ? 2 : pixels < 14 ? 1 : pixels < 26 ? 0 : -1;
   if (level < 0) return &full;
   auto it = coarseShapes_[level].find(static_cast<int>(shape));
   return it != coarseShapes_[level].end() ? it->second.get() : &full;

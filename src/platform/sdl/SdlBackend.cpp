@@ -67,12 +67,11 @@ Status SdlBackend::Open() {
   // With only an X display, go straight to it: a failed Wayland probe prints its own noise.
   if (!EnvSet("SDL_VIDEODRIVER") && !EnvSet("WAYLAND_DISPLAY") && EnvSet("DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    // Controllers are optional; retry with video alone.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      return Error{std::string("tidepath: cannot start the display (") + SDL_GetError() +
-                   "); run without a window with `tidepath --headless ...`"};
-  }
+  // Controllers start after the first frame is shown (StartControllers): looking for them
+  // is a good part of a start, and one plugged in then still arrives as an added device.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return Error{std::string("tidepath: cannot start the display (") + SDL_GetError() +
+                 "); run without a window with `tidepath --headless ...`"};
   sdlStarted_ = true;
   // SDL falls back to drawing off screen when no display answers; a player would then see
   // nothing, so unless that driver was asked for, it counts as no display.
@@ -286,6 +285,7 @@ bool SdlBackend::Frame() {
   }
   if (shown && !firstPresented_) {
     firstPresented_ = true;
+    StartControllers();
     // Start-up timing (bench_startup): say when the first frame is on screen, then close.
     if (EnvSet("TIDEPATH_QUIT_AFTER_FIRST_FRAME")) {
       glFinish();
@@ -327,6 +327,13 @@ void SdlBackend::Present() {
     return;
   }
   window_.Swap();
+}
+
+void SdlBackend::StartControllers() {
+  if (controllersStarted_) return;
+  controllersStarted_ = true;
+  // Optional: without them the game plays by touch, mouse and keyboard.
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) (void)SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool SdlBackend::RestingNow() const {

@@ -95,6 +95,8 @@ class SdlBackend {
   // A menu nobody touched for restAfterInputS: frames come at restFps and draw only what changed.
   bool RestingNow() const;
   void FindPartPresent();
+  void StartControllers();  // once the first frame is shown
+  bool controllersStarted_ = false;
   void Present();                // swaps, or shows the parts a resting frame drew
   void* partDisplay_ = nullptr;  // X11 display when parts of the back buffer can be shown
   unsigned long partDrawable_ = 0;
