@@ -110,7 +110,7 @@ class GlRenderer {
   void BeginCamera(const CameraView& view);
   void DrawBackdrop(const CameraView& view, bool overlay);
   struct SeaUniforms;
-  void SetSeaUniforms(GlShader& shader, const SeaUniforms& ids, const CameraView& view, bool sea);
+  void SetSeaUniforms(GlShader& s, const SeaUniforms& u, const CameraView& v, bool sea);
   // The sprite program without the sea tint, through `viewProj`, sampling texture unit 0.
   void UseFlatSprites(const Mat4& viewProj, bool round = false);
   void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
@@ -159,7 +159,7 @@ class GlRenderer {
   bool resting_ = false, restValid_ = false, presentParts_ = false;
   std::vector<PixelRect> restRects_;  // this resting frame's parts to draw again
   std::vector<ScreenPart> restParts_;
-  void AddDirty(const PixelRect& r);
+  void AddDirty(const PixelRect& add);
   struct BackdropKey {
     uint64_t frame = 0;
     const CameraView* view = nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <cstdint>
 
 #include "platform/core/Engine.h"
@@ -27,7 +28,12 @@ struct Hash {
   }
   template <class T>
   void Add(const T& v) {
+    static_assert(!std::is_pointer_v<T>, "add a pointer's address with Address()");
     Bytes(&v, sizeof v);
+  }
+  void Address(const void* p) {
+    const auto bits = reinterpret_cast<uintptr_t>(p);
+    Bytes(&bits, sizeof bits);
   }
 };
 }  // namespace
@@ -169,7 +175,7 @@ void GlRenderer::SceneFootprints(std::vector<Footprint>& out) {
     h.Add(r->GetSceneObject().Layer());
     const Material& m = r->DrawMaterial();
     h.Add(m.color);
-    h.Add(m.mainTexture.get());
+    h.Address(m.mainTexture.get());
     for (const CameraView& v : cameras_) {
       if (!Visible(r->GetSceneObject(), v)) continue;
       switch (r->Kind()) {
@@ -396,7 +402,7 @@ void GlRenderer::FlushUi() {
   if (uiMeasure_) {
     Hash h;
     h.Bytes(batch_.Vertices().data(), batch_.Vertices().size() * sizeof(SpriteVertex));
-    h.Add(uiTexture_);
+    h.Address(uiTexture_);
     restUiNow_.push_back({nullptr, h.h, r});
     batch_.Clear();
     return;
