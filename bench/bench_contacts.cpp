@@ -115,13 +115,13 @@ int main(int argc, char** argv) {
     goals.push_back({"grid time per collider, 10000 vs 1000", growth, "<= 2", growth <= 2});
     double growth100 = (grid(1000) / 1000) / (grid(100) / 100);
     goals.push_back({"grid time per collider, 1000 vs 100", growth100, "<= 2", growth100 <= 2});
-    // With movers the grid is rebuilt every pass (in play the swimmer moves every frame).
+    // With movers (in play the swimmer moves every frame) some colliders change cells every pass.
     auto moving = [&](int n) { return m.Median("BM_ContactPassGridMoving/" + std::to_string(n)); };
     double movingGrowth = (moving(10000) / 10000) / (moving(1000) / 1000);
     goals.push_back(
-        {"rebuilt grid (1% moving) time per collider, 10000 vs 1000", movingGrowth, "<= 2", movingGrowth <= 2});
+        {"grid with 1% moving, time per collider, 10000 vs 1000", movingGrowth, "<= 1.5", movingGrowth <= 1.5});
     double movingRatio = naive(1000) / moving(1000);
-    goals.push_back({"naive loop / rebuilt grid time at 1000 colliders", movingRatio, ">= 20", movingRatio >= 20});
+    goals.push_back({"naive loop / grid with 1% moving at 1000 colliders", movingRatio, ">= 25", movingRatio >= 25});
     return goals;
   });
 }

@@ -1,8 +1,8 @@
 // Start-up as a player meets it: a fresh game process (every desktop service on: audio,
 // haptics, notifications, sharing, analytics) from launch to its first presented frame,
-// beside a fresh process that opens an empty SDL2 + GL window the same way and presents one
-// clear. Both print a line once the frame is shown; the time to that line is measured, the
-// exit after it is not. Needs a display (run under Xvfb); skips without one.
+// beside a fresh process that opens a minimal empty window (SDL2's video subsystem only, the
+// same GL attributes and size) and presents one clear. Both print a line once the frame is shown; the time to that line
+// is measured, the exit after it is not. Needs a display (run under Xvfb); skips without one.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   if (std::string why = tp::SdlBackend::NoDisplayReason(); !why.empty()) {
     std::printf("skipped: %s (run under Xvfb: xvfb-run -a scripts/bench.sh)\n", why.c_str());
     std::fprintf(stderr,
-                 "SKIP\tfresh process to first frame / empty SDL2 + GL window\t-\t<= 1.5x\tSKIPPED (no display)\n");
+                 "SKIP\tfresh process to first frame / minimal empty window\t-\t<= 1.4x\tSKIPPED (no display)\n");
     return 0;
   }
   g_dataDir =
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
       [](const tp::bench::MedianCollector& m) {
         double r = m.Median("BM_GameStartup") / m.Median("BM_EmptyWindow");
         return std::vector<tp::bench::Goal>{
-            {"fresh process to first frame, all services / empty SDL2 + GL window", r, "<= 1.5x", r <= 1.5},
+            {"fresh process to first frame, all services / minimal empty window", r, "<= 1.4x", r <= 1.4},
             {"game process to first frame, ms (for reference)", m.Median("BM_GameStartup"), "(info)", true},
             {"empty window process to first frame, ms (for reference)", m.Median("BM_EmptyWindow"), "(info)", true},
         };

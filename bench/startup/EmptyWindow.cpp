@@ -1,6 +1,7 @@
 // The baseline for the start-up benchmark, as a program of its own so it starts as fresh as
-// the game: SDL2 with the same subsystems, a GL 3.3 core window of the same size, one clear
-// presented, then the same line on stdout the game writes after its first presented frame.
+// the game: the least a window needs (SDL2's video subsystem only), a GL 3.3 core window of
+// the same size with the game's GL attributes, one clear presented, then the same line on
+// stdout the game writes after its first presented frame.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -8,7 +9,7 @@
 
 int main(int, char**) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "empty window: %s\n", SDL_GetError());
     return 1;
   }
@@ -17,7 +18,7 @@ int main(int, char**) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

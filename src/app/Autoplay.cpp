@@ -93,7 +93,8 @@ float Gap(const WorldShape& s, const WorldShape& t) {
 
 // The nearest gap between `from` and any trigger volume on `creature` or below it.
 float NearestGap(const Collider& from, const SceneObject& creature) {
-  std::vector<Collider*> volumes;
+  static std::vector<Collider*> volumes;  // kept: the driver looks every frame
+  volumes.clear();
   creature.GetComponentsInChildren(volumes);
   float best = std::numeric_limits<float>::infinity();
   for (Collider* c : volumes)

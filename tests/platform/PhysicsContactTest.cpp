@@ -298,5 +298,57 @@ TEST_P(PhysicsBroadphase, GridFindsTheSamePairsAsAllPairs) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PhysicsBroadphase, ::testing::Values(1u, 2u, 3u));
 
+// A few colliders moving each pass are looked up in the kept grid instead of rebuilding it;
+// the pairs must still be those of testing every pair, pass after pass, however many move.
+struct MovingCase {
+  const char* name;
+  int moving;  // of 400
+  float step;  // largest move along y and z per pass
+};
+const MovingCase kMoving[] = {
+    {"OneSmallSteps", 1, 0.5f},       {"FewCrossingCells", 6, 3.0f}, {"FewIntoEachOther", 8, 0.3f},
+    {"ManyRebuildTheGrid", 60, 2.0f}, {"FewFarJumps", 4, 20.0f},
+};
+
+class PhysicsBroadphaseMoving : public PhysicsScene, public ::testing::WithParamInterface<MovingCase> {};
+
+TEST_P(PhysicsBroadphaseMoving, GridFindsTheSamePairsAsAllPairsEveryPass) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(-12, 12), size(0.2f, 2.0f), unit(-1, 1);
+  std::vector<SceneObject*> all;
+  for (int i = 0; i < 400; ++i) {
+    Vec3 p{-5 + pos(rng) * 0.1f, pos(rng), pos(rng)};
+    ShapeSpec shape = i % 3 == 0 ? BoxSpec({size(rng), size(rng), size(rng)}) : SphereSpec(size(rng) * 0.5f);
+    all.push_back(Make("C" + std::to_string(i), shape, p, i % 4 != 0));
+  }
+  Make("Surface", BoxSpec({0.2f, 30, 30}), {-5, 0, 0}, true);
+  // The moving ones start side by side, so those that move into each other meet.
+  for (int m = 0; m < GetParam().moving; ++m) all[m]->GetTransform().SetPosition({-5, 0.4f * m, 0});
+  auto keys = [&] {
+    std::vector<std::pair<uint64_t, uint64_t>> k;
+    for (auto& c : Physics::Get().Contacts()) k.emplace_back(c.lo, c.hi);
+    return k;
+  };
+  PhysicsWorld& world = Physics::Get();
+  size_t compared = 0;
+  for (int pass = 0; pass < 12; ++pass) {
+    for (int m = 0; m < GetParam().moving; ++m) {
+      Vec3 p = all[m]->GetTransform().Position();
+      all[m]->GetTransform().SetPosition(p + Vec3{0, unit(rng), unit(rng)} * GetParam().step);
+    }
+    world.SetBroadphase(PhysicsWorld::Broadphase::Grid);
+    world.RunContactPass();
+    auto grid = keys();
+    world.SetBroadphase(PhysicsWorld::Broadphase::AllPairs);
+    world.RunContactPass();
+    ASSERT_EQ(grid, keys()) << "pass " << pass;
+    compared += grid.size();
+  }
+  EXPECT_GT(compared, 12u * 100u) << "the scene should be dense enough to matter";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, PhysicsBroadphaseMoving, ::testing::ValuesIn(kMoving),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace tp::test

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Coroutine.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -23,6 +24,11 @@ class Routine {
     RoutineWait wait = RoutineWait::None;
     double wakeTime = 0;     // for Seconds: game time to resume at
     uint64_t waitFrame = 0;  // frame in which the wait began
+
+    // Frames come from free lists by size, kept per thread: a routine started every second in
+    // play (a breath tick) reuses the last one's memory instead of allocating.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }

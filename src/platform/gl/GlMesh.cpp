@@ -37,7 +37,12 @@ void GlMesh::Upload(const MeshData& data) {
   glBindVertexArray(0);
   count_ = static_cast<GLsizei>(data.indices.size());
   radius_ = 0;
-  for (const MeshVertex& v : data.vertices) radius_ = std::max(radius_, glm::length(v.position));
+  boundsMin_ = boundsMax_ = data.vertices.empty() ? Vec3(0) : data.vertices.front().position;
+  for (const MeshVertex& v : data.vertices) {
+    radius_ = std::max(radius_, glm::length(v.position));
+    boundsMin_ = glm::min(boundsMin_, v.position);
+    boundsMax_ = glm::max(boundsMax_, v.position);
+  }
 }
 
 void GlMesh::Draw() const {
@@ -91,10 +96,10 @@ void GlSpriteBatch::Flush() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // Fresh storage every time (orphaning): writing into a buffer that queued draws still read
   // would make the driver wait for them, which on software rasterisers serialises the frame.
-  size_t bytes = vertices_.size() * sizeof(SpriteVertex);
-  capacity_ = std::max(capacity_, bytes);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  // Sized to this flush: most are one quad, and storage the size of the largest batch (the
+  // sea) made each of them allocate megabytes in the driver.
+  const size_t bytes = vertices_.size() * sizeof(SpriteVertex);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   ++drawCalls_;
   triangles_ += vertices_.size() / 3;

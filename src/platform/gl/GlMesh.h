@@ -23,11 +23,15 @@ class GlMesh {
   GLsizei Triangles() const { return count_ / 3; }
   // Distance of the farthest vertex from the mesh's origin (culling bounds).
   float Radius() const { return radius_; }
+  // The box around its vertices, in the mesh's own space.
+  const Vec3& BoundsMin() const { return boundsMin_; }
+  const Vec3& BoundsMax() const { return boundsMax_; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
   float radius_ = 0;
+  Vec3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
 };
 
 // Vertices of sprites, particles, ribbons and UI: position (0), uv (1), colour (2).
@@ -50,6 +54,7 @@ class GlSpriteBatch {
   void AddQuad(const Vec3 (&corners)[4], const Vec4& color);
   void AddTriangle(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c);
   bool Empty() const { return vertices_.empty(); }
+  const std::vector<SpriteVertex>& Vertices() const { return vertices_; }
   void Clear() { vertices_.clear(); }
   // Uploads and draws what was added, then clears.
   void Flush();
@@ -61,7 +66,6 @@ class GlSpriteBatch {
   std::vector<SpriteVertex> vertices_;
   uint64_t drawCalls_ = 0, triangles_ = 0;
   GLuint vao_ = 0, vbo_ = 0;
-  size_t capacity_ = 0;
 };
 
 }  // namespace tp

@@ -15,6 +15,7 @@
 namespace tp {
 
 namespace {
+constexpr int GlRendererSeaColumns = 48;  // GlRenderer::kSeaColumns
 std::string WithSea(const char* body) {
   std::string s = body;
   auto at = s.find("SEA_FUNCTIONS");
@@ -43,6 +44,7 @@ const char* GlErrorName(GLenum e) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+  FreeRestTarget();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -69,10 +71,12 @@ Status GlRenderer::Init(bool gles, bool shadersLater) {
   auto coarse = [&](int level, MeshShape s, MeshData d) {
     coarseShapes_[level][static_cast<int>(s)] = std::make_unique<GlMesh>(d);
   };
-  coarse(0, MeshShape::Sphere, GlShapes::Sphere(12, 8));
-  coarse(0, MeshShape::Capsule, GlShapes::Capsule(12, 8));
-  coarse(1, MeshShape::Sphere, GlShapes::Sphere(8, 6));
-  coarse(1, MeshShape::Capsule, GlShapes::Capsule(8, 6));
+  coarse(0, MeshShape::Sphere, GlShapes::Sphere(16, 10));
+  coarse(0, MeshShape::Capsule, GlShapes::Capsule(16, 10));
+  coarse(1, MeshShape::Sphere, GlShapes::Sphere(12, 8));
+  coarse(1, MeshShape::Capsule, GlShapes::Capsule(12, 8));
+  coarse(2, MeshShape::Sphere, GlShapes::Sphere(8, 6));
+  coarse(2, MeshShape::Capsule, GlShapes::Capsule(8, 6));
   Check("init");
   ready_ = true;
   return {};
@@ -145,7 +149,19 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
 Status GlRenderer::FinishShaders() {
   shadersPending_ = false;
   if (Status s = mesh_.Finish(); !s) return s;
-  return sprite_.Finish();
+  if (Status s = sprite_.Finish(); !s) return s;
+  LocateUniforms();
+  return {};
+}
+
+void GlRenderer::LocateUniforms() {
+  auto sea = [](GlShader& s) {
+    return SeaUniforms{s.Locate("uWaterY"), s.Locate("uSea"), s.Locate("uShallow"), s.Locate("uDeep"),
+                       s.Locate("uCameraPos")};
+  };
+  meshU_ = {mesh_.Locate("uModel"),    mesh_.Locate("uNormalMatrix"), mesh_.Locate("uColor"), mesh_.Locate("uUvRect"),
+            mesh_.Locate("uViewProj"), mesh_.Locate("uLightDir"),     mesh_.Locate("uTex"),   sea(mesh_)};
+  spriteU_ = {sprite_.Locate("uViewProj"), sprite_.Locate("uRound"), sprite_.Locate("uTex"), sea(sprite_)};
 }
 
 void GlRenderer::Check(const char* pass) {
@@ -186,7 +202,14 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   stats_ = {};
   GlTexture::ForgetBindings();
   const uint64_t batchDraws = batch_.DrawCalls(), batchTriangles = batch_.TrianglesDrawn();
-  time_ = static_cast<float>(engine.GameTime());
+  // The sea's clocks run with the game's, except at rest: the waves calm to half speed (the
+  // frames come less often) and the slow light rays stand still (between two resting frames
+  // they would move less than a shade, and standing still they need no redraw).
+  const double advanced = std::max(0.0, engine.GameTime() - lastTime_);
+  lastTime_ = engine.GameTime();
+  waveTime_ += advanced * (resting_ ? 0.5 : 1.0);
+  if (!resting_) raysTime_ += advanced;
+  time_ = static_cast<float>(waveTime_);
   sea_ = {};
   if (SeaBackdrop* b = RenderWorld::Get().Backdrop()) {
     sea_.enabled = true;
@@ -197,13 +220,32 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     sea_.skyHorizon = b->skyHorizon;
     sea_.bandDistance = b->bandDistance;
   }
+  CollectCameras(engine, width, height);
+  restParts_.clear();
+  // At rest only the parts that changed are drawn again, each in a pass of its own.
+  if (resting_ && BeginRestingFrame(engine, width, height)) {
+    for (const PixelRect& r : restRects_) {
+      clip_ = r;
+      DrawPasses(engine, width, height);
+    }
+    EndRestingFrame(width, height);
+  } else {
+    restValid_ = false;
+    DrawPasses(engine, width, height);
+  }
+  text_.EndFrame();
+  stats_.draws += static_cast<int>(batch_.DrawCalls() - batchDraws);
+  stats_.triangles += static_cast<int64_t>(batch_.TrianglesDrawn() - batchTriangles);
+}
+
+void GlRenderer::DrawPasses(Engine& engine, int width, int height) {
+  const std::vector<CameraView>& cameras = cameras_;
   glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
+  ScissorAll(width, height);
   glClearColor(sea_.skyHorizon.x, sea_.skyHorizon.y, sea_.skyHorizon.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Check("clear");
 
-  const std::vector<CameraView> cameras = CollectCameras(engine, width, height);
   overInterface_.clear();
   for (const CameraView& view : cameras) {
     if (view.overInterface)
@@ -211,7 +253,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     else
       DrawCamera(engine, view);
   }
-  glDisable(GL_SCISSOR_TEST);
+  ScissorAll(width, height);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -225,9 +267,6 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   drawing_ = nullptr;
   DrawStick(width, height);
   Check("stick");
-  text_.EndFrame();
-  stats_.draws += static_cast<int>(batch_.DrawCalls() - batchDraws);
-  stats_.triangles += static_cast<int64_t>(batch_.TrianglesDrawn() - batchTriangles);
 }
 
 void GlRenderer::DrawCamera(Engine& engine, const CameraView& view) {
@@ -281,7 +320,7 @@ void GlRenderer::DrawOverInterface(Engine& engine, const SceneObject* after, int
   }
   if (!drew) return;
   // Back to the interface's state for what it draws next.
-  glDisable(GL_SCISSOR_TEST);
+  ScissorAll(width, height);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -292,122 +331,174 @@ void GlRenderer::DrawOverInterface(Engine& engine, const SceneObject* after, int
 void GlRenderer::BeginCamera(const CameraView& v) {
   glViewport(v.x, v.y, v.width, v.height);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(v.x, v.y, v.width, v.height);
+  PixelRect r{v.x, v.y, v.x + v.width, v.y + v.height};
+  if (clipping_) {
+    r = {std::max(r.x0, clip_.x0), std::max(r.y0, clip_.y0), std::min(r.x1, clip_.x1), std::min(r.y1, clip_.y1)};
+    if (r.Empty()) r = {0, 0, 0, 0};
+  }
+  glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   if (v.clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::SetSeaUniforms(GlShader& s, const CameraView& v, bool sea) {
-  s.Set("uWaterY", sea_.surfaceHeight);
-  s.Set("uSea", sea && sea_.enabled ? 1.0f : 0.0f);
-  s.Set("uShallow", sea_.shallow);
-  s.Set("uDeep", sea_.deep);
-  s.Set("uCameraPos", v.position);
+void GlRenderer::SetSeaUniforms(GlShader& s, const SeaUniforms& u, const CameraView& v, bool sea) {
+  s.Set(u.waterY, sea_.surfaceHeight);
+  s.Set(u.sea, sea && sea_.enabled ? 1.0f : 0.0f);
+  s.Set(u.shallow, sea_.shallow);
+  s.Set(u.deep, sea_.deep);
+  s.Set(u.cameraPos, v.position);
 }
 
 void GlRenderer::UseFlatSprites(const Mat4& viewProj, bool round) {
   sprite_.Use();
-  sprite_.Set("uViewProj", viewProj);
-  sprite_.Set("uSea", 0.0f);
-  sprite_.Set("uRound", round ? 1.0f : 0.0f);
-  sprite_.Set("uTex", 0);
+  sprite_.Set(spriteU_.viewProj, viewProj);
+  sprite_.Set(spriteU_.sea.sea, 0.0f);
+  sprite_.Set(spriteU_.round, round ? 1.0f : 0.0f);
+  sprite_.Set(spriteU_.tex, 0);
+}
+
+namespace {
+// Where each pixel's ray meets the backdrop, and the waves' height there.
+struct SeaGeometry {
+  Mat4 inv;
+  Vec3 position;
+  float band, surface, time;
+  Vec3 PointAt(float nx, float ny) const {
+    Vec4 a = inv * Vec4(nx, ny, -1, 1), b = inv * Vec4(nx, ny, 1, 1);
+    Vec3 dir = glm::normalize(Vec3(b) / b.w - Vec3(a) / a.w);
+    return position + dir * band;
+  }
+  float Wave(const Vec3& p) const {
+    return 0.09f * std::sin(p.z * 1.3f + time * 1.6f) + 0.05f * std::sin(p.z * 3.1f - time * 2.3f);
+  }
+  float Height(float nx, float ny) const {
+    Vec3 p = PointAt(nx, ny);
+    return p.y - (surface + Wave(p));
+  }
+};
+float ColumnX(int c) { return -1 + 2.0f * static_cast<float>(c) / GlRendererSeaColumns; }
+}  // namespace
+
+void GlRenderer::WaterLine(const CameraView& v, float (&line)[kSeaColumns + 1]) const {
+  static_assert(kSeaColumns == GlRendererSeaColumns);
+  const SeaGeometry g{glm::inverse(v.viewProjection), v.position, sea_.bandDistance, sea_.surfaceHeight, time_};
+  for (int c = 0; c <= kSeaColumns; ++c) {
+    float nx = ColumnX(c);
+    // Bisection for the waterline; heights grow up the screen for a level camera.
+    float lo = -1, hi = 1;
+    if (g.Height(nx, lo) >= 0) {
+      line[c] = -1;
+    } else if (g.Height(nx, hi) <= 0) {
+      line[c] = 1;
+    } else {
+      for (int i = 0; i < 14; ++i) {  // to a twentieth of a pixel on a 720-pixel view
+        float mid = 0.5f * (lo + hi);
+        (g.Height(nx, mid) < 0 ? lo : hi) = mid;
+      }
+      line[c] = 0.5f * (lo + hi);
+    }
+  }
+}
+
+float GlRenderer::CrestThickness(const CameraView& v, const float (&line)[kSeaColumns + 1], int column) const {
+  const SeaGeometry g{glm::inverse(v.viewProjection), v.position, sea_.bandDistance, sea_.surfaceHeight, time_};
+  float nx = ColumnX(column), y = line[column];
+  float dh = g.Height(nx, y + 0.01f) - g.Height(nx, y);
+  return dh > 1e-5f ? std::min(0.2f, 0.22f * 0.01f / dh) : 0.0f;
 }
 
 void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
   // The backdrop is where each pixel's ray is `bandDistance` along: sky above the waving
   // waterline, sea below, darker with depth. Colours are worked out here per vertex of a
   // grid bent to follow the waterline, so the GPU only interpolates them.
-  const Mat4 inv = glm::inverse(v.viewProjection);
-  auto pointAt = [&](float nx, float ny) {
-    Vec4 a = inv * Vec4(nx, ny, -1, 1), b = inv * Vec4(nx, ny, 1, 1);
-    Vec3 dir = glm::normalize(Vec3(b) / b.w - Vec3(a) / a.w);
-    return v.position + dir * sea_.bandDistance;
-  };
-  auto wave = [&](const Vec3& p) {
-    return 0.09f * std::sin(p.z * 1.3f + time_ * 1.6f) + 0.05f * std::sin(p.z * 3.1f - time_ * 2.3f);
-  };
-  auto height = [&](float nx, float ny) {
-    Vec3 p = pointAt(nx, ny);
-    return p.y - (sea_.surfaceHeight + wave(p));
-  };
+  const SeaGeometry g{glm::inverse(v.viewProjection), v.position, sea_.bandDistance, sea_.surfaceHeight, time_};
+  const float rays = static_cast<float>(raysTime_);
   auto colorAt = [&](float nx, float ny) -> Vec4 {
-    Vec3 p = pointAt(nx, ny);
-    float h = p.y - (sea_.surfaceHeight + wave(p));
+    Vec3 p = g.PointAt(nx, ny);
+    float h = p.y - (sea_.surfaceHeight + g.Wave(p));
     if (h >= 0) return Vec4(glm::mix(sea_.skyHorizon, sea_.skyTop, std::clamp(h / 14.0f, 0.0f, 1.0f)), 1);
     float depth = -h;
     Vec3 c = glm::mix(sea_.shallow, sea_.deep, std::clamp(depth / 18.0f, 0.0f, 1.0f));
-    float rays = 0.05f * std::max(0.0f, std::sin(p.z * 0.7f + depth * 0.15f + time_ * 0.4f)) *
-                 (1.0f - std::clamp(depth / 14.0f, 0.0f, 1.0f));
-    return Vec4(c + rays, 1);
+    float light = 0.05f * std::max(0.0f, std::sin(p.z * 0.7f + depth * 0.15f + rays * 0.4f)) *
+                  (1.0f - std::clamp(depth / 14.0f, 0.0f, 1.0f));
+    return Vec4(c + light, 1);
   };
-  constexpr int kColumns = 48, kRows = 14;
-  float line[kColumns + 1];
-  for (int c = 0; c <= kColumns; ++c) {
-    float nx = -1 + 2.0f * static_cast<float>(c) / kColumns;
-    // Bisection for the waterline; heights grow up the screen for a level camera.
-    float lo = -1, hi = 1;
-    if (height(nx, lo) >= 0) {
-      line[c] = -1;
-    } else if (height(nx, hi) <= 0) {
-      line[c] = 1;
-    } else {
-      for (int i = 0; i < 14; ++i) {  // to a twentieth of a pixel on a 720-pixel view
-        float mid = 0.5f * (lo + hi);
-        (height(nx, mid) < 0 ? lo : hi) = mid;
-      }
-      line[c] = 0.5f * (lo + hi);
-    }
-  }
-  auto nxOf = [](int c) { return -1 + 2.0f * static_cast<float>(c) / kColumns; };
-  // At the far plane: behind everything, and the depth test hides it where meshes are.
-  const float z = overlay ? 0.0f : 0.99999f;
-  auto vertex = [&](float nx, float ny, Vec4 color) { return SpriteVertex{{nx, ny, z}, {0, 0}, color}; };
-  if (!overlay) {
-    // Two bands of rows per column: waterline to the top (sky) and the bottom to the waterline
-    // (sea). Each grid vertex's colour is worked out once and shared by the quads around it.
-    Vec4 colors[kRows + 1][kColumns + 1];
-    for (int band = 0; band < 2; ++band) {
-      auto rowY = [&](int col, int row) {
-        float t = static_cast<float>(row) / kRows;
-        float w = line[col];
-        return band == 0 ? glm::mix(w, 1.0f, t) : glm::mix(-1.0f, w, t);
-      };
-      // The row on the waterline is sampled just off it on its band's side, so colours do
-      // not bleed across.
-      const int lineRow = band == 0 ? 0 : kRows;
-      const float lineOffset = band == 0 ? 1e-3f : -1e-3f;
-      for (int r = 0; r <= kRows; ++r)
-        for (int c = 0; c <= kColumns; ++c)
-          colors[r][c] = colorAt(nxOf(c), rowY(c, r) + (r == lineRow ? lineOffset : 0.0f));
-      for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-          float x0 = nxOf(c), x1 = nxOf(c + 1);
-          SpriteVertex a = vertex(x0, rowY(c, r), colors[r][c]), b = vertex(x1, rowY(c + 1, r), colors[r][c + 1]);
-          SpriteVertex cc = vertex(x1, rowY(c + 1, r + 1), colors[r + 1][c + 1]);
-          SpriteVertex d = vertex(x0, rowY(c, r + 1), colors[r + 1][c]);
-          batch_.AddTriangle(a, b, cc);
-          batch_.AddTriangle(a, cc, d);
+  constexpr int kColumns = kSeaColumns, kRows = 14;
+  // Worked out once a frame per view: a resting frame's parts each draw from the same grid.
+  std::vector<SpriteVertex>& grid = backdropGrid_[overlay ? 1 : 0];
+  BackdropKey& key = backdropKey_[overlay ? 1 : 0];
+  const bool fresh = key.frame != drawnFrames_ || key.view != &v;
+  auto triangle = [&grid](const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c) {
+    grid.push_back(a);
+    grid.push_back(b);
+    grid.push_back(c);
+  };
+  if (fresh) {
+    key = {drawnFrames_, &v};
+    grid.clear();
+    float line[kColumns + 1];
+    WaterLine(v, line);
+    auto nxOf = ColumnX;
+    // At the far plane: behind everything, and the depth test hides it where meshes are.
+    const float z = overlay ? 0.0f : 0.99999f;
+    auto vertex = [&](float nx, float ny, Vec4 color) { return SpriteVertex{{nx, ny, z}, {0, 0}, color}; };
+    if (!overlay) {
+      // Two bands of rows per column: waterline to the top (sky) and the bottom to the waterline
+      // (sea). Each grid vertex's colour is worked out once and shared by the quads around it.
+      Vec4 colors[kRows + 1][kColumns + 1];
+      for (int band = 0; band < 2; ++band) {
+        auto rowY = [&](int col, int row) {
+          float t = static_cast<float>(row) / kRows;
+          float w = line[col];
+          return band == 0 ? glm::mix(w, 1.0f, t) : glm::mix(-1.0f, w, t);
+        };
+        // The row on the waterline is sampled just off it on its band's side, so colours do
+        // not bleed across.
+        const int lineRow = band == 0 ? 0 : kRows;
+        const float lineOffset = band == 0 ? 1e-3f : -1e-3f;
+        for (int r = 0; r <= kRows; ++r)
+          for (int c = 0; c <= kColumns; ++c)
+            colors[r][c] = colorAt(nxOf(c), rowY(c, r) + (r == lineRow ? lineOffset : 0.0f));
+        for (int r = 0; r < kRows; ++r) {
+          for (int c = 0; c < kColumns; ++c) {
+            float x0 = nxOf(c), x1 = nxOf(c + 1);
+            SpriteVertex a = vertex(x0, rowY(c, r), colors[r][c]), b = vertex(x1, rowY(c + 1, r), colors[r][c + 1]);
+            SpriteVertex cc = vertex(x1, rowY(c + 1, r + 1), colors[r + 1][c + 1]);
+            SpriteVertex d = vertex(x0, rowY(c, r + 1), colors[r + 1][c]);
+            triangle(a, b, cc);
+            triangle(a, cc, d);
+          }
         }
       }
+    } else {
+      // The crest: a bright band along the waterline fading out above and below.
+      for (int c = 0; c < kColumns; ++c) {
+        float x0 = nxOf(c), x1 = nxOf(c + 1);
+        float t0 = CrestThickness(v, line, c), t1 = CrestThickness(v, line, c + 1);
+        if (t0 <= 0 || t1 <= 0 || std::fabs(line[c]) >= 1 || std::fabs(line[c + 1]) >= 1) continue;
+        Vec4 crest(0.85f, 0.95f, 1.0f, 0.7f), clear(glm::mix(sea_.shallow * 1.15f, Vec3(0.85f, 0.95f, 1.0f), 0.3f), 0);
+        SpriteVertex m0 = vertex(x0, line[c], crest), m1 = vertex(x1, line[c + 1], crest);
+        SpriteVertex u0 = vertex(x0, line[c] + t0, clear), u1 = vertex(x1, line[c + 1] + t1, clear);
+        SpriteVertex d0 = vertex(x0, line[c] - t0, clear), d1 = vertex(x1, line[c + 1] - t1, clear);
+        triangle(m0, m1, u1);
+        triangle(m0, u1, u0);
+        triangle(d0, d1, m1);
+        triangle(d0, m1, m0);
+      }
     }
+  }
+  if (!clipping_) {
+    for (size_t i = 0; i < grid.size(); i += 3) batch_.AddTriangle(grid[i], grid[i + 1], grid[i + 2]);
   } else {
-    // The crest: a bright band along the waterline fading out above and below.
-    for (int c = 0; c < kColumns; ++c) {
-      float x0 = nxOf(c), x1 = nxOf(c + 1);
-      auto thickness = [&](int col) {
-        float nx = nxOf(col), y = line[col];
-        float dh = height(nx, y + 0.01f) - height(nx, y);
-        return dh > 1e-5f ? std::min(0.2f, 0.22f * 0.01f / dh) : 0.0f;
-      };
-      float t0 = thickness(c), t1 = thickness(c + 1);
-      if (t0 <= 0 || t1 <= 0 || std::fabs(line[c]) >= 1 || std::fabs(line[c + 1]) >= 1) continue;
-      Vec4 crest(0.85f, 0.95f, 1.0f, 0.7f), clear(glm::mix(sea_.shallow * 1.15f, Vec3(0.85f, 0.95f, 1.0f), 0.3f), 0);
-      SpriteVertex m0 = vertex(x0, line[c], crest), m1 = vertex(x1, line[c + 1], crest);
-      SpriteVertex u0 = vertex(x0, line[c] + t0, clear), u1 = vertex(x1, line[c + 1] + t1, clear);
-      SpriteVertex d0 = vertex(x0, line[c] - t0, clear), d1 = vertex(x1, line[c + 1] - t1, clear);
-      batch_.AddTriangle(m0, m1, u1);
-      batch_.AddTriangle(m0, u1, u0);
-      batch_.AddTriangle(d0, d1, m1);
-      batch_.AddTriangle(d0, m1, m0);
+    // Only the triangles over the part being drawn again.
+    auto px = [&](float n) { return static_cast<float>(v.x) + (n * 0.5f + 0.5f) * static_cast<float>(v.width); };
+    auto py = [&](float n) { return static_cast<float>(v.y) + (n * 0.5f + 0.5f) * static_cast<float>(v.height); };
+    for (size_t i = 0; i < grid.size(); i += 3) {
+      const Vec3 &a = grid[i].position, &b = grid[i + 1].position, &c = grid[i + 2].position;
+      const PixelRect r{static_cast<int>(std::floor(px(std::min({a.x, b.x, c.x})))) - 1,
+                        static_cast<int>(std::floor(py(std::min({a.y, b.y, c.y})))) - 1,
+                        static_cast<int>(std::ceil(px(std::max({a.x, b.x, c.x})))) + 1,
+                        static_cast<int>(std::ceil(py(std::max({a.y, b.y, c.y})))) + 1};
+      if (r.Meets(clip_)) batch_.AddTriangle(grid[i], grid[i + 1], grid[i + 2]);
     }
   }
   // The sprite program with the white texture: one program less to prepare for the first
@@ -423,10 +514,10 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
 
 void GlRenderer::DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& color, const GlTexture* texture,
                           const Vec4& uvRect) {
-  mesh_.Set("uModel", model);
-  mesh_.Set("uNormalMatrix", glm::transpose(glm::inverse(model)));
-  mesh_.Set("uColor", color);
-  mesh_.Set("uUvRect", uvRect);
+  mesh_.Set(meshU_.model, model);
+  mesh_.Set(meshU_.normalMatrix, glm::transpose(glm::inverse(model)));
+  mesh_.Set(meshU_.color, color);
+  mesh_.Set(meshU_.uvRect, uvRect);
   (texture ? texture : &white_)->Bind(0);
   mesh.Draw();
   ++stats_.draws;
@@ -468,7 +559,7 @@ void GlRenderer::DrawStick(int width, int height) {
   disc(s.center, s.radius * 0.8f, {0.1f, 0.2f, 0.3f, 0.25f * alpha});
   disc(s.knob, s.radius * 0.42f, {1, 1, 1, 0.7f * alpha});
   batch_.Flush();
-  sprite_.Set("uRound", 0.0f);
+  sprite_.Set(spriteU_.round, 0.0f);
 }
 
 }  // namespace tp

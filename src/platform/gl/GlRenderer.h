@@ -22,6 +22,9 @@ class SceneObject;
 struct Texture;
 class Image;
 class Text;
+class Camera;
+class Canvas;
+class MeshRenderer;
 enum class MeshShape;
 
 // One camera's view for this frame, in pixels of the drawable.
@@ -61,6 +64,29 @@ class GlRenderer {
 
   void SetStick(std::optional<OnScreenStick> stick) { stick_ = stick; }
 
+  // Resting frames (a menu nobody touches) are drawn into a picture kept between frames:
+  // only what changed since the last one is drawn again (the waves along the waterline, a
+  // creature that moves, a widget that changes), then the picture is copied to the screen.
+  // The sea's slow light rays stand still meanwhile. Off again, every frame is drawn whole.
+  void SetResting(bool resting) { resting_ = resting; }
+  struct RestStats {
+    uint64_t frames = 0, whole = 0;  // resting frames, and those drawn whole
+    int64_t pixels = 0;              // pixels drawn again over all resting frames
+  };
+  const RestStats& Resting() const { return restStats_; }
+  // The window can show parts of its back buffer, which then keeps its picture between
+  // frames (the backend presents RestingParts() instead of swapping): resting frames are
+  // drawn there directly. Otherwise they go through a picture of their own, copied whole.
+  void SetPresentParts(bool can) { presentParts_ = can; }
+  // After a resting frame drawn in place: the parts of the screen to show (pixels, origin
+  // bottom-left); empty when the frame is to be swapped as usual.
+  struct ScreenPart {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  const std::vector<ScreenPart>& RestingParts() const { return restParts_; }
+  // The window lost what it showed (exposed, resized): the next resting frame is drawn whole.
+  void ForgetRestingPicture() { restValid_ = false; }
+
   // GL errors seen after any pass since Init; each names the pass.
   int GlErrorCount() const { return glErrors_; }
   const std::string& FirstGlError() const { return firstGlError_; }
@@ -81,10 +107,11 @@ class GlRenderer {
   const std::map<const Text*, DrawnText>& DrawnTexts() const { return drawnTexts_; }
 
  private:
-  std::vector<CameraView> CollectCameras(Engine& engine, int width, int height);
+  void CollectCameras(Engine& engine, int width, int height);  // into cameras_
   void BeginCamera(const CameraView& view);
   void DrawBackdrop(const CameraView& view, bool overlay);
-  void SetSeaUniforms(GlShader& shader, const CameraView& view, bool sea);
+  struct SeaUniforms;
+  void SetSeaUniforms(GlShader& s, const SeaUniforms& u, const CameraView& v, bool sea);
   // The sprite program without the sea tint, through `viewProj`, sampling texture unit 0.
   void UseFlatSprites(const Mat4& viewProj, bool round = false);
   void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
@@ -119,10 +146,75 @@ class GlRenderer {
   bool ready_ = false;
   bool shadersPending_ = false;
   Status FinishShaders();
+  // Resting frames (GlRendererRest.cpp).
+  struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the end
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    void Add(const PixelRect& o);
+    bool Meets(const PixelRect& o) const {
+      return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    int64_t Area() const { return Empty() ? 0 : int64_t{x1 - x0} * (y1 - y0); }
+  };
+  struct Footprint {
+    const void* what = nullptr;  // a renderer, or null for an interface piece
+    uint64_t hash = 0;
+    PixelRect rect;
+  };
+  bool resting_ = false, restValid_ = false, presentParts_ = false;
+  std::vector<PixelRect> restRects_;  // this resting frame's parts to draw again
+  std::vector<ScreenPart> restParts_;
+  void AddDirty(const PixelRect& add);
+  struct BackdropKey {
+    uint64_t frame = 0;
+    const CameraView* view = nullptr;
+  };
+  BackdropKey backdropKey_[2];                 // the backdrop, then the crest
+  std::vector<SpriteVertex> backdropGrid_[2];  // this frame's triangles of each
+  void DrawPasses(Engine& engine, int width, int height);
+  GLuint restFbo_ = 0, restColor_ = 0, restDepth_ = 0;
+  int restWidth_ = 0, restHeight_ = 0;
+  uint64_t restViewHash_ = 0;
+  std::vector<Footprint> restScene_, restSceneNow_, restUi_, restUiNow_;
+  PixelRect restBand_;
+  RestStats restStats_;
+  // While drawing a resting frame: only this part of the screen, and interface pieces only
+  // measured (uiMeasure_) or drawn where they meet it.
+  bool clipping_ = false, uiMeasure_ = false;
+  PixelRect clip_;
+  const GlTexture* uiTexture_ = nullptr;
+  double raysTime_ = 0, waveTime_ = 0, lastTime_ = 0;  // the sea's clocks (see Draw)
+  bool BeginRestingFrame(Engine& engine, int width, int height);
+  void EndRestingFrame(int width, int height);
+  void FreeRestTarget();
+  uint64_t ViewHash(int width, int height) const;
+  void SceneFootprints(std::vector<Footprint>& out);
+  PixelRect SphereRect(const CameraView& view, const Vec3& centre, float radius) const;
+  PixelRect MeshRect(const CameraView& view, const GlMesh& mesh, const Mat4& model) const;
+  PixelRect WaveBand(const CameraView& view);
+  void ScissorAll(int width, int height);  // the whole screen, or the clip while resting
+  void FlushUi();                          // an interface piece: drawn, skipped or measured
+  // The waterline across the view (normalised y per column) and the crest's half height.
+  static constexpr int kSeaColumns = 48;
+  void WaterLine(const CameraView& view, float (&line)[kSeaColumns + 1]) const;
+  float CrestThickness(const CameraView& view, const float (&line)[kSeaColumns + 1], int column) const;
   GlShader mesh_, sprite_;
+  // Uniform locations, found once per linked program.
+  struct SeaUniforms {
+    GlShader::UniformId waterY, sea, shallow, deep, cameraPos;
+  };
+  struct MeshUniforms {
+    GlShader::UniformId model, normalMatrix, color, uvRect, viewProj, lightDir, tex;
+    SeaUniforms sea;
+  } meshU_;
+  struct SpriteUniforms {
+    GlShader::UniformId viewProj, round, tex;
+    SeaUniforms sea;
+  } spriteU_;
+  void LocateUniforms();
   std::map<int, std::unique_ptr<GlMesh>> shapes_;
-  // Coarser spheres and capsules for small ones on screen: [0] medium, [1] small.
-  std::map<int, std::unique_ptr<GlMesh>> coarseShapes_[2];
+  // Coarser spheres and capsules for smaller ones on screen: [0] medium, [1] small, [2] tiny.
+  std::map<int, std::unique_ptr<GlMesh>> coarseShapes_[3];
   GlSpriteBatch batch_;
   GlTexture white_;
   GlText text_;
@@ -148,11 +240,27 @@ class GlRenderer {
   float time_ = 0;
   float realTime_ = 0;
   // Where each text ended this frame (pixels), for the input field's caret.
+  // Entries of texts not drawn in a frame are dropped at its end; the others keep their nodes,
+  // so a frame of the same texts allocates nothing.
   std::map<const Text*, std::pair<Vec2, float>> textEnds_;
   std::map<const Text*, DrawnText> drawnTexts_;
   std::vector<CameraView> overInterface_;  // this frame's, until drawn
   Engine* drawing_ = nullptr;              // the engine of the frame being drawn
   int drawWidth_ = 0, drawHeight_ = 0;
+  std::map<const Text*, uint64_t> textFrame_;  // the frame each text was last drawn in
+  // Scratch kept between frames so a frame allocates nothing once warm.
+  std::vector<CameraView> cameras_;
+  std::vector<Camera*> cameraList_;
+  std::vector<Canvas*> canvases_;
+  struct MeshItem {
+    MeshRenderer* renderer;
+    const GlMesh* mesh;
+    Mat4 model;
+    float depth;
+    uint32_t order;  // ties keep the renderers' order
+  };
+  std::vector<MeshItem> meshItems_;
+  std::vector<Vec3> linePoints_, lineSides_;
 };
 
 }  // namespace tp

@@ -15,9 +15,9 @@ Vec3 CameraUp(const CameraView& v) { return glm::normalize(Vec3{v.view[0][1], v.
 void GlRenderer::DrawParticles(Engine& engine, const CameraView& view) {
   (void)engine;
   sprite_.Use();
-  SetSeaUniforms(sprite_, view, true);
-  sprite_.Set("uViewProj", view.viewProjection);
-  sprite_.Set("uTex", 0);
+  SetSeaUniforms(sprite_, spriteU_.sea, view, true);
+  sprite_.Set(spriteU_.viewProj, view.viewProjection);
+  sprite_.Set(spriteU_.tex, 0);
   const Vec3 right = CameraRight(view), up = CameraUp(view);
   for (Renderer* r : RenderWorld::Get().Renderers()) {
     if (r->Kind() != RenderKind::Particles || !Visible(r->GetSceneObject(), view)) continue;
@@ -25,7 +25,7 @@ void GlRenderer::DrawParticles(Engine& engine, const CameraView& view) {
     if (fx->Particles().empty()) continue;
     const GlTexture* tex = TextureFor(fx->DrawMaterial().mainTexture);
     // Without a texture a particle is a soft round dot rather than a hard square.
-    sprite_.Set("uRound", tex ? 0.0f : 1.0f);
+    sprite_.Set(spriteU_.round, tex ? 0.0f : 1.0f);
     (tex ? tex : &white_)->Bind(0);
     for (const ParticleEffect::Particle& p : fx->Particles()) {
       float h = fx->SizeOf(p) * 0.5f;
@@ -37,21 +37,22 @@ void GlRenderer::DrawParticles(Engine& engine, const CameraView& view) {
     batch_.Flush();
     ++stats_.particles;
   }
-  sprite_.Set("uRound", 0.0f);
+  sprite_.Set(spriteU_.round, 0.0f);
 }
 
 void GlRenderer::DrawLines(Engine& engine, const CameraView& view) {
   (void)engine;
   sprite_.Use();
-  SetSeaUniforms(sprite_, view, true);
-  sprite_.Set("uViewProj", view.viewProjection);
-  sprite_.Set("uTex", 0);
-  sprite_.Set("uRound", 0.0f);
+  SetSeaUniforms(sprite_, spriteU_.sea, view, true);
+  sprite_.Set(spriteU_.viewProj, view.viewProjection);
+  sprite_.Set(spriteU_.tex, 0);
+  sprite_.Set(spriteU_.round, 0.0f);
   white_.Bind(0);
   for (Renderer* r : RenderWorld::Get().Renderers()) {
     if (r->Kind() != RenderKind::Line || !Visible(r->GetSceneObject(), view)) continue;
     auto* line = static_cast<LineRenderer*>(r);
-    std::vector<Vec3> pts = line->WorldPositions();
+    std::vector<Vec3>& pts = linePoints_;
+    line->WorldPositions(pts);
     if (line->loop && pts.size() > 2) pts.push_back(pts.front());
     if (pts.size() < 2) continue;
     Color c = line->DrawMaterial().color;
@@ -59,7 +60,8 @@ void GlRenderer::DrawLines(Engine& engine, const CameraView& view) {
     float half = std::max(line->width, 0.0f) * 0.5f;
     // Each point gets a side vector across the line and towards neither end, so the strip
     // keeps its width through corners and faces the camera.
-    std::vector<Vec3> side(pts.size());
+    std::vector<Vec3>& side = lineSides_;
+    side.resize(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) {
       Vec3 prev = pts[i > 0 ? i - 1 : i], next = pts[i + 1 < pts.size() ? i + 1 : i];
       Vec3 tangent = next - prev;

@@ -35,20 +35,26 @@ const GlMesh* GlRenderer::MeshInView(MeshShape shape, const Mat4& model, const C
   // Off-screen meshes would cost a software rasteriser their whole vertex work for nothing.
   for (const Vec4& p : view.planes)
     if (glm::dot(Vec3(p), centre) + p.w < -radius) return nullptr;
+  // A resting frame draws again only where something changed.
+  if (clipping_ && !MeshRect(view, full, model).Meets(clip_)) return nullptr;
   // Its radius in pixels; the coarse versions keep the outline within about half a pixel.
   const float w = (view.viewProjection * Vec4(centre, 1)).w;
   if (w <= 1e-4f) return &full;
   const float pixels = radius * view.projection[1][1] * 0.5f * static_cast<float>(view.height) / w;
-  const int level = pixels < 6 ? 1 : pixels < 14 ? 0 : -1;
+  // An outline of n segments strays r (1 - cos(pi / n)) from the circle: under half a pixel
+  // for 16 segments up to 26 pixels, 12 up to 14, 8 up to 6.
+  const int level = pixels < 6 ? 2 : pixels < 14 ? 1 : pixels < 26 ? 0 : -1;
   if (level < 0) return &full;
   auto it = coarseShapes_[level].find(static_cast<int>(shape));
   return it != coarseShapes_[level].end() ? it->second.get() : &full;
 }
 
-std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, int height) {
-  std::vector<CameraView> out;
+void GlRenderer::CollectCameras(Engine& engine, int width, int height) {
+  std::vector<CameraView>& out = cameras_;
+  out.clear();
   (void)engine;
-  for (Camera* c : Camera::AllCameras()) {
+  Camera::AllCameras(cameraList_);
+  for (Camera* c : cameraList_) {
     CameraView v;
     v.view = c->ViewMatrix();
     v.projection = c->ProjectionMatrix();
@@ -87,7 +93,6 @@ std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, in
     FrustumPlanes(v);
     out.push_back(v);
   }
-  return out;
 }
 
 bool GlRenderer::Visible(const SceneObject& o, const CameraView& view) const {
@@ -101,17 +106,13 @@ Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough) {
   (void)engine;
   mesh_.Use();
-  SetSeaUniforms(mesh_, view, true);
-  mesh_.Set("uViewProj", view.viewProjection);
-  mesh_.Set("uLightDir", glm::normalize(Vec3{0.35f, -1.0f, -0.45f}));
-  mesh_.Set("uTex", 0);
-  struct Item {
-    MeshRenderer* renderer;
-    const GlMesh* mesh;
-    Mat4 model;
-    float depth;
-  };
-  std::vector<Item> items;
+  SetSeaUniforms(mesh_, meshU_.sea, view, true);
+  mesh_.Set(meshU_.viewProj, view.viewProjection);
+  mesh_.Set(meshU_.lightDir, glm::normalize(Vec3{0.35f, -1.0f, -0.45f}));
+  mesh_.Set(meshU_.tex, 0);
+  using Item = MeshItem;
+  std::vector<Item>& items = meshItems_;
+  items.clear();
   for (Renderer* r : RenderWorld::Get().Renderers()) {
     if (r->Kind() != RenderKind::Mesh || !Visible(r->GetSceneObject(), view)) continue;
     auto* mr = static_cast<MeshRenderer*>(r);
@@ -120,14 +121,18 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
     const GlMesh* mesh = MeshInView(mr->shape, model, view);
     if (!mesh) continue;
     float depth = glm::dot(Vec3(model[3]) - view.position, view.forward);
-    items.push_back({mr, mesh, model, depth});
+    items.push_back({mr, mesh, model, depth, static_cast<uint32_t>(items.size())});
   }
+  // Sorted in place (a stable sort would ask for a buffer every pass); equal depths keep the
+  // renderers' order.
   if (!seeThrough) {
     // Near to far, so hidden fragments fail the depth test before they are shaded.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth < b.depth : a.order < b.order; });
   } else {
     // See-through meshes far to near over the rest, without writing depth.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.order < b.order; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -40,19 +40,33 @@ Vec4 StateTint(const Selectable& s) {
 }  // namespace
 
 void GlRenderer::DrawUi(Engine& engine, int width, int height) {
-  std::vector<Canvas*> canvases;
+  std::vector<Canvas*>& canvases = canvases_;
+  canvases.clear();
   for (auto& child : engine.Root().Children()) child->GetComponentsInChildren(canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // In place by sort order, creation order among equals (a stable sort asks for a buffer).
+  for (size_t i = 1; i < canvases.size(); ++i) {
+    Canvas* c = canvases[i];
+    size_t j = i;
+    for (; j > 0 && canvases[j - 1]->sortOrder > c->sortOrder; --j) canvases[j] = canvases[j - 1];
+    canvases[j] = c;
+  }
   static const auto start = std::chrono::steady_clock::now();
   realTime_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-  textEnds_.clear();
-  drawnTexts_.clear();
   UseFlatSprites(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f));
   for (Canvas* c : canvases) {
     if (!c->IsActiveAndEnabled()) continue;
     c->Layout();
     DrawUiObject(c->GetSceneObject(), {1, 1, 1, 1});
+  }
+  // Texts not drawn this frame are forgotten (a text made later at the same address starts fresh).
+  for (auto it = textFrame_.begin(); it != textFrame_.end();) {
+    if (it->second == drawnFrames_) {
+      ++it;
+      continue;
+    }
+    textEnds_.erase(it->first);
+    drawnTexts_.erase(it->first);
+    it = textFrame_.erase(it);
   }
 }
 
@@ -86,6 +100,9 @@ void GlRenderer::DrawUiObject(SceneObject& o, Vec4 tint) {
   if (field && field->IsFocused() && std::fmod(realTime_, 1.0f) < 0.6f) {
     Text* label = field->textComponent.Get();
     auto it = label ? textEnds_.find(label) : textEnds_.end();
+    // Only where the label ended this frame: an entry from an earlier one waits to be dropped.
+    if (auto drawn = textFrame_.find(label); drawn == textFrame_.end() || drawn->second != drawnFrames_)
+      it = textEnds_.end();
     Vec2 at;
     float h;
     if (it != textEnds_.end()) {
@@ -104,13 +121,14 @@ void GlRenderer::DrawUiObject(SceneObject& o, Vec4 tint) {
     }
     Color c = label->color;
     white_.Bind(0);
+    uiTexture_ = &white_;
     float w = std::max(2.0f, h * 0.07f);
     batch_.AddQuad({{at.x, at.y - h * 0.5f, 0},
                     {at.x + w, at.y - h * 0.5f, 0},
                     {at.x + w, at.y + h * 0.5f, 0},
                     {at.x, at.y + h * 0.5f, 0}},
                    {c.r, c.g, c.b, 1});
-    batch_.Flush();
+    FlushUi();
   }
 }
 
@@ -131,12 +149,13 @@ void GlRenderer::DrawUiImage(const Image& image, const Mat4& m, Vec2 size, Vec2 
     tex = TextureFor(image.sprite->texture);
     uv = image.sprite->UvRect();
   }
-  (tex ? tex : &white_)->Bind(0);
+  uiTexture_ = tex ? tex : &white_;
+  if (!uiMeasure_) uiTexture_->Bind(0);
   // The uploaded textures have v = 0 at the image's bottom row.
   auto U = [&](float fx) { return uv.x + uv.z * fx; };
   auto V = [&](float fy) { return 1.0f - (uv.y + uv.w * (1.0f - fy)); };
   DrawUiQuad(m, lo + Vec2{f.x, f.y} * size, lo + Vec2{f.z, f.w} * size, {U(f.x), V(f.y)}, {U(f.z), V(f.w)}, color);
-  batch_.Flush();
+  FlushUi();
 }
 
 void GlRenderer::DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 pivot, Vec4 tint) {
@@ -165,7 +184,8 @@ void GlRenderer::DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 piv
   Vec2 box{static_cast<float>(tex->Width()) / sx, static_cast<float>(tex->Height()) / sy};
   Vec2 lo = -pivot * size, a = AlignmentFraction(text.alignment);
   Vec2 at = lo + (size - box) * a;  // the text box's bottom-left, in canvas units
-  tex->Bind(0);
+  uiTexture_ = tex;
+  if (!uiMeasure_) tex->Bind(0);
   if (auto* outline = text.GetComponent<Outline>(); outline && outline->Enabled()) {
     Vec4 oc = ToVec4(outline->effectColor) * Vec4(1, 1, 1, color.a);
     Vec2 d = outline->effectDistance;
@@ -173,12 +193,13 @@ void GlRenderer::DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 piv
       DrawUiQuad(m, at + s, at + s + box, {0, 0}, {1, 1}, oc);
   }
   DrawUiQuad(m, at, at + box, {0, 0}, {1, 1}, color);
-  batch_.Flush();
+  FlushUi();
   // The caret sits after the last line, which SDL_ttf left-aligns.
   Vec2 end = at + Vec2{box.x, box.y * 0.5f};
   textEnds_[&text] = {Vec2(m * Vec4(end, 0, 1)), box.y * sy};
   const Vec2 c0(m * Vec4(at, 0, 1)), c1(m * Vec4(at + box, 0, 1));
   drawnTexts_[&text] = {glm::min(c0, c1), glm::max(c0, c1), px};
+  textFrame_[&text] = drawnFrames_;
 }
 
 }  // namespace tp

@@ -82,21 +82,26 @@ Status GlShader::Finish() {
   if (program_) glDeleteProgram(program_);
   program_ = p;
   uniforms_.clear();
+  slots_.clear();
   return {};
 }
 
-GlShader::Slot& GlShader::SlotOf(const char* name) {
+GlShader::UniformId GlShader::Locate(const char* name) {
   auto it = uniforms_.find(name);
-  if (it != uniforms_.end()) return it->second;
+  if (it != uniforms_.end()) return {it->second};
   Slot slot;
-  slot.location = glGetUniformLocation(program_, name);
-  return uniforms_.emplace(name, slot).first->second;
+  slot.location = program_ ? glGetUniformLocation(program_, name) : -1;
+  slots_.push_back(slot);
+  const int index = static_cast<int>(slots_.size() - 1);
+  uniforms_.emplace(name, index);
+  return {index};
 }
 
-GLint GlShader::Uniform(const char* name) { return SlotOf(name).location; }
+GLint GlShader::Uniform(const char* name) { return slots_[static_cast<size_t>(Locate(name).slot)].location; }
 
-void GlShader::Send(const char* name, const float* v, int n, void (*upload)(GLint, const float*)) {
-  Slot& s = SlotOf(name);
+void GlShader::Send(UniformId u, const float* v, int n, void (*upload)(GLint, const float*)) {
+  if (u.slot < 0 || static_cast<size_t>(u.slot) >= slots_.size()) return;
+  Slot& s = slots_[static_cast<size_t>(u.slot)];
   if (s.location < 0) return;
   if (s.size == n && std::memcmp(s.value, v, sizeof(float) * static_cast<size_t>(n)) == 0) return;
   s.size = n;
@@ -104,32 +109,32 @@ void GlShader::Send(const char* name, const float* v, int n, void (*upload)(GLin
   upload(s.location, v);
 }
 
-void GlShader::Set(const char* name, int v) {
+void GlShader::Set(UniformId u, int v) {
   // Kept as its bit pattern: only compared, never read back as a float.
   float f;
   static_assert(sizeof f == sizeof v);
   std::memcpy(&f, &v, sizeof f);
-  Send(name, &f, 1, [](GLint l, const float* p) {
+  Send(u, &f, 1, [](GLint l, const float* p) {
     int i;
     std::memcpy(&i, p, sizeof i);
     glUniform1i(l, i);
   });
 }
 
-void GlShader::Set(const char* name, const Vec2& v) {
-  Send(name, glm::value_ptr(v), 2, [](GLint l, const float* f) { glUniform2f(l, f[0], f[1]); });
+void GlShader::Set(UniformId u, const Vec2& v) {
+  Send(u, glm::value_ptr(v), 2, [](GLint l, const float* f) { glUniform2f(l, f[0], f[1]); });
 }
 
-void GlShader::Set(const char* name, const Vec3& v) {
-  Send(name, glm::value_ptr(v), 3, [](GLint l, const float* f) { glUniform3f(l, f[0], f[1], f[2]); });
+void GlShader::Set(UniformId u, const Vec3& v) {
+  Send(u, glm::value_ptr(v), 3, [](GLint l, const float* f) { glUniform3f(l, f[0], f[1], f[2]); });
 }
 
-void GlShader::Set(const char* name, const Vec4& v) {
-  Send(name, glm::value_ptr(v), 4, [](GLint l, const float* f) { glUniform4f(l, f[0], f[1], f[2], f[3]); });
+void GlShader::Set(UniformId u, const Vec4& v) {
+  Send(u, glm::value_ptr(v), 4, [](GLint l, const float* f) { glUniform4f(l, f[0], f[1], f[2], f[3]); });
 }
 
-void GlShader::Set(const char* name, const Mat4& m) {
-  Send(name, glm::value_ptr(m), 16, [](GLint l, const float* f) { glUniformMatrix4fv(l, 1, GL_FALSE, f); });
+void GlShader::Set(UniformId u, const Mat4& m) {
+  Send(u, glm::value_ptr(m), 16, [](GLint l, const float* f) { glUniformMatrix4fv(l, 1, GL_FALSE, f); });
 }
 
 void GlShader::SetArray(const char* name, const Mat4* m, int count) {

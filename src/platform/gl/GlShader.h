@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/MathTypes.h"
 #include "platform/core/Result.h"
@@ -33,16 +34,27 @@ class GlShader {
   GLuint Program() const { return program_; }
 
   GLint Uniform(const char* name);
+  // A uniform found once, after the program is linked, and then set without a lookup by
+  // name (a draw sets several). Linking again forgets them: find them again after Finish.
+  struct UniformId {
+    int slot = -1;
+  };
+  UniformId Locate(const char* name);
   // Each value is sent only when it differs from the one the program already holds: a
   // browser's GL call crosses to another process, and most draws repeat most uniforms.
-  void Set(const char* name, float v) {
-    Send(name, &v, 1, [](GLint l, const float* f) { glUniform1f(l, f[0]); });
+  void Set(UniformId u, float v) {
+    Send(u, &v, 1, [](GLint l, const float* f) { glUniform1f(l, f[0]); });
   }
-  void Set(const char* name, int v);
-  void Set(const char* name, const Vec2& v);
-  void Set(const char* name, const Vec3& v);
-  void Set(const char* name, const Vec4& v);
-  void Set(const char* name, const Mat4& m);
+  void Set(UniformId u, int v);
+  void Set(UniformId u, const Vec2& v);
+  void Set(UniformId u, const Vec3& v);
+  void Set(UniformId u, const Vec4& v);
+  void Set(UniformId u, const Mat4& m);
+  // By name: found on each call.
+  template <class T>
+  void Set(const char* name, const T& v) {
+    Set(Locate(name), v);
+  }
   void SetArray(const char* name, const Mat4* m, int count);
 
  private:
@@ -51,13 +63,13 @@ class GlShader {
     int size = 0;  // floats held in `value`; 0 until first sent
     float value[16] = {};
   };
-  Slot& SlotOf(const char* name);
-  void Send(const char* name, const float* v, int n, void (*upload)(GLint, const float*));
+  void Send(UniformId u, const float* v, int n, void (*upload)(GLint, const float*));
 
   GLuint program_ = 0;
   std::string name_;
-  GLuint vs_ = 0, fs_ = 0, linking_ = 0;  // between Start and Finish
-  std::unordered_map<std::string, Slot> uniforms_;
+  GLuint vs_ = 0, fs_ = 0, linking_ = 0;           // between Start and Finish
+  std::unordered_map<std::string, int> uniforms_;  // name to slot
+  std::vector<Slot> slots_;
 };
 
 }  // namespace tp

@@ -166,8 +166,8 @@ GlText::Bitmap GlText::Render(const std::string& text, int pixelSize, bool bold,
 const GlTexture* GlText::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, float lineAlign) {
   if (!ready_ || text.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
-  auto key = std::make_tuple(text, pixelSize, bold, std::max(0, wrapWidth), lineAlign);
-  if (auto it = cache_.find(key); it != cache_.end()) {
+  const KeyView view{text, pixelSize, bold, std::max(0, wrapWidth), lineAlign};
+  if (auto it = cache_.find(view); it != cache_.end()) {
     it->second.used = true;
     return it->second.texture.get();
   }
@@ -175,7 +175,7 @@ const GlTexture* GlText::Get(const std::string& text, int pixelSize, bool bold, 
   if (bmp.rgba.empty()) return nullptr;
   auto tex = std::make_unique<GlTexture>();
   tex->Upload(bmp.rgba.data(), bmp.width, bmp.height, true);
-  auto& e = cache_[key];
+  auto& e = cache_[Key{text, pixelSize, bold, std::max(0, wrapWidth), lineAlign}];
   e.texture = std::move(tex);
   e.used = true;
   return e.texture.get();

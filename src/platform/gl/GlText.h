@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -46,7 +47,31 @@ class GlText {
     std::unique_ptr<GlTexture> texture;
     bool used = true;
   };
-  std::map<std::tuple<std::string, int, bool, int, float>, Entry> cache_;
+  struct Key {
+    std::string text;
+    int pixelSize;
+    bool bold;
+    int wrapWidth;
+    float lineAlign;
+  };
+  // Looked up by a view of the text, so finding a string already drawn copies nothing.
+  struct KeyView {
+    std::string_view text;
+    int pixelSize;
+    bool bold;
+    int wrapWidth;
+    float lineAlign;
+  };
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tie(a.pixelSize, a.bold, a.wrapWidth, a.lineAlign) != std::tie(b.pixelSize, b.bold, b.wrapWidth, b.lineAlign)
+                 ? std::tie(a.pixelSize, a.bold, a.wrapWidth, a.lineAlign) < std::tie(b.pixelSize, b.bold, b.wrapWidth, b.lineAlign)
+                 : std::string_view(a.text) < std::string_view(b.text);
+    }
+  };
+  std::map<Key, Entry, KeyLess> cache_;
   int frames_ = 0;
 };
 

@@ -104,6 +104,10 @@ class PhysicsWorld {
   };
   std::vector<CellBox> boxes_, keptBoxes_;  // this pass's, and those the grid was built from
   float gridCell_ = 0;
+  uint32_t gridBits_ = 4;  // the grid has 2^gridBits_ buckets
+  uint32_t BucketOf(uint64_t key) const;
+  std::vector<uint32_t> moved_;   // colliders in other cells than the grid holds them in
+  std::vector<uint8_t> isMoved_;  // by proxy
   std::vector<uint32_t> large_;
   std::vector<float> extents_;
   uint32_t contactMask_[32];

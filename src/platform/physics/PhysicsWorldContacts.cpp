@@ -114,6 +114,15 @@ bool KeyLess(const PhysicsWorld::Contact& x, const PhysicsWorld::Contact& y) {
 
 }  // namespace
 
+// Neighbouring cells along z land in neighbouring buckets, so a pass over a row of cells walks
+// the buckets in order; the other axes spread rows apart.
+uint32_t PhysicsWorld::BucketOf(uint64_t key) const {
+  const uint64_t mask = (uint64_t{1} << gridBits_) - 1;
+  const uint64_t cellMask = (uint64_t{1} << kCellBits) - 1;
+  const uint64_t x = key >> (2 * kCellBits), y = (key >> kCellBits) & cellMask, z = key & cellMask;
+  return static_cast<uint32_t>((z + y * 0x9E3779B1ull + x * 0x85EBCA77ull) & mask);
+}
+
 void PhysicsWorld::TryPair(uint32_t i, uint32_t j, std::vector<std::pair<uint32_t, uint32_t>>& pairs) const {
   const Proxy& p = proxies_[i];
   const Proxy& q = proxies_[j];
@@ -216,16 +225,28 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
       box.hi[k] = static_cast<int32_t>(CellOf(b.max[k], inv));
     }
   }
-  const bool kept = cell == gridCell_ && keptBoxes_.size() == n &&
-                    std::memcmp(keptBoxes_.data(), boxes_.data(), n * sizeof(CellBox)) == 0;
+  // Colliders now in other cells than the grid holds them in. A few (the swimmer, a shark)
+  // are taken out of the grid and looked up in it instead of rebuilding it; once many have
+  // moved, or the cell size or the set of colliders changed, it is built again.
+  auto large = [](const CellBox& b) { return b.lo[0] < -static_cast<int32_t>(kCellOffset); };
+  bool rebuild = cell != gridCell_ || keptBoxes_.size() != n;
+  moved_.clear();
+  for (uint32_t i = 0; i < n && !rebuild; ++i) {
+    const CellBox& now = boxes_[i];
+    const CellBox& was = keptBoxes_[i];
+    if (std::memcmp(&now, &was, sizeof(CellBox)) == 0) continue;
+    if (now.collider != was.collider || large(now) || large(was) || moved_.size() >= n / 16) rebuild = true;
+    moved_.push_back(i);
+  }
   gridCell_ = cell;
-  if (!kept) {
+  if (rebuild) {
+    moved_.clear();
     keptBoxes_.swap(boxes_);
     cells_.clear();
     large_.clear();
     for (uint32_t i = 0; i < n; ++i) {
       const CellBox& box = keptBoxes_[i];
-      if (box.lo[0] < -static_cast<int32_t>(kCellOffset)) {
+      if (large(box)) {
         large_.push_back(i);
         continue;
       }
@@ -236,24 +257,20 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
     // At least as many buckets as entries, a power of two.
     uint32_t bits = 4;
     while ((size_t{1} << bits) < cells_.size()) ++bits;
+    gridBits_ = bits;
     const uint32_t buckets = 1u << bits;
-    // Neighbouring cells along z land in neighbouring buckets, so a pass over a row of cells
-    // walks the buckets in order; the other axes spread rows apart.
-    const uint64_t mask = (uint64_t{1} << bits) - 1;
-    auto bucketOf = [mask](uint64_t key) {
-      const uint64_t cellMask = (uint64_t{1} << kCellBits) - 1;
-      const uint64_t x = key >> (2 * kCellBits), y = (key >> kCellBits) & cellMask, z = key & cellMask;
-      return static_cast<uint32_t>((z + y * 0x9E3779B1ull + x * 0x85EBCA77ull) & mask);
-    };
     // Counts, then each bucket's end; entries placed from the last one down, so every bucket
     // ends at its start and holds its entries in proxy order (the lower proxy first).
     bucketStart_.assign(buckets + 1, 0);
-    for (const CellEntry& e : cells_) ++bucketStart_[bucketOf(e.key)];
+    for (const CellEntry& e : cells_) ++bucketStart_[BucketOf(e.key)];
     for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     placed_.resize(cells_.size());
-    for (size_t k = cells_.size(); k-- > 0;) placed_[--bucketStart_[bucketOf(cells_[k].key)]] = cells_[k];
+    for (size_t k = cells_.size(); k-- > 0;) placed_[--bucketStart_[BucketOf(cells_[k].key)]] = cells_[k];
   }
+  isMoved_.assign(n, 0);
+  for (uint32_t i : moved_) isMoved_[i] = 1;
 
+  // Pairs of colliders still where the grid has them.
   const uint32_t buckets = static_cast<uint32_t>(bucketStart_.size() - 1);
   for (uint32_t b = 0; b < buckets; ++b) {
     const uint32_t start = bucketStart_[b], end = bucketStart_[b + 1];
@@ -261,6 +278,7 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
       for (uint32_t v = u + 1; v < end; ++v) {
         if (placed_[u].key != placed_[v].key) continue;
         uint32_t i = placed_[u].proxy, j = placed_[v].proxy;
+        if (isMoved_[i] | isMoved_[j]) continue;
         const Aabb& a = proxies_[i].bounds;
         const Aabb& c = proxies_[j].bounds;
         if (!a.Overlaps(c)) continue;
@@ -269,6 +287,30 @@ void PhysicsWorld::FindPairsGrid(std::vector<std::pair<uint32_t, uint32_t>>& pai
         TryPair(i, j, pairs);
       }
   }
+  // Each moved collider's cells looked up in the grid (the same lower-corner rule), then the
+  // moved ones among themselves.
+  for (uint32_t i : moved_) {
+    const CellBox& box = boxes_[i];
+    const Aabb& a = proxies_[i].bounds;
+    for (int64_t x = box.lo[0]; x <= box.hi[0]; ++x)
+      for (int64_t y = box.lo[1]; y <= box.hi[1]; ++y)
+        for (int64_t z = box.lo[2]; z <= box.hi[2]; ++z) {
+          const uint64_t key = CellKey(x, y, z);
+          const uint32_t b = BucketOf(key);
+          for (uint32_t u = bucketStart_[b]; u < bucketStart_[b + 1]; ++u) {
+            if (placed_[u].key != key) continue;
+            const uint32_t j = placed_[u].proxy;
+            if (isMoved_[j]) continue;
+            const Aabb& c = proxies_[j].bounds;
+            if (!a.Overlaps(c)) continue;
+            Vec3 corner = glm::max(a.min, c.min);
+            if (CellKey(CellOf(corner.x, inv), CellOf(corner.y, inv), CellOf(corner.z, inv)) != key) continue;
+            TryPair(std::min(i, j), std::max(i, j), pairs);
+          }
+        }
+  }
+  for (size_t u = 0; u < moved_.size(); ++u)
+    for (size_t v = u + 1; v < moved_.size(); ++v) TryPair(moved_[u], moved_[v], pairs);
 
   // Large colliders against everything; two large ones meet once.
   for (size_t k = 0; k < large_.size(); ++k) {

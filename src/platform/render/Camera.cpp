@@ -65,9 +65,21 @@ Camera* Camera::Main() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-  std::vector<Camera*> out = EnabledCameras();
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> out;
+  AllCameras(out);
   return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+  out.assign(EnabledCameras().begin(), EnabledCameras().end());
+  // A few cameras: an insertion sort keeps creation order among equal depths without the
+  // buffer a stable sort asks for.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Camera* c = out[i];
+    size_t j = i;
+    for (; j > 0 && out[j - 1]->depth > c->depth; --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
 }
 
 Vec4 Camera::PixelRect() const {

@@ -49,6 +49,8 @@ class Camera : public Component {
   static Camera* Main();
   // Enabled cameras in drawing order: by depth, then by creation.
   static std::vector<Camera*> AllCameras();
+  // The same into `out`, whose storage is kept (a frame allocates nothing).
+  static void AllCameras(std::vector<Camera*>& out);
 
   // The viewport in pixels (x, y, width, height), clipped to the screen.
   Vec4 PixelRect() const;

@@ -1,5 +1,6 @@
 #include "platform/render/LineRenderer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -25,12 +26,21 @@ Vec3 LineRenderer::GetPosition(int index) const {
 }
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {
-  if (useWorldSpace) return positions;
   std::vector<Vec3> out;
-  out.reserve(positions.size());
+  WorldPositions(out);
+  return out;
+}
+
+void LineRenderer::WorldPositions(std::vector<Vec3>& out) const {
+  out.clear();
+  // One spare point (a loop closes on its first) and room to grow as a path is drawn.
+  if (out.capacity() < positions.size() + 1) out.reserve(std::max(out.capacity() * 2, positions.size() + 1));
+  if (useWorldSpace) {
+    out.assign(positions.begin(), positions.end());
+    return;
+  }
   const Transform& t = GetTransform();
   for (const Vec3& p : positions) out.push_back(t.TransformPoint(p));
-  return out;
 }
 
 }  // namespace tp

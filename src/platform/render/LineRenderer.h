@@ -26,6 +26,8 @@ class LineRenderer : public Renderer {
   void SetPositions(const std::vector<Vec3>& points) { positions = points; }
   // The points in world space, whatever useWorldSpace says.
   std::vector<Vec3> WorldPositions() const;
+  // The same into `out`, whose storage is kept (drawing each frame allocates nothing).
+  void WorldPositions(std::vector<Vec3>& out) const;
 };
 
 }  // namespace tp

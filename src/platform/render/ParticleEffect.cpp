@@ -60,6 +60,9 @@ void ParticleEffect::Emit(int count) {
   Vec3 origin = t.Position();
   Quat rotation = t.Rotation();
   float cosMax = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
+  // Room for the most it may hold, once: growing a particle at a time would allocate in play.
+  if (count > 0 && particles_.capacity() < static_cast<size_t>(std::clamp(maxParticles, 0, 4096)))
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 4096)));
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float cosT = 1 - Unit() * (1 - cosMax);
     float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));

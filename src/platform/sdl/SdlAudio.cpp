@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #ifdef __linux__
 #include <dlfcn.h>
 #endif
@@ -39,6 +40,47 @@ void QuietAlsa() {
 }
 }  // namespace
 
+namespace {
+// SDL_mixer is opened when the device is (on the audio worker), not linked: it brings some
+// thirty codec libraries whose loading was a good part of the game's start before its first frame.
+struct MixerApi {
+  bool ok = false;
+  int (*openAudio)(int, Uint16, int, int) = nullptr;
+  int (*allocateChannels)(int) = nullptr;
+  int (*haltChannel)(int) = nullptr;
+  void (*freeChunk)(Mix_Chunk*) = nullptr;
+  void (*closeAudio)() = nullptr;
+  int (*volume)(int, int) = nullptr;
+  Mix_Chunk* (*loadWavRw)(SDL_RWops*, int) = nullptr;
+  int (*playing)(int) = nullptr;
+  int (*playChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+};
+
+const MixerApi& Mixer() {
+  static const MixerApi api = [] {
+    MixerApi a;
+    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return a;
+    auto get = [lib](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+    };
+    get(a.openAudio, "Mix_OpenAudio");
+    get(a.allocateChannels, "Mix_AllocateChannels");
+    get(a.haltChannel, "Mix_HaltChannel");
+    get(a.freeChunk, "Mix_FreeChunk");
+    get(a.closeAudio, "Mix_CloseAudio");
+    get(a.volume, "Mix_Volume");
+    get(a.loadWavRw, "Mix_LoadWAV_RW");
+    get(a.playing, "Mix_Playing");
+    get(a.playChannelTimed, "Mix_PlayChannelTimed");
+    a.ok = a.openAudio && a.allocateChannels && a.haltChannel && a.freeChunk && a.closeAudio && a.volume &&
+           a.loadWavRw && a.playing && a.playChannelTimed;
+    return a;
+  }();
+  return api;
+}
+}  // namespace
+
 SdlAudio::~SdlAudio() { Close(); }
 
 std::string SdlAudio::OpenDevice(int frequency) {
@@ -47,8 +89,10 @@ std::string SdlAudio::OpenDevice(int frequency) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("audio: no audio device (") + SDL_GetError() + ")";
     ownsSubsystem_ = true;
   }
-  if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::string error = std::string("audio: no audio device (") + Mix_GetError() + ")";
+  const MixerApi& mix = Mixer();
+  if (!mix.ok || mix.openAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string error = std::string("audio: no audio device (") +
+                        (mix.ok ? SDL_GetError() : "SDL_mixer (libSDL2_mixer-2.0.so.0) cannot be loaded") + ")";
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
     return error;
@@ -62,7 +106,7 @@ bool SdlAudio::Finish(const std::string& error) {
     pending_.clear();
     return false;
   }
-  Mix_AllocateChannels(kChannels);
+  Mixer().allocateChannels(kChannels);
   channelOwner_.assign(kChannels, 0);
   open_ = true;
   return true;
@@ -102,10 +146,10 @@ void SdlAudio::Close() {
   if (IsOpening()) FinishBackgroundOpen();
   pending_.clear();
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+  Mixer().haltChannel(-1);
+  for (auto& [id, chunk] : chunks_) Mixer().freeChunk(chunk);
   chunks_.clear();
-  Mix_CloseAudio();
+  Mixer().closeAudio();
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   ownsSubsystem_ = false;
   open_ = false;
@@ -128,7 +172,7 @@ void SdlAudio::HaltPlayer(int player) {
   if (!open_) return;
   for (int ch = 0; ch < static_cast<int>(channelOwner_.size()); ++ch)
     if (channelOwner_[static_cast<size_t>(ch)] == player) {
-      Mix_HaltChannel(ch);
+      Mixer().haltChannel(ch);
       channelOwner_[static_cast<size_t>(ch)] = 0;
     }
   if (auto it = players_.find(player); it != players_.end()) it->second.mainChannel = -1;
@@ -146,14 +190,14 @@ void SdlAudio::SetVolume(int player, float volume) {
   auto it = players_.find(player);
   if (!open_ || it == players_.end()) return;
   int ch = it->second.mainChannel;
-  if (ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player) Mix_Volume(ch, MixVolume(volume));
+  if (ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player) Mixer().volume(ch, MixVolume(volume));
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
   if (auto it = chunks_.find(clip.id); it != chunks_.end()) return it->second;
   // SDL converts the clip to the device's format once; later plays reuse it.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size())), 1);
-  if (!chunk) Log::Warning("audio: cannot decode \"" + clip.path + "\": " + Mix_GetError());
+  Mix_Chunk* chunk = Mixer().loadWavRw(SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size())), 1);
+  if (!chunk) Log::Warning("audio: cannot decode \"" + clip.path + "\": " + SDL_GetError());
   chunks_[clip.id] = chunk;
   return chunk;
 }
@@ -166,13 +210,13 @@ int SdlAudio::StartOn(int player, const AudioClip& clip, int loops, float volume
   // Pick the channel ourselves so its volume is set before the first sample plays.
   int ch = -1;
   for (int c = 0; c < static_cast<int>(channelOwner_.size()); ++c)
-    if (!Mix_Playing(c)) {
+    if (!Mixer().playing(c)) {
       ch = c;
       break;
     }
   if (ch < 0) return -1;  // every channel busy: drop this sound
-  Mix_Volume(ch, MixVolume(volume));
-  if (Mix_PlayChannel(ch, chunk, loops) < 0) return -1;
+  Mixer().volume(ch, MixVolume(volume));
+  if (Mixer().playChannelTimed(ch, chunk, loops, -1) < 0) return -1;
   channelOwner_[static_cast<size_t>(ch)] = player;
   return ch;
 }
@@ -187,7 +231,7 @@ void SdlAudio::Play(int player, const AudioClip& clip, bool loop, float volume) 
     return;
   }
   if (int ch = it->second.mainChannel; open_ && ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player)
-    Mix_HaltChannel(ch);
+    Mixer().haltChannel(ch);
   it->second.mainChannel = StartOn(player, clip, loop ? -1 : 0, volume);
 }
 
@@ -196,7 +240,7 @@ void SdlAudio::Stop(int player) {
   auto it = players_.find(player);
   if (it == players_.end()) return;
   if (int ch = it->second.mainChannel; open_ && ch >= 0 && channelOwner_[static_cast<size_t>(ch)] == player)
-    Mix_HaltChannel(ch);
+    Mixer().haltChannel(ch);
   it->second.mainChannel = -1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/device/DiskDataFolder.h"
 #include "platform/device/JsonPreferences.h"
 #include "platform/sdl/DesktopDevices.h"
+#include "platform/sdl/SdlPartPresent.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlScreenCapture.h"
 #include "platform/ui/UiEvents.h"
@@ -86,12 +87,11 @@ Status SdlBackend::Open() {
   // With only an X display, go straight to it: a failed Wayland probe prints its own noise.
   if (!EnvSet("SDL_VIDEODRIVER") && !EnvSet("WAYLAND_DISPLAY") && EnvSet("DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    // Controllers are optional; retry with video alone.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      return Error{std::string("tidepath: cannot start the display (") + SDL_GetError() +
-                   "); run without a window with `tidepath --headless ...`"};
-  }
+  // Controllers start after the first frame is shown (StartControllers): looking for them
+  // is a good part of a start, and one plugged in then still arrives as an added device.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return Error{std::string("tidepath: cannot start the display (") + SDL_GetError() +
+                 "); run without a window with `tidepath --headless ...`"};
   sdlStarted_ = true;
   // SDL falls back to drawing off screen when no display answers; a player would then see
   // nothing, so unless that driver was asked for, it counts as no display.
@@ -105,6 +105,8 @@ Status SdlBackend::Open() {
 
   renderer_ = std::make_unique<GlRenderer>();
   if (Status s = renderer_->Init(window_.IsGles()); !s) return Error{"tidepath: renderer: " + s.ErrorMessage()};
+  FindPartPresent();
+  renderer_->SetPresentParts(partDisplay_ != nullptr);
 
   dataDir_ = options_.dataDir;
   if (dataDir_.empty()) {
@@ -141,12 +143,14 @@ Status SdlBackend::Open() {
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
     renderer_->SetStick(input_.Stick().Enabled() ? std::optional(input_.Stick().State()) : std::nullopt);
+    renderer_->SetResting(RestingNow());
     renderer_->Draw(engine_, w, h);
     capture_->AfterDraw();
   });
   renderHook_ = engine_.Systems().render.size();
   // Mobile lifecycle events must be answered before the event returns, hence the filter.
   SDL_SetEventFilter(&SdlBackend::EventFilter, this);
+  frameTimesMs_.reserve(options_.frameTimeWindow);  // the ring never grows during play
   lastCounter_ = SDL_GetPerformanceCounter();
   hidden_ = (SDL_GetWindowFlags(window_.Handle()) & SDL_WINDOW_HIDDEN) != 0;
   return {};
@@ -199,12 +203,17 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESIZED:
         UpdateSizes();
+        if (renderer_) renderer_->ForgetRestingPicture();
         break;
       case SDL_WINDOWEVENT_HIDDEN:
         hidden_ = true;
         break;
       case SDL_WINDOWEVENT_SHOWN:
         hidden_ = false;
+        if (renderer_) renderer_->ForgetRestingPicture();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        if (renderer_) renderer_->ForgetRestingPicture();
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         minimized_ = true;
@@ -212,6 +221,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         break;
       case SDL_WINDOWEVENT_RESTORED:
         minimized_ = false;
+        if (renderer_) renderer_->ForgetRestingPicture();
         if (options_.pauseOnFocusLoss) SetPaused(false);
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -287,11 +297,12 @@ bool SdlBackend::Frame() {
   if (beforePresent) beforePresent();
   const bool shown = Visible();
   if (shown) {
-    window_.Swap();
+    Present();
     ++framesPresented_;
   }
   if (shown && !firstPresented_) {
     firstPresented_ = true;
+    StartControllers();
     // Start-up timing (bench_startup): say when the first frame is on screen, then close.
     if (EnvSet("TIDEPATH_QUIT_AFTER_FIRST_FRAME")) {
       glFinish();
@@ -307,9 +318,7 @@ bool SdlBackend::Frame() {
   rested_ = false;
   if (options_.limitFrameRate && options_.targetFps > 0) {
     // A menu nobody touches rests; a hidden window shows nothing, so it rests too.
-    const double sinceInputS = static_cast<double>(end - lastInputAt_) / static_cast<double>(freq);
-    const bool resting = options_.restFps > 0 && options_.restFps < options_.targetFps &&
-                         (!shown || (restful && sinceInputS >= options_.restAfterInputS && restful()));
+    const bool resting = !shown || RestingNow();
     rested_ = resting;
     // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
     double budgetMs = 1000.0 / (resting ? options_.restFps : options_.targetFps);
@@ -322,6 +331,34 @@ bool SdlBackend::Frame() {
     }
   }
   return !closing_;
+}
+
+void SdlBackend::FindPartPresent() {
+  partDisplay_ = EnvSet("TIDEPATH_NO_PART_PRESENT") ? nullptr : FindPartPresenter(window_.Handle(), partDrawable_);
+}
+
+void SdlBackend::Present() {
+  const std::vector<GlRenderer::ScreenPart>& parts = renderer_->RestingParts();
+  if (partDisplay_ && !parts.empty()) {
+    for (const GlRenderer::ScreenPart& p : parts) PresentPart(partDisplay_, partDrawable_, p.x, p.y, p.width, p.height);
+    return;
+  }
+  window_.Swap();
+}
+
+void SdlBackend::StartControllers() {
+  if (controllersStarted_) return;
+  controllersStarted_ = true;
+  // Optional: without them the game plays by touch, mouse and keyboard.
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) (void)SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlBackend::RestingNow() const {
+  if (!options_.limitFrameRate || options_.targetFps <= 0) return false;
+  if (options_.restFps <= 0 || options_.restFps >= options_.targetFps || !restful) return false;
+  const double sinceInputS = static_cast<double>(SDL_GetPerformanceCounter() - lastInputAt_) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+  return sinceInputS >= options_.restAfterInputS && restful();
 }
 
 void SdlBackend::RecordFrameTime(double ms) {

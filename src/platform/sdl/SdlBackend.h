@@ -31,8 +31,9 @@ struct SdlBackendOptions {
   float fixedStep = 0;            // > 0: every frame advances this much (repeatable screenshots)
   size_t frameTimeWindow = 3600;  // frame times kept: the most recent, a minute at 60 fps
   // While `restful` says so and nothing was touched or pressed for `restAfterInputS`, frames
-  // come at this rate (with the frame limiter on). Input wakes the next frame at once.
-  int restFps = 15;
+  // come at this rate (with the frame limiter on) and draw only what changed, with the waves
+  // calmed to half speed so they still move smoothly. Input wakes the next frame at once.
+  int restFps = 6;
   float restAfterInputS = 1.0f;
 };
 
@@ -98,6 +99,14 @@ class SdlBackend {
   void SetPaused(bool paused);
   void UpdateSizes();
   void RecordFrameTime(double ms);
+  // A menu nobody touched for restAfterInputS: frames come at restFps and draw only what changed.
+  bool RestingNow() const;
+  void FindPartPresent();
+  void StartControllers();  // once the first frame is shown
+  bool controllersStarted_ = false;
+  void Present();                // swaps, or shows the parts a resting frame drew
+  void* partDisplay_ = nullptr;  // X11 display when parts of the back buffer can be shown
+  unsigned long partDrawable_ = 0;
 
   Engine& engine_;
   SdlBackendOptions options_;

@@ -7,10 +7,8 @@ namespace tp {
 SdlHaptics::~SdlHaptics() { Close(); }
 
 void SdlHaptics::Open() {
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-    ownsSubsystem_ = true;
-  }
+  // The window's backend starts controllers once its first frame is shown (looking for them
+  // is a good part of a start); each rumble looks for one from then on.
   FindController();
 }
 

@@ -35,19 +35,30 @@ void UiWorld::Add(Canvas& c) {
 }
 void UiWorld::Remove(Canvas& c) { std::erase(canvases_, &c); }
 
-std::vector<Canvas*> UiWorld::SortedCanvases() const {
-  std::vector<Canvas*> out = canvases_;
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return out;
+const std::vector<Canvas*>& UiWorld::Sorted() const {
+  sorted_.assign(canvases_.begin(), canvases_.end());
+  // An insertion sort: a few canvases, and equal orders keep the order they were added in.
+  for (size_t i = 1; i < sorted_.size(); ++i) {
+    Canvas* c = sorted_[i];
+    size_t j = i;
+    for (; j > 0 && sorted_[j - 1]->sortOrder > c->sortOrder; --j) sorted_[j] = sorted_[j - 1];
+    sorted_[j] = c;
+  }
+  return sorted_;
 }
 
+std::vector<Canvas*> UiWorld::SortedCanvases() const { return Sorted(); }
+
 void UiWorld::Layout() {
-  for (Canvas* c : SortedCanvases()) c->Layout();
+  const std::vector<Canvas*>& sorted = Sorted();
+  // By index: a layout that asked for the sorted list again refills the same storage.
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i]->Layout();
 }
 
 std::vector<Graphic*> UiWorld::DrawList() const {
   std::vector<Graphic*> out;
-  for (Canvas* c : SortedCanvases()) Collect(c->GetSceneObject(), c->GetSceneObject(), out);
+  const std::vector<Canvas*>& sorted = Sorted();
+  for (size_t i = 0; i < sorted.size(); ++i) Collect(sorted[i]->GetSceneObject(), sorted[i]->GetSceneObject(), out);
   return out;
 }
 
@@ -73,9 +84,38 @@ Selectable* UiWorld::SelectableFor(Graphic* g) {
 }
 
 bool UiWorld::OverUi(int finger, bool atBegin) const {
-  auto it = pointers_.find(finger);
-  if (it == pointers_.end()) return false;
-  return atBegin ? it->second.beganOverUi : it->second.overUi;
+  for (const auto& [id, p] : pointers_)
+    if (id == finger) return atBegin ? p.beganOverUi : p.overUi;
+  return false;
+}
+
+UiWorld::Pointer* UiWorld::Find(Pointers& ps, int finger) {
+  for (auto& [id, p] : ps)
+    if (id == finger) return &p;
+  return nullptr;
+}
+
+void UiWorld::Put(Pointers& ps, int finger, const Pointer& p) {
+  if (Pointer* old = Find(ps, finger)) {
+    *old = p;
+    return;
+  }
+  auto at = std::find_if(ps.begin(), ps.end(), [finger](const auto& e) { return e.first > finger; });
+  ps.insert(at, {finger, p});
+}
+
+Graphic* UiWorld::TopHit(Vec2 p) const {
+  drawList_.clear();
+  const std::vector<Canvas*>& sorted = Sorted();
+  for (size_t i = 0; i < sorted.size(); ++i)
+    Collect(sorted[i]->GetSceneObject(), sorted[i]->GetSceneObject(), drawList_);
+  for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycastTarget) continue;
+    RectTransform* rt = g->GetRectTransform();
+    if (rt && rt->ComputeScreenRect().Contains(p)) return g;
+  }
+  return nullptr;
 }
 
 InputField* UiWorld::Focused() const { return focused_.Get(); }
@@ -148,14 +188,16 @@ void UiWorld::Process() {
   Layout();
   ApplyTextOps();
 
-  std::vector<Touch> touches = engine_->GetInput().touches;
-  std::map<int, Pointer> seen;
+  // Copied (a handler may change the input) into storage kept between frames.
+  std::vector<Touch>& touches = touches_;
+  touches.assign(engine_->GetInput().touches.begin(), engine_->GetInput().touches.end());
+  Pointers& seen = seen_;
+  seen.clear();
   for (const Touch& t : touches) {
-    auto it = pointers_.find(t.fingerId);
-    bool fresh = it == pointers_.end() || it->second.ended;
-    Pointer p = fresh ? Pointer{} : it->second;
-    std::vector<Graphic*> hits = RaycastAll(t.position);
-    Graphic* hit = hits.empty() ? nullptr : hits.front();
+    const Pointer* known = Find(pointers_, t.fingerId);
+    bool fresh = !known || known->ended;
+    Pointer p = fresh ? Pointer{} : *known;
+    Graphic* hit = TopHit(t.position);
     p.overUi = hit != nullptr;
     // A touch first seen after its start (down and up within one frame) still begins.
     if (fresh) Begin(t, p, hit);
@@ -163,24 +205,24 @@ void UiWorld::Process() {
     if (!ended) {
       if (!fresh && t.phase == TouchPhase::Moved)
         if (Selectable* s = p.target.Get()) s->OnDrag(t.position);
-      seen[t.fingerId] = p;
+      Put(seen, t.fingerId, p);
     } else {
       bool click = false;
       if (t.phase == TouchPhase::Ended) {
         // Hit again: the press may have changed what lies under the finger.
-        std::vector<Graphic*> now = RaycastAll(t.position);
-        click = !now.empty() && p.target.Get() && SelectableFor(now.front()) == p.target.Get();
+        Graphic* now = TopHit(t.position);
+        click = now && p.target.Get() && SelectableFor(now) == p.target.Get();
       }
       Release(p, t.position, click);
       // An ended touch stays readable for the rest of this frame.
       p.ended = true;
-      seen[t.fingerId] = p;
+      Put(seen, t.fingerId, p);
     }
   }
   // Fingers that vanished without an end are let go without a click.
   for (auto& [id, p] : pointers_)
-    if (!seen.count(id)) Release(p, {0, 0}, false);
-  pointers_ = std::move(seen);
+    if (!Find(seen, id)) Release(p, {0, 0}, false);
+  pointers_.swap(seen);
 }
 
 }  // namespace tp

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/InputState.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
 
@@ -14,7 +15,6 @@ class Engine;
 class Graphic;
 class InputField;
 class Selectable;
-struct Touch;
 
 // The per-engine state behind UiEvents: the canvases, the fingers on widgets, the focused
 // field and the text typed since the last frame. Made on first use; its frame hook owns it.
@@ -62,7 +62,18 @@ class UiWorld {
 
   Engine* engine_;
   std::vector<Canvas*> canvases_;
-  std::map<int, Pointer> pointers_;
+  // By sort order, refilled in place by Sorted() (a copy and stable sort every frame allocated).
+  mutable std::vector<Canvas*> sorted_;
+  const std::vector<Canvas*>& Sorted() const;
+  // By finger id, a few at most: flat, so a frame with fingers down allocates nothing.
+  using Pointers = std::vector<std::pair<int, Pointer>>;
+  static Pointer* Find(Pointers& ps, int finger);
+  static void Put(Pointers& ps, int finger, const Pointer& p);
+  // The topmost raycast target under `p`, through storage kept between frames.
+  Graphic* TopHit(Vec2 p) const;
+  mutable std::vector<Graphic*> drawList_;
+  Pointers pointers_, seen_;
+  std::vector<Touch> touches_;
   Handle<InputField> focused_;
   std::vector<TextOp> ops_;
   bool back_ = false;
