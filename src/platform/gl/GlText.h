@@ -66,8 +66,10 @@ class GlText {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-      return std::tie(a.pixelSize, a.bold, a.wrapWidth, a.lineAlign) != std::tie(b.pixelSize, b.bold, b.wrapWidth, b.lineAlign)
-                 ? std::tie(a.pixelSize, a.bold, a.wrapWidth, a.lineAlign) < std::tie(b.pixelSize, b.bold, b.wrapWidth, b.lineAlign)
+      return std::tie(a.pixelSize, a.bold, a.wrapWidth, a.lineAlign) !=
+                     std::tie(b.pixelSize, b.bold, b.wrapWidth, b.lineAlign)
+                 ? std::tie(a.pixelSize, a.bold, a.wrapWidth, a.lineAlign) <
+                       std::tie(b.pixelSize, b.bold, b.wrapWidth, b.lineAlign)
                  : std::string_view(a.text) < std::string_view(b.text);
     }
   };
