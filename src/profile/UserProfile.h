@@ -36,6 +36,9 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
 
   static int UserCurrentLevel() { return _UserCurrentLevel; }
   static int CoinBalance() { return _CoinBalance; }
+  // What the coin counters show: the balance less the part of a level's award that has not
+  // landed on the counter yet (it is already kept; see CompleteLevel).
+  static int ShownCoinBalance() { return _CoinBalance - _HeldCoins; }
   static const std::vector<PowerData>& PowerDetails() { return _PowerDetails; }
   static const std::vector<LevelData>& LevelDetails() { return _LevelDetails; }
 
@@ -53,6 +56,10 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   static void DeductCoins(int coinValue);
   static void ResetCoins();
   static void SetDirectCoins(int coinValue);
+  // Coins of a kept award landing on the counters: the shown balance moves up by at most
+  // what is still held back. ShowAllCoins lets the whole rest show.
+  static void ShowHeldCoins(int coinValue);
+  static void ShowAllCoins();
 
   // Back to the state before any profile was created (a new session in tests and tools).
   // Listeners are left alone.
@@ -68,6 +75,23 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   int GetCoinCount() const { return _CoinBalance; }
   void UpdateCurrentLevel();
   void DecreaseCurrentLevel();
+
+  // A level won: what it was and what it paid.
+  struct FinishedLevel {
+    int level = 0;           // the player's level number that was finished
+    int templateNumber = 0;  // the level template played
+    int award = 0;           // coins paid
+  };
+  // Pays `award` and moves the level on in one save, so whenever the game is stopped from
+  // here on, both are kept or neither. Memory follows the file, but the level's listeners
+  // hear of the advance only at CloseFinishedLevel (the finished level stays on screen until
+  // then) and the counters show the award as it lands (ShowHeldCoins). Once kept, a second
+  // call pays nothing until CloseFinishedLevel. False when the save failed: nothing changed.
+  bool CompleteLevel(int award);
+  // The level kept by CompleteLevel and not closed yet, or null.
+  const FinishedLevel* Finished() const { return finished_ ? &*finished_ : nullptr; }
+  // The finished level is left: the rest of the award shows and the advance is announced.
+  void CloseFinishedLevel();
 
   std::string GetOwenedDressIDs() const;
   std::string GetOwenedAnimationIDs() const;
@@ -140,9 +164,21 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
 
   static inline int _UserCurrentLevel = 0;
   static inline int _CoinBalance = 0;
+  static inline int _HeldCoins = 0;  // of the kept award, not on the counters yet
   static inline std::vector<PowerData> _PowerDetails;
   static inline std::vector<LevelData> _LevelDetails;
 
+  // The next level number and the template it loads, as written into a user document.
+  struct Advance {
+    int level = 0;
+    int toLoad = 0;
+    bool beyondLast = false;
+  };
+  Advance AdvanceIn(pugi::xml_node root);
+  void TakeAdvance(const Advance& a);
+
+  std::optional<FinishedLevel> finished_;
+  bool advanceUnannounced_ = false;
   std::string startupNotice_;
   bool saveFailed_ = false;
   bool saveFailureTold_ = false;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "platform/core/Random.h"
@@ -22,10 +23,19 @@ void UserProfile::ChangeCoins(int newBalance, bool isDeduct, const std::function
   }
   _CoinBalance = newBalance;
   if (OnCoinsUpdated.HasListeners()) {
-    OnCoinsUpdated.Raise(newBalance, isDeduct);
+    OnCoinsUpdated.Raise(ShownCoinBalance(), isDeduct);
     if (IPreferences* prefs = Prefs()) prefs->SetInt("TotalCoins", newBalance);
   }
 }
+
+void UserProfile::ShowHeldCoins(int coinValue) {
+  const int shown = std::clamp(coinValue, 0, std::max(0, _HeldCoins));
+  if (shown == 0) return;
+  _HeldCoins -= shown;
+  if (OnCoinsUpdated.HasListeners()) OnCoinsUpdated.Raise(ShownCoinBalance(), false);
+}
+
+void UserProfile::ShowAllCoins() { ShowHeldCoins(_HeldCoins); }
 
 void UserProfile::AddCoins(int coinValue) {
   // The stored value moves by the same amount; it is not overwritten with the balance.
@@ -54,30 +64,67 @@ void UserProfile::FireCoinUpdateEvent(int coinValue) {
   if (IPreferences* prefs = Prefs()) prefs->SetInt("TotalCoins", coinValue);
 }
 
+UserProfile::Advance UserProfile::AdvanceIn(pugi::xml_node root) {
+  Advance a;
+  const int previous = ActualLevelToLoad;  // the level just played
+  pugi::xml_node node = ChildOrAdd(root, "UserLevel");
+  a.level = SaturatingAdd(ParseDecimal(node.attribute("value").value()).value_or(_UserCurrentLevel), 1);
+  AttributeOrAdd(node, "value").set_value(a.level);
+  a.toLoad = a.level;
+  if (a.level > TotalLevels) {
+    a.beyondLast = true;
+    a.toLoad = Random::Range(1, TotalLevels + 1);
+    // Never the same level twice in a row, when there is another one to give.
+    while (TotalLevels >= 2 && a.toLoad == previous) a.toLoad = Random::Range(1, TotalLevels + 1);
+  }
+  return a;
+}
+
+void UserProfile::TakeAdvance(const Advance& a) {
+  _UserCurrentLevel = a.level;
+  ActualLevelToLoad = a.toLoad;
+  // The next start-up loads the same draw.
+  if (a.beyondLast)
+    if (IPreferences* prefs = Prefs()) prefs->SetInt("ActualLevel", a.toLoad);
+}
+
 void UserProfile::UpdateCurrentLevel() {
   if (!xdoc_userData) return;
-  int level = 0;
-  int previous = ActualLevelToLoad;  // the level just played
-  int toLoad = 0;
-  bool beyondLast = false;
-  bool saved = EditAndSave([&](pugi::xml_node root) {
-    pugi::xml_node node = ChildOrAdd(root, "UserLevel");
-    level = SaturatingAdd(ParseDecimal(node.attribute("value").value()).value_or(_UserCurrentLevel), 1);
-    AttributeOrAdd(node, "value").set_value(level);
-    toLoad = level;
-    if (level > TotalLevels) {
-      beyondLast = true;
-      toLoad = Random::Range(1, TotalLevels + 1);
-      // Never the same level twice in a row, when there is another one to give.
-      while (TotalLevels >= 2 && toLoad == previous) toLoad = Random::Range(1, TotalLevels + 1);
-    }
-  });
-  if (!saved) return;
-  _UserCurrentLevel = level;
-  ActualLevelToLoad = toLoad;
-  // The next start-up loads the same draw.
-  if (beyondLast)
-    if (IPreferences* prefs = Prefs()) prefs->SetInt("ActualLevel", toLoad);
+  Advance a;
+  if (!EditAndSave([&](pugi::xml_node root) { a = AdvanceIn(root); })) return;
+  TakeAdvance(a);
+  if (OnUserLevelUpdated.HasListeners()) OnUserLevelUpdated.Raise("");
+}
+
+bool UserProfile::CompleteLevel(int award) {
+  if (finished_) return true;  // kept already: paid once
+  FinishedLevel done{_UserCurrentLevel, ActualLevelToLoad, award};
+  Advance a;
+  // Coins and level in the same document, written once: a stop at any moment keeps both or
+  // neither. The stored coins move by the award, as AddCoins moves them.
+  if (xdoc_userData && !EditAndSave([&](pugi::xml_node root) {
+        pugi::xml_node coins = ChildOrAdd(root, "CoinValue");
+        auto old = ParseDecimal(coins.attribute("value").value());
+        AttributeOrAdd(coins, "value").set_value(SaturatingAdd(old.value_or(_CoinBalance), award));
+        a = AdvanceIn(root);
+      }))
+    return false;
+  _CoinBalance = SaturatingAdd(_CoinBalance, award);
+  _HeldCoins = std::max(0, award);
+  if (xdoc_userData) {
+    TakeAdvance(a);
+    advanceUnannounced_ = true;
+  }
+  finished_ = done;
+  if (IPreferences* prefs = Prefs(); prefs && OnCoinsUpdated.HasListeners()) prefs->SetInt("TotalCoins", _CoinBalance);
+  return true;
+}
+
+void UserProfile::CloseFinishedLevel() {
+  finished_.reset();
+  ShowAllCoins();
+  if (!advanceUnannounced_) return;
+  advanceUnannounced_ = false;
   if (OnUserLevelUpdated.HasListeners()) OnUserLevelUpdated.Raise("");
 }
 

@@ -32,6 +32,9 @@ void FinishSequence::GotTreasure() {
   if (!profile || !profile->IsGameStart) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PositiveSoundPlay();
   profile->IsGameStart = false;
+  // Won here: kept now, so a game closed during the ride or the result screen loses nothing;
+  // the result screen only shows what is already saved.
+  profile->CompleteLevel(GamePlay::AwardForTemplate(profile->ActualLevelToLoad));
   GameEvents::TreasureReached.Raise(g.CountStar());
   g.StartRoutine(g.StartFillStarBar(g.CollectedStar));
   if (SceneObject* bar = hazards_render::SliderObject(g.Slider_Health)) bar->SetActive(false);

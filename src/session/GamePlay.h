@@ -165,7 +165,11 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // --- stars and finish ---
   void CollectStar();
   void ResetStarPanel();
+  // The treasure reached: the level is won there, its award paid and the level moved on
+  // in the saved profile at once, before the ride to the boat and the result screen.
   void GotTreasure();
+  // Coins of the award per template number: 50 per template up to 250.
+  static int AwardForTemplate(int templateNumber) { return templateNumber <= 5 ? 50 * templateNumber : 250; }
 
   // --- appearance and flyers ---
   void SetTextureToCatcherFromStore(bool isFromStore);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvents.h"
@@ -27,13 +28,18 @@ void SetChildActive(SceneObject* slot, const char* name, bool active) {
 }
 }  // namespace
 
-int LevelCompleteScreen::AwardForTemplate(int templateNumber) {
-  return templateNumber <= 5 ? 50 * templateNumber : 250;
-}
+int LevelCompleteScreen::AwardForTemplate(int templateNumber) { return GamePlay::AwardForTemplate(templateNumber); }
 
 void LevelCompleteScreen::OnEnable() {
+  UserProfile* profile = UserProfile::Instance();
+  // The level was kept when the treasure was reached; a screen opened some other way (a
+  // developer's look) keeps it now, so leaving it pays and advances just the same.
+  if (profile && !profile->Finished()) profile->CompleteLevel(AwardForTemplate(profile->ActualLevelToLoad));
+  const UserProfile::FinishedLevel* done = profile ? profile->Finished() : nullptr;
+  finishedLevel_ = done ? done->level : UserProfile::UserCurrentLevel();
+  coinValue = done ? done->award : AwardForTemplate(profile ? profile->ActualLevelToLoad : 1);
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
-    analytics->SendLevelCompleteEvent(UserProfile::UserCurrentLevel());
+    analytics->SendLevelCompleteEvent(finishedLevel_);
   if (SceneObject* stars = StarParent.Get()) {
     const int slots = std::min(kStarSlots, stars->ChildCount());
     for (int i = 0; i < slots; ++i) {
@@ -41,9 +47,6 @@ void LevelCompleteScreen::OnEnable() {
       SetChildActive(stars->GetChild(i), "Image", false);
     }
   }
-  UserProfile* profile = UserProfile::Instance();
-  coinValue = AwardForTemplate(profile ? profile->ActualLevelToLoad : 1);
-  awardHandedOver_ = false;
   StartRoutine(CoinAward());
   if (Text* label = Text_CoinCount.Get()) label->text = "+" + std::to_string(coinValue);
   StartRoutine(StarRoutine());
@@ -55,16 +58,16 @@ void LevelCompleteScreen::OnEnable() {
 }
 
 void LevelCompleteScreen::OnDisable() {
-  // Left before the payout began (the routine waits a frame): pay the award now, so it is
-  // never lost. Coins already flying are not children of this screen and still land.
-  if (!awardHandedOver_) {
-    awardHandedOver_ = true;
-    UserProfile::AddCoins(coinValue);
-  }
-  if (UserProfile* profile = UserProfile::Instance()) {
-    profile->UpdateCurrentLevel();
-    PowerUnlockRule::Apply();
-  }
+  UserProfile* profile = UserProfile::Instance();
+  if (!profile) return;
+  // The game closing takes the scene down: what was won is saved already, and nothing new
+  // may spawn under the closing scene.
+  if (Engine::Current().TearingDown()) return;
+  // A save that failed at the treasure gets one more try; then the counters show the whole
+  // award (coins still flying only animate) and the next level is announced.
+  if (!profile->Finished()) profile->CompleteLevel(coinValue);
+  profile->CloseFinishedLevel();
+  PowerUnlockRule::Apply();
 }
 
 void LevelCompleteScreen::Update() {
@@ -85,9 +88,8 @@ void LevelCompleteScreen::OnShareButtonPressed() {
   ShareController* share = ShareController::Instance();
   if (!share) return;
   const int stars = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
-  share->ShareScreenshotWithText("I swam through level " + std::to_string(UserProfile::UserCurrentLevel()) +
-                                 " of Tidepath with " + std::to_string(stars) + " of 3 stars! " +
-                                 std::string(BuildSettings::StoreUrl()));
+  share->ShareScreenshotWithText("I swam through level " + std::to_string(finishedLevel_) + " of Tidepath with " +
+                                 std::to_string(stars) + " of 3 stars! " + std::string(BuildSettings::StoreUrl()));
 }
 
 void LevelCompleteScreen::OnNextButtonPressed() {
@@ -97,18 +99,18 @@ void LevelCompleteScreen::OnNextButtonPressed() {
 
 void LevelCompleteScreen::OnHomeButtonPressed() { OnNextButtonPressed(); }
 
+// The award is saved already: the flying coins bring it onto the counter, nothing more.
 Routine LevelCompleteScreen::CoinAward() {
   co_await NextFrame{};
-  awardHandedOver_ = true;
   const int coins = coinValue / CoinCollectAnimation::kCoinWorth;
   if (CoinCollectAnimation* fly = CoinCollectAnimation::Instance()) {
     fly->CoinStartPosition = CoinStartAnimation;
     fly->CoinEndPosition = CoinEndAnimation;
     fly->StartCoinnimation(coins);
   } else {
-    UserProfile::AddCoins(coins * CoinCollectAnimation::kCoinWorth);  // nothing to fly with
+    UserProfile::ShowHeldCoins(coins * CoinCollectAnimation::kCoinWorth);  // nothing to fly with
   }
-  UserProfile::AddCoins(coinValue % CoinCollectAnimation::kCoinWorth);
+  UserProfile::ShowHeldCoins(coinValue % CoinCollectAnimation::kCoinWorth);
 }
 
 Routine LevelCompleteScreen::StarRoutine() {

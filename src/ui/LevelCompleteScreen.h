@@ -7,7 +7,9 @@ class Animator;
 class Text;
 
 // Ends a completed level: analytics, the stars replayed, the coin award as flying coins, a
-// happy character, and after 3 s the next and home buttons. Leaving it advances the level.
+// happy character, and after 3 s the next and home buttons. The award and the advance are
+// saved before it shows (at the treasure); the coins only bring the award onto the counter,
+// and leaving announces the next level.
 class LevelCompleteScreen : public Component {
  public:
   static constexpr int kStarSlots = 3;
@@ -42,7 +44,7 @@ class LevelCompleteScreen : public Component {
   Routine StarRoutine();
 
   int coinValue = 0;
-  bool awardHandedOver_ = true;  // false between activation and the payout's start
+  int finishedLevel_ = 0;  // the player's level number this screen is about
 };
 
 }  // namespace tp
