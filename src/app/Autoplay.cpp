@@ -18,6 +18,7 @@
 #include "app/Cli.h"
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
+#include "app/StopSignal.h"
 #include "hazards/AnimalsAnimationEvents.h"
 #include "session/HeadInWaterDetecter.h"
 #include "hazards/SharkMovement.h"
@@ -483,7 +484,7 @@ AutoplayReport Autoplay::RunHeadless(const Run& run) {
       play.editSolution = run.editSolution;
       play.onLine = run.onLine;
       do platform.Step();
-      while (play.Observe());
+      while (play.Observe() && !StopSignal::Requested());
       report = play.Report();
     }
     engine.DestroyAllImmediate();
@@ -653,6 +654,7 @@ int Autoplay::RunFromCommandLine(const CliOptions& options, int level) {
   run.seed = options.seed.value_or(1);
   run.dataDir = options.dataDir;
   run.onLine = PrintLine;
+  StopSignal::Catch();
   return RunHeadless(run).completed ? 0 : 1;
 }
 
