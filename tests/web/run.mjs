@@ -9,6 +9,7 @@ import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 import {serve} from './serve.mjs';
+import './result_reload.mjs';  // reloads on the result screens, in their own browser
 
 const repo = resolve(fileURLToPath(import.meta.url), '../../..');
 const web = join(repo, 'build/web');
