@@ -188,8 +188,8 @@ test('a touch drag from the swimmer to the chest completes level 1', async () =>
   await waitFor(page, () => tidepath.events().some(e => e.event === 'progression' && e.status === 'complete' &&
     e.progression === 'Level_1'), 90000);
   await waitFor(page, () => tidepath.probe().screens.complete, 30000);
-  // The coins fly to the counter on the result screen.
-  await waitFor(page, () => tidepath.probe().coins > 0, 30000);
+  // The coins fly to the counter on the result screen (they were saved at the chest).
+  await waitFor(page, () => tidepath.probe().coinsShown > 0, 30000);
   await page.screenshot({path: join(out, 'level-complete-390x844@3.png')});
   assert.deepEqual(page.problems, []);
   played = {page, context};
