@@ -38,7 +38,7 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   static int CoinBalance() { return _CoinBalance; }
   // What the coin counters show: the balance less the part of a level's award that has not
   // landed on the counter yet (it is already kept; see CompleteLevel).
-  static int ShownCoinBalance() { return _CoinBalance - _HeldCoins; }
+  static int ShownCoinBalance() { return _CoinBalance - heldCoins_; }
   static const std::vector<PowerData>& PowerDetails() { return _PowerDetails; }
   static const std::vector<LevelData>& LevelDetails() { return _LevelDetails; }
 
@@ -164,7 +164,7 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
 
   static inline int _UserCurrentLevel = 0;
   static inline int _CoinBalance = 0;
-  static inline int _HeldCoins = 0;  // of the kept award, not on the counters yet
+  static inline int heldCoins_ = 0;  // of the kept award, not on the counters yet
   static inline std::vector<PowerData> _PowerDetails;
   static inline std::vector<LevelData> _LevelDetails;
 

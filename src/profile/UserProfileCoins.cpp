@@ -29,13 +29,13 @@ void UserProfile::ChangeCoins(int newBalance, bool isDeduct, const std::function
 }
 
 void UserProfile::ShowHeldCoins(int coinValue) {
-  const int shown = std::clamp(coinValue, 0, std::max(0, _HeldCoins));
+  const int shown = std::clamp(coinValue, 0, std::max(0, heldCoins_));
   if (shown == 0) return;
-  _HeldCoins -= shown;
+  heldCoins_ -= shown;
   if (OnCoinsUpdated.HasListeners()) OnCoinsUpdated.Raise(ShownCoinBalance(), false);
 }
 
-void UserProfile::ShowAllCoins() { ShowHeldCoins(_HeldCoins); }
+void UserProfile::ShowAllCoins() { ShowHeldCoins(heldCoins_); }
 
 void UserProfile::AddCoins(int coinValue) {
   // The stored value moves by the same amount; it is not overwritten with the balance.
@@ -110,7 +110,7 @@ bool UserProfile::CompleteLevel(int award) {
       }))
     return false;
   _CoinBalance = SaturatingAdd(_CoinBalance, award);
-  _HeldCoins = std::max(0, award);
+  heldCoins_ = std::max(0, award);
   if (xdoc_userData) {
     TakeAdvance(a);
     advanceUnannounced_ = true;
