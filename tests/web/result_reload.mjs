@@ -126,7 +126,10 @@ for (const [moment, reached] of moments.slice(0, 2)) {
     const {page, context} = await newPlayer();
     await playLevel1(page);
     await waitFor(page, reached, 90000);
-    await page.cdp.send('Page.crash').catch(() => {});
+    // The crash never answers its own command: wait for the page to report it instead.
+    const crashed = new Promise(done => page.once('error', done));
+    page.cdp.send('Page.crash').catch(() => {});
+    await crashed;
     const again = await context.newPage();
     await again.setViewport(phone);
     await again.goto(origin, {waitUntil: 'load'});
