@@ -32,6 +32,9 @@ function(tidepath_folder_library target)
   endforeach()
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")  # a program's entry is not library code
   add_library(${target} STATIC ${srcs})
+  # For the test run's layer check (cmake/CheckLayers.cmake): the library, what it owns.
+  string(REPLACE ";" "," own "${arg_FOLDERS};${arg_FILES}")
+  set_property(GLOBAL APPEND PROPERTY TIDEPATH_LAYERS "${target}|${own}")
   target_include_directories(${target} PUBLIC "${root}")
   target_link_libraries(${target} PUBLIC ${arg_DEPENDS})
   tidepath_warnings(${target})

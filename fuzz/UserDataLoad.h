@@ -22,6 +22,9 @@ inline void LoadUserDataWith(const std::string& stored) {
   UserProfile::AddCoins(5);
   profile->GetPowerCount(1);
   profile->SetPowerCount(1, 3);
+  profile->TotalBestStars();
+  profile->RecordBestStars(2, 3);
+  if (profile->BeginReplay(1)) profile->EndReplay();
   UserProfile::ResetClassMembers();
 }
 

@@ -166,6 +166,18 @@ def phone_icon(c, s, off=False):
         c.fill(lambda x, y: sd_segment(x, y, s - 36, s - 36, s + 36, s + 36, 6), hexc("d9413a"))
 
 
+def speaker_icon(c, s, off=False):
+    c.fill(lambda x, y: sd_round_box(x, y, s - 24, s, 9, 12, 2), WHITE)
+    c.fill(lambda x, y: sd_polygon(x, y, [(s - 22, s - 12), (s - 2, s - 28), (s - 2, s + 28), (s - 22, s + 12)]), WHITE)
+    for r in (14, 27):
+        def wave(x, y, r=r):
+            d = abs(math.hypot(x - (s - 2), y - s) - r) - 3.5
+            return d if abs(math.atan2(y - s, x - (s - 2))) < 0.8 else max(d, 3)
+        c.fill(wave, WHITE)
+    if off:
+        c.fill(lambda x, y: sd_segment(x, y, s - 36, s - 36, s + 36, s + 36, 6), hexc("d9413a"))
+
+
 def cross_icon(c, s):
     c.fill(lambda x, y: sd_segment(x, y, s - 20, s - 20, s + 20, s + 20, 7), WHITE)
     c.fill(lambda x, y: sd_segment(x, y, s - 20, s + 20, s + 20, s - 20, 7), WHITE)
@@ -307,10 +319,44 @@ def hand(name, size=128):
     c.save(name)
 
 
+def picked_panel(name, w=272, h=220):
+    """A power counter that is picked: lit, ringed in gold, ticked in its lower right corner."""
+    c = Canvas(w, h)
+    m, r, bw = 4, 36, 10
+    c.fill(lambda x, y: sd_round_box(x, y, w / 2, h / 2, w / 2 - m, h / 2 - m, r), GOLD)
+    c.fill(lambda x, y: sd_round_box(x, y, w / 2, h / 2, w / 2 - m - bw, h / 2 - m - bw, r - bw), hexc("3fa9e8"))
+    tx, ty, tr = w - 38, h - 38, 24
+    c.fill(lambda x, y: sd_circle(x, y, tx, ty, tr + 3), WHITE)
+    c.fill(lambda x, y: sd_circle(x, y, tx, ty, tr), hexc("3fb26a"))
+    c.fill(lambda x, y: min(sd_segment(x, y, tx - 11, ty + 1, tx - 3, ty + 9, 4),
+                            sd_segment(x, y, tx - 3, ty + 9, tx + 12, ty - 8, 4)), WHITE)
+    c.save(name)
+
+
+def dress_cutout(name, size=192):
+    """White (the store tile's colour) around a shirt-shaped hole, outlined: laid over a patch
+    of a dress texture, the tile shows that dress as a shirt."""
+    c = Canvas(size, size)
+    k = size / 192.0
+    shirt = [(58, 30), (134, 30), (172, 64), (150, 92), (132, 78), (132, 172), (60, 172), (60, 78),
+             (42, 92), (20, 64)]
+    shirt = [(x * k, y * k) for x, y in shirt]
+
+    def inside(x, y):
+        # Negative inside the shirt, its neck cut out.
+        return max(sd_polygon(x, y, shirt), -sd_circle(x, y, 96 * k, 24 * k, 20 * k))
+
+    c.fill(lambda x, y: -inside(x, y), WHITE)
+    c.fill(lambda x, y: abs(inside(x, y)) - 3 * k, NAVY)
+    c.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rounded("Panel", 256, 256, 36, hexc("f4f7fb"), border=hexc("1b3a5c"), bw=6)
     rounded("PanelDark", 256, 256, 36, hexc("1b3a5c", 0.92), shadow=False)
+    picked_panel("PowerPicked")
+    dress_cutout("DressCutout")
     rounded("Row", 256, 128, 24, hexc("ffffff"), border=hexc("c9d6e3"), bw=4, shadow=False)
     # In the shape of the power rows (660 x 108): a square picture stretched that far has fat ends.
     rounded("RowWide", 640, 104, 24, hexc("ffffff"), border=hexc("c9d6e3"), bw=4, shadow=False)
@@ -320,6 +366,12 @@ def main():
     rounded("TabEnable", 192, 96, 28, hexc("f39a2b"), border=hexc("b96a10"), bw=5, shadow=False)
     rounded("TabDisable", 192, 96, 28, hexc("9fb1c4"), border=hexc("71869c"), bw=5, shadow=False)
     rounded("InputField", 256, 96, 28, hexc("ffffff"), border=hexc("7d98b3"), bw=4, shadow=False)
+    # The level map's panel, in its own tall shape so its corners are not stretched.
+    rounded("PanelTall", 256, 452, 36, hexc("f4f7fb"), border=hexc("1b3a5c"), bw=6)
+    # The level map's tiles: square, so the corners stay round at the tile's size.
+    rounded("TileFinished", 160, 160, 30, hexc("3d8fd9"), border=hexc("25659f"), bw=6)
+    rounded("TileCurrent", 160, 160, 30, hexc("3fb26a"), border=hexc("23804a"), bw=6)
+    rounded("TileLocked", 160, 160, 30, hexc("5f7184", 0.85), border=hexc("46566a"), bw=6, shadow=False)
     rounded("CoinBadge", 192, 72, 34, hexc("1b3a5c", 0.85), shadow=False)
     bar("BarBack", 256, 48, hexc("0d2238", 0.7))
     bar("BarFillBreath", 256, 48, hexc("56c8f0"))
@@ -333,6 +385,8 @@ def main():
     circle_button("MusicOff", hexc("8a8f96"), lambda c, s: note_icon(c, s, off=True))
     circle_button("VibrateOn", hexc("3fb26a"), phone_icon)
     circle_button("VibrateOff", hexc("8a8f96"), lambda c, s: phone_icon(c, s, off=True))
+    circle_button("SoundOn", hexc("3fb26a"), speaker_icon)
+    circle_button("SoundOff", hexc("8a8f96"), lambda c, s: speaker_icon(c, s, off=True))
     circle_button("Close", hexc("d9413a"), cross_icon)
     circle_button("Plus", hexc("3fb26a"), plus_icon)
     circle_button("Home", hexc("3f9c5a"), home_icon)

@@ -14,6 +14,7 @@
 #include "platform/device/DataFolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/ui/UiEvents.h"
+#include "profile/UserProfile.h"
 #include "session/GamePlay.h"
 #include "ui/ScreenContainer.h"
 #include "ui/StoreScreen.h"
@@ -34,6 +35,8 @@ const auto kProgramStart = std::chrono::steady_clock::now();
   if (!sc) return;
   if (name == "settings") {
     sc->ManageSettingScreen(true);
+  } else if (name == "map" || name == "sea-done") {
+    if (SceneObject* s = (name == "map" ? sc->LevelMapScreen : sc->SeaDoneScreen).Get()) s->SetActive(true);
   } else if (name == "level-failed" || name == "level-complete") {
     if (SceneObject* s = sc->StartScreen.Get()) s->SetActive(false);
     if (SceneObject* s = (name == "level-failed" ? sc->LevelFailedScreen : sc->LevelCompleteScreen).Get())
@@ -49,6 +52,14 @@ const auto kProgramStart = std::chrono::steady_clock::now();
   }
 }
 }  // namespace
+
+int App::ExitForProgress(int exitCode) {
+  UserProfile* profile = UserProfile::Instance();
+  const std::string problem = profile ? profile->ProgressProblem() : std::string();
+  if (problem.empty()) return exitCode;
+  std::fprintf(stderr, "tidepath: this run's progress was not all saved: %s\n", problem.c_str());
+  return exitCode == 0 ? 1 : exitCode;
+}
 
 bool App::Prepare(Engine& engine) {
   std::string problem;
@@ -102,19 +113,34 @@ int App::RunHeadless() {
   if (!Prepare(engine)) return 1;
   StopSignal::Catch();
   for (int i = 0, n = std::max(1, options_.frames); i < n && !StopSignal::Requested(); ++i) platform.Step();
+  const int exitCode = ExitForProgress(0);
   engine.DestroyAllImmediate();
-  return 0;
+  return exitCode;
 }
 
 int App::RunWindowed() {
 #ifdef TIDEPATH_HAS_SDL
+  // The folder's problems first: with or without a display, they are what the player must fix.
+  if (std::string why = options_.dataDir.empty() ? SdlBackend::PerUserFolderProblem() : ""; !why.empty()) {
+    std::fprintf(stderr, "tidepath: %s\n", why.c_str());
+    return kDataFolderExit;
+  }
   if (std::string why = SdlBackend::NoDisplayReason(); !why.empty()) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 3;
   }
+  std::string dataDir = options_.dataDir;
+  if (dataDir.empty()) {
+    Result<std::string> pref = SdlBackend::PerUserDataFolder();
+    if (!pref) {
+      std::fprintf(stderr, "tidepath: %s\n", pref.ErrorMessage().c_str());
+      return kDataFolderExit;
+    }
+    dataDir = pref.Value();
+  }
   // Before the window opens: a second game on the same folder says so and touches nothing.
   std::shared_ptr<DataFolderLock> folder;
-  if (!TakeDataFolder(options_.dataDir, folder)) return kDataFolderExit;
+  if (!TakeDataFolder(dataDir, folder)) return kDataFolderExit;
   const bool bench = options_.benchFrames > 0;
   const bool scripted = bench || options_.frames > 0 || !options_.screenshot.empty();
   Engine engine{std::make_shared<AssetDatabase>()};
@@ -127,7 +153,7 @@ int App::RunWindowed() {
   bo.pauseOnFocusLoss = !scripted;
   // Scripted runs advance a fixed 1/60 s per frame so their screenshots repeat exactly.
   if (scripted && !bench) bo.fixedStep = 1.0f / 60.0f;
-  bo.dataDir = options_.dataDir;
+  bo.dataDir = dataDir;
   bo.joystickStick = options_.mode == "joystick" || options_.mode == "joystick-inwater";
   if (bench) bo.frameTimeWindow = static_cast<size_t>(options_.benchFrames) + 10;
   // The scene file and its pictures are read while the window opens.
@@ -192,6 +218,7 @@ int App::RunWindowed() {
     std::fprintf(stderr, "tidepath: %d GL error(s), first: %s\n", backend.Renderer().GlErrorCount(),
                  backend.Renderer().FirstGlError().c_str());
   }
+  exitCode = ExitForProgress(exitCode);
   engine.DestroyAllImmediate();
   return exitCode;
 #else

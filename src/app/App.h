@@ -48,6 +48,8 @@ class App {
 
  private:
   bool Prepare(Engine& engine);
+  // `exitCode`, or non-zero with one line when the profile could not keep this run's progress.
+  static int ExitForProgress(int exitCode);
 
   CliOptions options_;
 };

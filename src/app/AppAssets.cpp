@@ -26,9 +26,17 @@ std::string App::FindAssetsRoot() {
 std::string App::AssetsRootFor(const CliOptions& options, std::string* problem) {
   std::error_code ec;
   if (!options.assetsDir.empty()) {
-    if (fs::is_directory(options.assetsDir, ec)) return options.assetsDir;
-    *problem = "--assets " + options.assetsDir + " is not a folder";
-    return {};
+    if (!fs::is_directory(options.assetsDir, ec)) {
+      *problem = "--assets " + options.assetsDir + " is not a folder";
+      return {};
+    }
+    // Any folder would do for the demo scene; the game without its scene would show the demo
+    // in its place and say nothing.
+    if (!options.demo && !fs::is_regular_file(fs::path(options.assetsDir) / "Scenes" / "Main.json", ec)) {
+      *problem = "--assets " + options.assetsDir + " is not the game's assets folder (it has no Scenes/Main.json)";
+      return {};
+    }
+    return options.assetsDir;
   }
   std::string root = FindAssetsRoot();
   if (root.empty())

@@ -19,6 +19,7 @@
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
 #include "app/StopSignal.h"
+#include "app/Validate.h"
 #include "hazards/AnimalsAnimationEvents.h"
 #include "session/HeadInWaterDetecter.h"
 #include "hazards/SharkMovement.h"
@@ -165,6 +166,10 @@ void Autoplay::Line(const std::string& text) {
 
 void Autoplay::Finish(bool completed, const std::string& cause) {
   if (phase_ == Phase::Done) return;
+  // A level played but not kept is no success: the player would lose it.
+  if (UserProfile* p = UserProfile::Instance(); completed && p)
+    if (std::string problem = p->ProgressProblem(); !problem.empty())
+      return Finish(false, "the progress could not be saved: " + problem);
   report_.completed = completed;
   report_.failCause = cause;
   report_.stateHash = HashState(engine_);
@@ -340,6 +345,10 @@ bool Autoplay::Observe() {
         Finish(false, "the main scene has no GamePlay or UserProfile");
         break;
       }
+      if (std::string problem = p->ProgressProblem(); !problem.empty()) {
+        Finish(false, "the profile cannot keep progress: " + problem);
+        break;
+      }
       // A profile of its own (a fresh data folder) is brought up to the level, so the run sees
       // what a player at that level sees: its level label and its analytics events.
       if (advanceProfile && !advanced_) {
@@ -363,6 +372,11 @@ bool Autoplay::Observe() {
       demo_ = level->GetComponent<DemoSolution>();
       if (!demo_) {
         Finish(false, "LevelPrefab/" + levelName_ + " has no DemoSolution");
+        break;
+      }
+      // A solution that cannot be played in its time is the level's fault, said as such.
+      if (std::string problem = Validate::DemoProblem(*demo_, Validate::VariantOf(levelName_)); !problem.empty()) {
+        Finish(false, "LevelPrefab/" + levelName_ + ": " + problem);
         break;
       }
       if (editSolution) editSolution(*demo_);

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <sstream>
@@ -15,15 +16,21 @@
 namespace tp {
 
 namespace {
-// Accepts "WIDTHxHEIGHT".
+bool AllDigits(std::string_view t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Accepts "WIDTHxHEIGHT": decimal digits, a small x, decimal digits; nothing else.
 std::string ParseSize(const std::string& text, CliOptions& o) {
-  int w = 0, h = 0;
-  char x = 0;
-  std::istringstream in(text);
-  if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof() || w < 64 || h < 64 || w > 16384 || h > 16384)
-    return "--size wants WIDTHxHEIGHT, each 64..16384, e.g. 540x960";
-  o.width = w;
-  o.height = h;
+  std::string problem = "--size wants WIDTHxHEIGHT, each 64..16384, e.g. 540x960";
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return problem;
+  const std::string_view t = text, w = t.substr(0, x), h = t.substr(x + 1);
+  if (!AllDigits(w) || !AllDigits(h) || w.size() > 5 || h.size() > 5) return problem;
+  const int width = std::stoi(std::string(w)), height = std::stoi(std::string(h));
+  if (width < 64 || height < 64 || width > 16384 || height > 16384) return problem;
+  o.width = width;
+  o.height = height;
   return {};
 }
 }  // namespace
@@ -36,15 +43,34 @@ CLI::Validator DecimalOption(long long min, long long max) {
         std::string_view t = text;
         const bool negative = !t.empty() && t.front() == '-';
         if (negative) t.remove_prefix(1);
-        bool digits = !t.empty();
-        for (char c : t) digits &= c >= '0' && c <= '9';
         long long value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         std::string range = max == LLONG_MAX ? "from " + std::to_string(min)
                                              : "from " + std::to_string(min) + " to " + std::to_string(max);
-        if (!digits) return "\"" + text + "\" is not a decimal whole number (" + range + ")";
+        if (!AllDigits(t)) return "\"" + text + "\" is not a decimal whole number (" + range + ")";
         if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
           return "\"" + text + "\" is out of range (" + range + ")";
+        // Handed on without leading zeros: the option's own conversion reads "010" as octal.
+        text = std::to_string(value);
+        return {};
+      },
+      "");
+}
+
+CLI::Validator DecimalFraction(double min, double max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        // Digits with at most one point: no sign, exponent, hex, "nan" or "inf".
+        const size_t point = text.find('.');
+        const std::string whole = text.substr(0, point);
+        const std::string part = point == std::string::npos ? "" : text.substr(point + 1);
+        const bool plain = (AllDigits(whole) || whole.empty()) && (AllDigits(part) || part.empty()) &&
+                           !(whole.empty() && part.empty()) && text.size() <= 32;
+        std::ostringstream range;
+        range << "from " << min << " to " << max;
+        if (!plain) return "\"" + text + "\" is not a plain decimal number (" + range.str() + ")";
+        const double value = std::stod(text);
+        if (value < min || value > max) return "\"" + text + "\" is out of range (" + range.str() + ")";
         return {};
       },
       "");
@@ -63,7 +89,7 @@ std::vector<CliAction>& CliActions() {
       {"autoplay",
        [](CLI::App& app, CliOptions& o) {
          app.add_option("--autoplay", o.autoplay, "Play LEVEL's demo solution, one line per game event")
-             ->check(DecimalOption(1, INT_MAX));
+             ->transform(DecimalOption(1, INT_MAX));
        },
        [](const CliOptions& o) { return o.autoplay > 0; },
        [](const CliOptions& o) { return Autoplay::RunFromCommandLine(o, o.autoplay); }},
@@ -73,13 +99,13 @@ std::vector<CliAction>& CliActions() {
                       "Play each level's demo solution along bent routes, headless, and print how many complete");
          app.add_option("--levels", o.difficultyLevels, "With --difficulty: the levels to measure (default 1 to 10)")
              ->delimiter(',')
-             ->check(CLI::PositiveNumber);
+             ->transform(DecimalOption(1, INT_MAX));
          app.add_option("--bends", o.difficultyBends,
                         "With --difficulty: route bends in world units (default 0,0.3,0.6,0.9)")
              ->delimiter(',')
-             ->check(CLI::Range(0.0, 5.0));
+             ->check(DecimalFraction(0.0, 5.0));
          app.add_option("--routes", o.difficultyRoutes, "With --difficulty: bent routes per bend and mode (default 48)")
-             ->check(CLI::Range(1, 10000));
+             ->transform(DecimalOption(1, 10000));
        },
        [](const CliOptions& o) { return o.difficulty; },
        [](const CliOptions& o) { return Difficulty::RunFromCommandLine(o); }},
@@ -100,22 +126,22 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--data-dir", o.dataDir, "Folder for saved progress and preferences (default: the per-user folder)");
   uint64_t seed = 0;
   auto* seedOpt = app.add_option("--seed", seed, "Seed for the random generator, to repeat a run exactly")
-                      ->check(DecimalOption(0, LLONG_MAX));
+                      ->transform(DecimalOption(0, LLONG_MAX));
   app.add_flag("--headless", o.headless, "Run without a window (fixed time step)");
   app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0 instead of desktop OpenGL 3.3");
   app.add_option("--screenshot", o.screenshot,
                  "After --frames frames, write the last frame to this PNG file (--autoplay without --frames: the "
                  "result screen)");
   app.add_option("--frames", o.frames, "Frames to run, then exit (0: until the window is closed)")
-      ->check(DecimalOption(0, INT_MAX));
+      ->transform(DecimalOption(0, INT_MAX));
   app.add_option(
          "--bench-frames", o.benchFrames,
          "Time this many frames and print frame-time percentiles (with --autoplay LEVEL: frames of the level in play)")
-      ->check(DecimalOption(0, INT_MAX));
+      ->transform(DecimalOption(0, INT_MAX));
   app.add_flag("--demo", o.demo, "Show the demo of every renderer and widget instead of the game");
   app.add_option("--open-screen", o.openScreen, "Developer option: open this screen at start (for screenshots)")
       ->check(CLI::IsMember({"store", "store-animations", "store-characters", "store-powers", "settings",
-                             "level-failed", "level-complete"}));
+                             "level-failed", "level-complete", "map", "sea-done"}));
   app.add_flag("--developer-coins", o.developerCoins,
                "Developer option: show the store's \"+\" that adds 1000 coins (never in a player's game)");
   std::string size;
@@ -134,6 +160,16 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     return result;
   }
   if (*seedOpt) o.seed = seed;
+  // A name given empty would silently mean "none" (or the default folder).
+  for (const char* name : {"--screenshot", "--data-dir", "--assets"}) {
+    const CLI::Option* given = app.get_option_no_throw(name);
+    if (given && given->count() > 0 && given->as<std::string>().empty()) {
+      result.exitNow = true;
+      result.exitCode = 2;
+      result.output = std::string("tidepath: ") + name + " wants a name, not an empty text\n";
+      return result;
+    }
+  }
   if (!size.empty()) {
     if (std::string problem = ParseSize(size, o); !problem.empty()) {
       result.exitNow = true;

@@ -58,7 +58,11 @@ struct CliParse {
 
 // A whole number in decimal digits only, from `min` to `max`; anything else is refused with
 // a short message (no hex, no octal, no 300-digit bound).
+// Used as a transform, it hands the number on without leading zeros.
 CLI::Validator DecimalOption(long long min, long long max);
+// A number in plain decimal ("0.3", "2", ".5") from `min` to `max`; signs, exponents, hex,
+// "nan" and "inf" are refused.
+CLI::Validator DecimalFraction(double min, double max);
 
 // Parses argv without running anything; a bad value becomes a usage message, not a crash.
 CliParse ParseCommandLine(int argc, const char* const* argv);

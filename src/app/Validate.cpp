@@ -1,6 +1,7 @@
 #include "app/Validate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "app/Cli.h"
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
+#include "app/ValidateScreens.h"
 #include "hazards/AnimalsAnimationEvents.h"
 #include "session/FollowMovingObject.h"
 #include "session/HeadInWaterDetecter.h"
@@ -26,6 +28,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SeaBackdrop.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/device/DataFolderLock.h"
@@ -37,6 +40,7 @@
 #include "session/LevelManager.h"
 #include "session/PlayerMovement.h"
 #include "session/WayPointManager.h"
+#include "ui/LevelMapScreen.h"
 #include "ui/ScreenContainer.h"
 
 namespace tp {
@@ -101,6 +105,33 @@ bool Inside(const Handle<T>& h, const SceneObject& root) {
     return IsUnder(*t, root);
   else
     return IsUnder(t->GetSceneObject(), root);
+}
+
+// Each tile of the map has the parts the map shows, and its button names its own place on the
+// page: a tile that called with another place would start another level than it shows.
+void CheckLevelMap(Checker& c, const SceneObject& root) {
+  std::vector<LevelMapScreen*> maps;
+  root.GetComponentsInChildren(maps, true);
+  for (const LevelMapScreen* map : maps) {
+    const SceneObject* tiles = map->Tiles.Get();
+    if (!tiles || !IsUnder(*tiles, root) || tiles->ChildCount() == 0) {
+      c.Fail(&map->GetSceneObject(), "LevelMapScreen.Tiles must point at an object whose children are the tiles");
+      continue;
+    }
+    for (int i = 0; i < tiles->ChildCount(); ++i) {
+      const SceneObject* tile = tiles->GetChild(i);
+      for (const char* part : {"Number", "Stars", "Current", "Lock"})
+        if (!tile->Find(part)) c.Fail(tile, std::string("a map tile needs a child \"") + part + "\"");
+      const Button* button = tile->GetComponent<Button>();
+      bool calls = false;
+      if (button)
+        for (const UiCall& call : button->onClick)
+          calls = calls || (call.method == "OnTileButtonPressed" && call.argument == MethodArg(i + 1));
+      if (!calls)
+        c.Fail(tile, "a map tile's Button must call LevelMapScreen.OnTileButtonPressed with its place, " +
+                         std::to_string(i + 1));
+    }
+  }
 }
 
 void CheckCharacter(Checker& c, const SceneObject& root, const LevelManager& lm) {
@@ -237,17 +268,73 @@ void CheckDemo(Checker& c, const SceneObject& root, LevelVariant variant) {
     c.Fail(&root, "the root needs a DemoSolution (the designer's way through the level)");
     return;
   }
-  if (variant == LevelVariant::Path) {
-    if (demo->Strokes.empty()) c.Fail(&root, "DemoSolution.Strokes is empty: a path level needs a path to draw");
-    for (auto& s : demo->Strokes)
-      if (s.Points.empty()) c.Fail(&root, "DemoSolution has a stroke without points");
-  } else if (demo->JoyStickInputs.empty()) {
-    c.Fail(&root, "DemoSolution.JoyStickInputs is empty: a joystick level needs stick input");
-  }
-  if (demo->TimeLimit <= 0) c.Fail(&root, "DemoSolution.TimeLimit must be positive");
+  if (std::string problem = Validate::DemoProblem(*demo, variant); !problem.empty()) c.Fail(&root, problem);
+}
+
+// Every object within reach and of some size: one beyond the limit, or scaled to nothing on
+// an axis, leaves the game nothing to meet or see there, and its volumes degenerate.
+void CheckTransforms(Checker& c, const SceneObject& root) {
+  Walk(root, [&](const SceneObject& o) {
+    const Transform& t = o.GetTransform();
+    const Vec3 p = t.LocalPosition(), s = t.LocalScale();
+    for (int i = 0; i < 3; ++i) {
+      if (!std::isfinite(p[i]) || std::fabs(p[i]) > Validate::kWorldLimit) {
+        c.Fail(&o, "its position lies beyond " + std::to_string(static_cast<int>(Validate::kWorldLimit)) +
+                       " units of the origin");
+        break;
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (!std::isfinite(s[i]) || s[i] == 0) {
+        c.Fail(&o, "its scale is 0 (or not a number) on an axis: the object and its volumes vanish");
+        break;
+      }
+    }
+  });
 }
 
 }  // namespace
+
+std::string Validate::DemoProblem(const DemoSolution& demo, LevelVariant variant) {
+  if (!(demo.TimeLimit > 0) || !std::isfinite(demo.TimeLimit)) return "DemoSolution.TimeLimit must be positive";
+  if (variant != LevelVariant::Path) {
+    if (demo.JoyStickInputs.empty()) return "DemoSolution.JoyStickInputs is empty: a joystick level needs stick input";
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(demo.TapPoint[k]) || std::fabs(demo.TapPoint[k]) > kWorldLimit)
+        return "DemoSolution.TapPoint lies beyond " + std::to_string(static_cast<int>(kWorldLimit)) +
+               " units of the origin";
+    return {};
+  }
+  if (demo.Strokes.empty()) return "DemoSolution.Strokes is empty: a path level needs a path to draw";
+  // The autoplay draws one point a frame at 60 frames a second, a fifth of a unit apart, and
+  // lifts the finger for a frame after each stroke.
+  constexpr double kFrame = 1.0 / 60.0, kSpacing = 0.2;
+  double seconds = 0;
+  for (const DemoStroke& stroke : demo.Strokes) {
+    if (stroke.Points.empty()) return "DemoSolution has a stroke without points";
+    for (size_t i = 0; i < stroke.Points.size(); ++i) {
+      const Vec3& p = stroke.Points[i];
+      for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(p[k]) || std::fabs(p[k]) > kWorldLimit)
+          return "DemoSolution has a stroke point beyond " + std::to_string(static_cast<int>(kWorldLimit)) +
+                 " units of the origin";
+      if (i > 0) {
+        const double dy = p.y - stroke.Points[i - 1].y, dz = p.z - stroke.Points[i - 1].z;
+        seconds += std::max(1.0, std::ceil(std::hypot(dy, dz) / kSpacing)) * kFrame;
+      }
+    }
+    seconds += 2 * kFrame;  // the press and the lift
+    if (seconds > demo.TimeLimit) break;
+  }
+  if (seconds > demo.TimeLimit) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "DemoSolution's %zu strokes take more than its TimeLimit of %g s to draw, at one point a frame",
+                  demo.Strokes.size(), static_cast<double>(demo.TimeLimit));
+    return line;
+  }
+  return {};
+}
 
 LevelVariant Validate::VariantOf(std::string_view path) {
   auto ends = [&](std::string_view s) { return path.size() >= s.size() && path.substr(path.size() - s.size()) == s; };
@@ -286,6 +373,7 @@ std::vector<std::string> Validate::LevelTree(const SceneObject& root, std::strin
     CheckCharacter(c, root, *lm);
   }
   CheckCreatures(c, root);
+  CheckTransforms(c, root);
   if (variant != LevelVariant::Path) CheckJoyStick(c, root);
   CheckDemo(c, root, variant);
   return c.Take();
@@ -389,7 +477,9 @@ std::vector<std::string> Validate::MainScene(std::string_view path, int* totalLe
         {"SettingScreen", &s->SettingScreen}};
     for (auto& [name, h] : screens)
       if (!Inside(*h, root)) c.Fail(&s->GetSceneObject(), std::string("ScreenContainer.") + name + " is not set");
+    for (const auto& [at, what] : ScreenProblems(root, *s)) c.Fail(at, what);
   }
+  CheckLevelMap(c, root);
   engine.Destroy(&root);
   return c.Take();
 }

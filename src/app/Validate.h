@@ -6,6 +6,7 @@
 namespace tp {
 
 struct CliOptions;
+class DemoSolution;
 class SceneObject;
 
 // The three template variants of a level, as the session picks them.
@@ -35,6 +36,14 @@ class Validate {
   // Everything under the current asset root: "Scenes/Main", every file in LevelPrefab/ and
   // all three variants of every level the profile counts.
   static std::vector<std::string> All();
+
+  // What keeps a demo solution from being played in its time limit, or empty: no strokes (path
+  // levels) or stick input (joystick levels), a point far outside any level, more drawing than
+  // the time limit holds at one point a frame.
+  static std::string DemoProblem(const DemoSolution& demo, LevelVariant variant);
+  // The farthest any object or demo point may lie from the origin, in world units; the levels
+  // span a few tens.
+  static constexpr float kWorldLimit = 1000;
 
   // `tidepath --validate`: prints each error and a summary; 0 only when nothing was found.
   static int Run(const CliOptions& options);

@@ -23,9 +23,11 @@ void SharkMovement::FaceSecondPoint() {
 void SharkMovement::TurnAwayFrom(Vec3 point) {
   if (!wayPoint_1 || !wayPoint_2) return;
   const bool firstIsFar = glm::distance(wayPoint_1->Position(), point) >= glm::distance(wayPoint_2->Position(), point);
-  WayPaths.assign({firstIsFar ? wayPoint_1 : wayPoint_2, firstIsFar ? wayPoint_2 : wayPoint_1});
-  pathCounter = 0;
-  GetTransform().LookAt(WayPaths[0]->Position(), math::Up);
+  // As on a leg of its patrol: from the near point to the far one, facing it, so that at the
+  // far point it turns round like at any other end instead of backing off.
+  WayPaths.assign({firstIsFar ? wayPoint_2 : wayPoint_1, firstIsFar ? wayPoint_1 : wayPoint_2});
+  pathCounter = 1;
+  GetTransform().LookAt(WayPaths[1]->Position(), math::Up);
 }
 
 void SharkMovement::Update() {

@@ -44,6 +44,13 @@ bool UserProfile::TakeSaveFailureNotice() {
   return true;
 }
 
+std::string UserProfile::ProgressProblem() const {
+  if (!xdoc_userData) return "there is no saved game to keep progress in (see the errors above)";
+  if (!xdoc_LevelData) return "there is no level data (see the errors above)";
+  if (saveFailed_) return "a save failed (see the errors above)";
+  return {};
+}
+
 void UserProfile::ParseDataFiles() {
   // The screen never dims while the game runs: the desktop and headless backends have no
   // sleep time-out to turn off.

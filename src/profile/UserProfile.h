@@ -76,18 +76,43 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   void UpdateCurrentLevel();
   void DecreaseCurrentLevel();
 
-  // A level won: what it was and what it paid.
+  // Best stars per level, kept in an optional <BestStars> element of the user data file
+  // (one <Stars Level="n" Best="s"/> per level played since it was added): saves without it
+  // load as before, readers that do not know it skip it. A missing or unreadable entry is 0.
+  static constexpr int kMaxStarsPerLevel = 3;
+  int GetBestStars(int level) const;
+  int TotalBestStars() const;  // over levels 1 to TotalLevels
+  // Keeps `stars` (at most kMaxStarsPerLevel) as the level's best when it beats the one
+  // kept; true when it did and was saved.
+  bool RecordBestStars(int level, int stars);
+  // True when the player has finished `level` before (the map offers it again).
+  bool IsLevelFinished(int level) const;
+
+  // A replay of a finished level from the map: ActualLevelToLoad names it until EndReplay
+  // gives back the level the player's progress asks for. Never saved: a relaunch plays on
+  // from the player's level.
+  bool BeginReplay(int level);
+  void EndReplay();
+  int ReplayingLevel() const { return replayLevel_; }  // 0 when no replay runs
+
+  // A level won: what it was, what it paid and what it kept.
   struct FinishedLevel {
-    int level = 0;           // the player's level number that was finished
-    int templateNumber = 0;  // the level template played
+    int level = 0;           // the player's level number when it was won
+    int templateNumber = 0;  // the level template played (best stars are kept per template)
     int award = 0;           // coins paid
+    int stars = 0;           // stars collected
+    int bestBefore = 0;      // the template's best stars before this win
+    int replayLevel = 0;     // the finished level played again from the map, else 0
   };
-  // Pays `award` and moves the level on in one save, so whenever the game is stopped from
-  // here on, both are kept or neither. Memory follows the file, but the level's listeners
-  // hear of the advance only at CloseFinishedLevel (the finished level stays on screen until
-  // then) and the counters show the award as it lands (ShowHeldCoins). Once kept, a second
-  // call pays nothing until CloseFinishedLevel. False when the save failed: nothing changed.
-  bool CompleteLevel(int award);
+  // Keeps a won level in one save, so whenever the game is stopped from here on, all of it
+  // is kept or none: the `award` paid, `stars` as the template's best when they beat it, and,
+  // unless `replayLevel` names a finished level played again (ReplayingLevel), the level
+  // moved on.
+  // Memory follows the file, but the level's listeners hear of the advance only at
+  // CloseFinishedLevel (the finished level stays on screen until then) and the counters show
+  // the award as it lands (ShowHeldCoins). Once kept, a second call pays nothing until
+  // CloseFinishedLevel. False when the save failed: nothing changed.
+  bool CompleteLevel(int award, int stars = 0, int replayLevel = 0);
   // The level kept by CompleteLevel and not closed yet, or null.
   const FinishedLevel* Finished() const { return finished_ ? &*finished_ : nullptr; }
   // The finished level is left: the rest of the award shows and the advance is announced.
@@ -118,6 +143,10 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   std::string TakeStartupNotice();
   // True once after a save has failed (the game tells the player a single time).
   bool TakeSaveFailureNotice();
+  // Why this run's progress is not all kept (empty while it is): a data file that could not
+  // be made from its template, or a save that failed. A run with such a problem must not
+  // end as a success.
+  std::string ProgressProblem() const;
 
   void Awake() override;
 
@@ -148,7 +177,8 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   // Makes sure a file that just loaded has a good copy beside it: one that passes is left
   // alone (it is the previous good save), anything else is replaced by this file's bytes.
   static void KeepGoodCopy(const std::string& fileName, Status (*validate)(const pugi::xml_document&));
-  // Keeps a damaged file (or whatever stands at its name) as <name>.bad (.bad2 ... when kept before).
+  // Keeps a damaged file (or whatever stands at its name) as its next damaged copy, <name>.bad
+  // (.bad2 ... when kept before), leaving a file in place until its replacement is written.
   static void SetAside(const std::string& fileName);
   // Edits a copy of the user document and saves it; the copy replaces the document only
   // when the save worked, so a failed write leaves memory and file as they were.
@@ -176,9 +206,13 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   };
   Advance AdvanceIn(pugi::xml_node root);
   void TakeAdvance(const Advance& a);
+  // Writes `stars` as the level's best into a user document when they beat the kept best.
+  static bool BestStarsIn(pugi::xml_node root, int level, int stars);
 
   std::optional<FinishedLevel> finished_;
   bool advanceUnannounced_ = false;
+  int replayLevel_ = 0;
+  int levelBeforeReplay_ = 0;
   std::string startupNotice_;
   bool saveFailed_ = false;
   bool saveFailureTold_ = false;

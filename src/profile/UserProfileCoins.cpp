@@ -83,6 +83,7 @@ UserProfile::Advance UserProfile::AdvanceIn(pugi::xml_node root) {
 void UserProfile::TakeAdvance(const Advance& a) {
   _UserCurrentLevel = a.level;
   ActualLevelToLoad = a.toLoad;
+  replayLevel_ = 0;  // progress moved on: nothing to go back to
   // The next start-up loads the same draw.
   if (a.beyondLast)
     if (IPreferences* prefs = Prefs()) prefs->SetInt("ActualLevel", a.toLoad);
@@ -96,22 +97,25 @@ void UserProfile::UpdateCurrentLevel() {
   if (OnUserLevelUpdated.HasListeners()) OnUserLevelUpdated.Raise("");
 }
 
-bool UserProfile::CompleteLevel(int award) {
+bool UserProfile::CompleteLevel(int award, int stars, int replayLevel) {
   if (finished_) return true;  // kept already: paid once
-  FinishedLevel done{_UserCurrentLevel, ActualLevelToLoad, award};
+  const bool replay = replayLevel != 0;
+  FinishedLevel done{_UserCurrentLevel, ActualLevelToLoad, award, stars, GetBestStars(ActualLevelToLoad), replayLevel};
   Advance a;
-  // Coins and level in the same document, written once: a stop at any moment keeps both or
-  // neither. The stored coins move by the award, as AddCoins moves them.
+  // Coins, best stars and level in the same document, written once: a stop at any moment
+  // keeps all of it or none. The stored coins move by the award, as AddCoins moves them.
   if (xdoc_userData && !EditAndSave([&](pugi::xml_node root) {
         pugi::xml_node coins = ChildOrAdd(root, "CoinValue");
         auto old = ParseDecimal(coins.attribute("value").value());
         AttributeOrAdd(coins, "value").set_value(SaturatingAdd(old.value_or(_CoinBalance), award));
-        a = AdvanceIn(root);
+        BestStarsIn(root, done.templateNumber, stars);
+        // A replay leaves the player's progress where it was.
+        if (!replay) a = AdvanceIn(root);
       }))
     return false;
   _CoinBalance = SaturatingAdd(_CoinBalance, award);
   heldCoins_ = std::max(0, award);
-  if (xdoc_userData) {
+  if (xdoc_userData && !replay) {
     TakeAdvance(a);
     advanceUnannounced_ = true;
   }

@@ -23,20 +23,6 @@ Result<UserProfile::XmlDocument> ParseText(const std::string& text, const std::s
 }
 
 constexpr const char* kBackupSuffix = ".bak";
-constexpr const char* kDamagedSuffix = ".bad";
-constexpr int kDamagedCopies = 9;
-
-// Where a damaged <name> goes: <name>.bad, or if an earlier one is kept there, the first
-// free of <name>.bad2 ... .bad9, so a second damage does not destroy the first. Past that
-// the last name is reused: damage that keeps coming back should not fill the storage.
-std::string DamagedName(IDataFolder* files, const std::string& fileName) {
-  const std::string first = fileName + kDamagedSuffix;
-  std::string name = first;
-  for (int i = 2; i <= kDamagedCopies && (files->Exists(name) || !files->NotAFile(name).empty()); ++i)
-    name = first + std::to_string(i);
-  return name;
-}
-
 }  // namespace
 
 bool UserProfile::FileExists(const std::string& path) const {
@@ -137,20 +123,12 @@ void UserProfile::KeepGoodCopy(const std::string& fileName, Status (*validate)(c
 
 void UserProfile::SetAside(const std::string& fileName) {
   IDataFolder* files = Files();
-  const std::string damaged = DamagedName(files, fileName);
-  // A file's bytes are copied, so the damaged file stays in place until its replacement is
-  // written: a kill in between finds it again. A link or FIFO is moved aside as it is.
-  if (files->NotAFile(fileName).empty()) {
-    auto bytes = files->ReadAll(fileName);
-    if (!bytes) return;
-    if (Status s = files->WriteAll(damaged, *bytes); !s)
-      Log::Error(s.ErrorMessage() + "; the damaged file is replaced all the same");
-    else
-      Log::Warning(fileName + " was kept as " + damaged);
-  } else {
-    files->Delete(damaged);
-    if (files->Rename(fileName, damaged)) Log::Warning(fileName + " was moved aside to " + damaged);
-  }
+  // A file keeps its place (a second name, no copy) until its replacement is written, so a
+  // kill in between finds it again; a link or FIFO is moved aside as it is.
+  const bool isFile = files->NotAFile(fileName).empty();
+  const std::string damaged = files->SetAside(fileName, /*keepInPlace=*/true);
+  if (damaged.empty()) return;
+  Log::Warning(fileName + (isFile ? " was kept as " : " was moved aside to ") + damaged);
 }
 
 UserProfile::XmlDocument UserProfile::LoadOrRecover(const std::string& fileName, const std::string& resourcePath,
@@ -196,11 +174,7 @@ UserProfile::XmlDocument UserProfile::LoadOrRecover(const std::string& fileName,
   if (!problem.empty()) SetAside(fileName);
   // Nothing good is left: a new file from the template. The damaged copy goes aside first so
   // that the template's copy never takes the place of anything that might still be read.
-  if (good) {
-    const std::string damaged = DamagedName(files, backup);
-    files->Delete(damaged);
-    files->Rename(backup, damaged);
-  }
+  if (good) files->SetAside(backup);
   XmlDocument doc = CreateXMl(nullptr, fileName, resourcePath);
   if (doc) KeepGoodCopy(fileName, validate);
   // A first start (nothing there at all) is no news.

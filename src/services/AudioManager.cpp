@@ -10,12 +10,14 @@ namespace tp {
 namespace {
 IPreferences* Prefs() { return Engine::Current().GetDevices().prefs; }
 constexpr const char* kMusicOffKey = "IsMusicOff";
+constexpr const char* kSoundOffKey = "IsSoundOff";
 constexpr const char* kVibrateOffKey = "IsVibrateOff";
 }  // namespace
 
 void AudioManager::OnEnable() {
   if (IPreferences* prefs = Prefs()) {
     IsMusicEnabled = prefs->GetInt(kMusicOffKey, 0) == 0;
+    IsSoundEnabled = prefs->GetInt(kSoundOffKey, 0) == 0;
     IsVibrateEnabled = prefs->GetInt(kVibrateOffKey, 0) == 0;
   }
   SetGameMusicOnStart();
@@ -23,12 +25,18 @@ void AudioManager::OnEnable() {
 
 void AudioManager::SetGameMusicOnStart() {
   if (AudioSource* bg = AudioSource_BG.Get()) bg->SetEnabled(IsMusicEnabled);
-  if (AudioSource* sfx = AudioSource_SFX.Get()) sfx->SetEnabled(IsMusicEnabled);
+  if (AudioSource* sfx = AudioSource_SFX.Get()) sfx->SetEnabled(EffectsOn());
 }
 
 void AudioManager::SetMusicOnOff() {
   IsMusicEnabled = !IsMusicEnabled;
   if (IPreferences* prefs = Prefs()) prefs->SetInt(kMusicOffKey, IsMusicEnabled ? 0 : 1);
+  SetGameMusicOnStart();
+}
+
+void AudioManager::SetSoundOnOff() {
+  IsSoundEnabled = !IsSoundEnabled;
+  if (IPreferences* prefs = Prefs()) prefs->SetInt(kSoundOffKey, IsSoundEnabled ? 0 : 1);
   SetGameMusicOnStart();
 }
 
@@ -38,7 +46,7 @@ void AudioManager::SetVibrateOnOff() {
 }
 
 bool AudioManager::PlayEffect(const std::shared_ptr<AudioClip>& clip, float volume) {
-  if (!IsMusicEnabled) return false;
+  if (!EffectsOn()) return false;
   AudioSource* sfx = AudioSource_SFX.Get();
   if (!sfx || !clip || !sfx->IsActiveAndEnabled()) return false;
   sfx->SetVolume(volume);
@@ -89,6 +97,7 @@ void AudioManager::VibrateDevice() {
 void AudioManager::Register() {
   TypeBuilder<AudioManager>("AudioManager")
       .Field("IsMusicEnabled", &AudioManager::IsMusicEnabled)
+      .Field("IsSoundEnabled", &AudioManager::IsSoundEnabled)
       .Field("IsVibrateEnabled", &AudioManager::IsVibrateEnabled)
       .Field("AudioSource_BG", &AudioManager::AudioSource_BG)
       .Field("AudioSource_SFX", &AudioManager::AudioSource_SFX)
@@ -99,6 +108,7 @@ void AudioManager::Register() {
       .Field("AudioClip_LevelFail", &AudioManager::AudioClip_LevelFail)
       .Field("AudioClip_Positive", &AudioManager::AudioClip_Positive)
       .Method("SetMusicOnOff", &AudioManager::SetMusicOnOff)
+      .Method("SetSoundOnOff", &AudioManager::SetSoundOnOff)
       .Method("SetVibrateOnOff", &AudioManager::SetVibrateOnOff)
       .Method("PlayButtonPressSound", &AudioManager::PlayButtonPressSound)
       .Method("PlayCoinCollectSound", &AudioManager::PlayCoinCollectSound)

@@ -8,10 +8,12 @@
 namespace tp {
 
 // The game's one front for sound and haptics: effects on one player, the music player
-// switched with the music setting, and haptics forwarded to VibrationController.
+// switched with the music setting, and haptics forwarded to VibrationController. Music off
+// silences the music and the effects, as it always has; sounds off silences only the effects.
 class AudioManager : public Component, public OneInstance<AudioManager> {
  public:
   bool IsMusicEnabled = true;
+  bool IsSoundEnabled = true;
   bool IsVibrateEnabled = true;
   Handle<AudioSource> AudioSource_BG;
   Handle<AudioSource> AudioSource_SFX;
@@ -26,6 +28,7 @@ class AudioManager : public Component, public OneInstance<AudioManager> {
   void OnEnable() override;
 
   void SetMusicOnOff();
+  void SetSoundOnOff();
   void SetVibrateOnOff();
   void PlayButtonPressSound();
   void PlayCoinCollectSound();
@@ -43,6 +46,7 @@ class AudioManager : public Component, public OneInstance<AudioManager> {
   // Only the delayed call scheduled by PlayLevelCompleteSound runs this.
   void PlayDrumEndSound();
   void SetGameMusicOnStart();
+  bool EffectsOn() const { return IsMusicEnabled && IsSoundEnabled; }
   // True when the clip was handed to the effects player.
   bool PlayEffect(const std::shared_ptr<AudioClip>& clip, float volume);
 };

@@ -38,7 +38,7 @@ Routine ShareController::delayedShare(std::string path, std::string text) {
   waitingShare_ = {};
   // The capture is shared together with the caller's text.
   if (IShareSheet* share = D().share)
-    share->Share(text, path, "", "This is Test Share Subject", "image/png", true, "Select sharing app");
+    Tell(share->Share(text, path, "", "This is Test Share Subject", "image/png", true, "Select sharing app"));
 }
 
 void ShareController::GetScreenshotAndShare() { StartRoutine(GetScreenshot()); }
@@ -78,13 +78,17 @@ Routine ShareController::DelayedShare_Image(std::string screenShotPath) {
 
 void ShareController::NativeShare_Image(const std::string& screenShotPath) {
   if (IShareSheet* share = D().share)
-    share->Share(BuildSettings::StoreUrl(), screenShotPath, "", "This is Test Share Subject", "image/png", true,
-                 "Select sharing app");
+    Tell(share->Share(BuildSettings::StoreUrl(), screenShotPath, "", "This is Test Share Subject", "image/png", true,
+                      "Select sharing app"));
 }
 
 void ShareController::ShareTextOnly(const std::string& text) {
   if (IShareSheet* share = D().share)
-    share->Share(text, "", "", "Rez Azezedu Zadured", "text/plain", true, "Select Sharing App");
+    Tell(share->Share(text, "", "", "Rez Azezedu Zadured", "text/plain", true, "Select Sharing App"));
+}
+
+void ShareController::Tell(const std::string& message) {
+  if (!message.empty()) Told.Raise(message);
 }
 
 void ShareController::Clear_SavedScreenShots() {
@@ -94,10 +98,15 @@ void ShareController::Clear_SavedScreenShots() {
 }
 
 void ShareController::DirectShareToMail(const std::string& msg) {
-  if (CheckIfAppInstalled(kMailPackage))
+  const std::string address(BuildSettings::SupportEmail());
+  if (CheckIfAppInstalled(kMailPackage)) {
     StartRoutine(ShareToMail(msg));
-  else
+    Tell("Your mail program opens a message to " + address + ".");
+  } else {
     Log::Error("Gmail is not installed");
+    // Without a mail program the player still needs to know where to write.
+    Tell("No mail program was found. Write to us at " + address);
+  }
 }
 
 bool ShareController::CheckIfAppInstalled(const std::string& packageName) {

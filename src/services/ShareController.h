@@ -2,15 +2,19 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/device/ScreenCapture.h"
 
 namespace tp {
 
 // Shares screenshots with the store link, plain texts, and feedback mail to the support
-// address; cleans up the screenshots it leaves in the data folder.
+// address; cleans up the screenshots it leaves in the data folder. What the player should be
+// told about a share (copied, saved where, where to write) is raised as `Told`.
 class ShareController : public Component, public OneInstance<ShareController> {
  public:
   std::string ScreenshotName = "screenshot.png";
+  // A short message for the player, shown by the game's notice.
+  static inline Event<const std::string&> Told;
 
   float width() const;
   float height() const;
@@ -33,6 +37,7 @@ class ShareController : public Component, public OneInstance<ShareController> {
   void NativeShare_Image(const std::string& screenShotPath);
   bool CheckIfAppInstalled(const std::string& packageName);
   Routine ShareToMail(std::string msg);
+  static void Tell(const std::string& message);
 
   RoutineHandle waitingShare_;
 };

@@ -67,9 +67,20 @@ void BreathSequence::OnTriggerExitBubbleSphere(Transform* bubble) {
   if (bubble) GameEvents::BubbleLeft.Raise(bubble->Position());
 }
 
-Routine BreathSequence::ManageHealth() {
+void BreathSequence::TopUpAfterPush() {
+  GamePlay& g = game_;
+  if (!GameStarted() || g.Health >= GamePlay::kBreathAfterPush) return;
+  g.GainBreath(GamePlay::kBreathAfterPush - g.Health);
+  GameEvents::BreathChanged.Raise(g.Health, g.TotalHealth);
+  g.StartRoutine(ManageHealthBarValue());
+  // A breath that ran out during the push ended the tick: it goes on from the new value.
+  if (!g.Coroutine_Health) g.Coroutine_Health = g.StartRoutine(ManageHealth(true));
+}
+
+Routine BreathSequence::ManageHealth(bool waitFirst) {
   GamePlay& g = game_;
   co_await NextFrame{};
+  if (waitFirst) co_await Seconds{1.0f};
   for (;;) {
     if (!GameStarted()) break;
     // Breath stays within 0..BreathCap(): a tick that would leave it ends the routine, so a
@@ -100,7 +111,8 @@ Routine BreathSequence::ManageHealthBarValue() {
     co_await NextFrame{};
   }
   hazards_render::SetSliderValue(g.Slider_Health, to);
-  if (g.Health <= 2) g.ImageFadeInOut();
+  // Low breath flashes red while it can still end the level; never after the chest.
+  if (g.Health <= 2 && !g.IsTreasureReached) g.ImageFadeInOut();
   if (GameStarted() && g.Health == 0) {
     if (g.Coroutine_Health) g.StopRoutine(g.Coroutine_Health);
     g.Coroutine_Health = {};

@@ -20,11 +20,14 @@ class BreathSequence {
   void OnTriggerExitOfPlayerFromSurface();
   void OnTriggerStayBubbleSphere(Transform* bubble);
   void OnTriggerExitBubbleSphere(Transform* bubble);
+  // A push let go: the breath is brought up to GamePlay::kBreathAfterPush if it is lower.
+  void TopUpAfterPush();
 
  private:
   // Starts the tick unless it already runs.
   void KeepTicking();
-  Routine ManageHealth();
+  // `waitFirst`: the first tick comes a second from now instead of at once.
+  Routine ManageHealth(bool waitFirst = false);
   Routine ManageHealthBarValue();
 
   GamePlay& game_;

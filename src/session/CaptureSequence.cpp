@@ -1,12 +1,14 @@
 // The creatures' captures, and GamePlay's entry points for them.
 #include "session/CaptureSequence.h"
 
+#include <algorithm>
 #include <string>
 
 #include "hazards/AnimalsAnimationEvents.h"
 #include "hazards/HazardsRender.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "profile/UserProfile.h"
 #include "session/CaptureRider.h"
 #include "session/GamePlay.h"
@@ -26,6 +28,27 @@ Transform* LevelChildTransform(const Handle<SceneObject>& level, const std::stri
 }
 
 SceneObject* ObjectOf(const Handle<Transform>& t) { return t ? &t->GetSceneObject() : nullptr; }
+
+// The point drawn in to keep a swimmer landed there inside the level camera's view, with
+// GamePlay::kLandingInsideView to spare on every side (or the middle, where the view is smaller).
+Vec3 InsideTheView(const GamePlay& g, const Vec3& landing) {
+  const Camera* cam = g.MainCamera_GamePlay.Get();
+  if (!cam) return landing;
+  const Vec4 view = cam->PixelRect();
+  const Vec3 s = cam->WorldToScreenPoint(landing);
+  if (view.z <= 0 || view.w <= 0 || s.z <= 0) return landing;
+  const Vec3 a = cam->ScreenToWorldPoint(Vec3(view.x, view.y, s.z));
+  const Vec3 b = cam->ScreenToWorldPoint(Vec3(view.x + view.z, view.y + view.w, s.z));
+  auto clamp = [](float v, float lo, float hi) {
+    if (lo > hi) return (lo + hi) * 0.5f;
+    return std::clamp(v, lo, hi);
+  };
+  const float m = GamePlay::kLandingInsideView;
+  Vec3 out = landing;
+  out.y = clamp(landing.y, std::min(a.y, b.y) + m, std::max(a.y, b.y) - m);
+  out.z = clamp(landing.z, std::min(a.z, b.z) + m, std::max(a.z, b.z) - m);
+  return out;
+}
 
 void MissingObject(const std::string& what) {
   Log::Error("capture: the level has no \"" + what + "\"; the capture ends at once");
@@ -120,7 +143,8 @@ Routine CaptureSequence::CarryPlayerTo(std::string landingPath, float speed, flo
   }
   CaptureRider rider(!g.IsUseJoyStick, g.MyPlayer.Get(), g.script_Ref.Get(), *marker);
   const Vec3 start = marker->Position();
-  const Vec3 end = landing->Position();
+  // Never out of the player's sight, whatever the window's shape.
+  const Vec3 end = InsideTheView(g, landing->Position());
   hazards_render::SetAnimationIndex(ObjectOf(g.MyPlayer), SwimmerAnimation::Tumble);
   float t = 0;
   for (;;) {
@@ -198,7 +222,10 @@ void CaptureSequence::ResumeAfterCapture() {
 
 void CaptureSequence::ChangeAnimationToSwim() {
   // The kraken's or the puffer fish's end; an octopus's hold ends in FalseCaughtByOctopus.
-  game_.EndCapture(heldBy_ == CreatureKind::PufferFish ? CreatureKind::PufferFish : CreatureKind::Kraken);
+  const bool pushed = heldBy_ == CreatureKind::PufferFish;
+  game_.EndCapture(pushed ? CreatureKind::PufferFish : CreatureKind::Kraken);
+  // Time to see where it landed and draw on, however little breath the push found.
+  if (pushed) game_.breath_.TopUpAfterPush();
   hazards_render::SetAnimationIndex(ObjectOf(game_.MyPlayer), SwimmerAnimation::SwimOn);
   ResumeAfterCapture();
   Released();

@@ -44,6 +44,10 @@ const char* NameOf(ScreenKind screen) {
       return "level complete";
     case ScreenKind::LevelFailed:
       return "level failed";
+    case ScreenKind::LevelMap:
+      return "level map";
+    case ScreenKind::SeaDone:
+      return "sea done";
   }
   return "unknown";
 }

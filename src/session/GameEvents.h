@@ -13,7 +13,7 @@ class SceneObject;
 enum class CreatureKind { Shark, Kraken, PufferFish, Octopus };
 // Why a level failed: out of breath, the shark's catch, or out of breath while an octopus held on.
 enum class FailCause { Breath, Shark, Octopus };
-enum class ScreenKind { Start, Settings, Store, Loading, InLevel, LevelComplete, LevelFailed };
+enum class ScreenKind { Start, Settings, Store, Loading, InLevel, LevelComplete, LevelFailed, LevelMap, SeaDone };
 enum class ItemKind { Dress, Animation, Character, Power };
 
 // Lower-case words for logs and messages: "puffer fish", "octopus", "level complete", ...

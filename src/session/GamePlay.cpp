@@ -43,6 +43,8 @@ void GamePlay::OnUserLevelUpdatedEventManually() { SpawnLevel(); }
 void GamePlay::OnNextbuttonPressed() {
   GameEvents::LevelClosed.Raise();
   ClearActivePowers();
+  // Back at the start screen a replay is over: Play starts the player's own level again.
+  if (UserProfile* p = UserProfile::Instance()) p->EndReplay();
   SpawnLevel();
 }
 

@@ -125,7 +125,8 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   int TotalHealth = 0;
   int Health = 0;  // breath; changes only through the breath setters at the end of this class
   bool IsPlayerInWater = false;
-  bool IsIntroPlaying = false;  // the camera intro runs; a tap ends it
+  bool IsIntroPlaying = false;     // the camera intro runs; a tap ends it
+  bool IsTreasureReached = false;  // the level is won: no danger cue from here to the result
 
  private:
   RoutineHandle Coroutine_Health;  // zero while no breath routine runs
@@ -165,11 +166,19 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // --- stars and finish ---
   void CollectStar();
   void ResetStarPanel();
-  // The treasure reached: the level is won there, its award paid and the level moved on
-  // in the saved profile at once, before the ride to the boat and the result screen.
+  // The treasure reached: the level is won there, its award paid, its best stars and (but
+  // on a replay) the level moved on kept in the saved profile at once, before the ride to
+  // the boat and the result screen.
   void GotTreasure();
   // Coins of the award per template number: 50 per template up to 250.
   static int AwardForTemplate(int templateNumber) { return templateNumber <= 5 ? 50 * templateNumber : 250; }
+  // A replay from the map pays only for stars beyond the best the level had, one flying
+  // coin each, so playing a finished level over and over earns nothing more.
+  static constexpr int kReplayCoinsPerNewStar = 25;
+  static int ReplayAward(int stars, int bestBefore);
+  // Keeps the level just won with `stars` in the profile, in one save: a first finish pays
+  // its template's award and moves the level on, a replay pays for new stars only.
+  static bool KeepWin(int stars);
 
   // --- appearance and flyers ---
   void SetTextureToCatcherFromStore(bool isFromStore);
@@ -277,6 +286,11 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // it again at once: its patrol would otherwise sweep back over the landing spot before the
   // player can act. The octopus has no grace: holding on is its danger.
   static constexpr float kReleaseGraceSeconds = 3.0f;
+  // A puffer fish's push lets go with at least this much breath (seconds) left: enough to see
+  // where the swimmer landed and draw on. Its landing stays this far (world units) inside the
+  // level camera's view, so the whole swimmer is seen there.
+  static constexpr int kBreathAfterPush = 4;
+  static constexpr float kLandingInsideView = 1.0f;
   bool JustLetGoBy(const Transform& creature) const;
 
   // --- per-level flags: their only writers (GamePlayFlags.cpp) ---
@@ -293,6 +307,7 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   void MarkJumpInWaterStarted();      // IsJumpInWaterCompleted: the first touch sent the swimmer in
   void SetHeadInWater(bool inWater);  // IsPlayerInWater: the surface or a bubble decided
   void MarkPathSet();                 // isPathSet: a stroke ended and is being handed over
+  void MarkTreasureReached();         // IsTreasureReached: the chest is reached, the level won
   void ClearPathSet();                // no stroke waiting to be handed over
   void MarkFirstPathGiven();          // isFirstTime: the jump-in went with the first path
   void ExpectFirstPath();             // isFirstTime: the next path starts with the jump-in

@@ -106,6 +106,7 @@ Routine GamePlay::CoRoutineFadeInOut() {
   co_await NextFrame{};
   Handle<SceneObject> image = Image_FadeInout;
   if (!image) co_return;
+  if (IsTreasureReached) co_return;
   image->SetActive(true);
   for (int pass = 0; pass < 2; ++pass) {
     if (!image) co_return;
@@ -116,10 +117,16 @@ Routine GamePlay::CoRoutineFadeInOut() {
     co_await NextFrame{};
     for (t += 2 * Time::DeltaTime(); t < 1; t += 2 * Time::DeltaTime()) {
       if (!image) co_return;
+      // A flash under way when the chest is reached goes at once.
+      if (IsTreasureReached) break;
       session_render::SetImageAlpha(image.Get(), from + (to - from) * t);
       co_await NextFrame{};
     }
     if (!image) co_return;
+    if (IsTreasureReached) {
+      session_render::SetImageAlpha(image.Get(), 0);
+      break;
+    }
     session_render::SetImageAlpha(image.Get(), to);
   }
   image->SetActive(false);

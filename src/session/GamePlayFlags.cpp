@@ -30,6 +30,8 @@ void GamePlay::SetHeadInWater(bool inWater) { IsPlayerInWater = inWater; }
 
 void GamePlay::MarkPathSet() { isPathSet = true; }
 
+void GamePlay::MarkTreasureReached() { IsTreasureReached = true; }
+
 void GamePlay::ClearPathSet() { isPathSet = false; }
 
 void GamePlay::MarkFirstPathGiven() { isFirstTime = false; }
@@ -46,6 +48,7 @@ void GamePlay::ResetLevelFlags() {
   IsPlayerInWater = false;
   CaughtByOctopus = false;
   IsCaughtbyAnyAnimal = false;
+  IsTreasureReached = false;
   CollectedStar = 0;
 }
 

@@ -39,6 +39,7 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
     return;
   }
   if (name == "BubbleSphere") {
+    ++bubbles_;
     game->OnTriggerStayBubbleSphere(&obj.GetTransform());
     return;
   }
@@ -80,6 +81,20 @@ void HeadInWaterDetecter::OnTriggerEnter(Collider& other) {
   }
 }
 
+void HeadInWaterDetecter::OnTriggerStay(Collider& other) {
+  // The head's volume reaches well past its centre, so it stays in the thin surface volume
+  // while the head is drawn above the water line; what the player sees decides: the side of
+  // the drawn line the head's centre is on.
+  if (other.GetSceneObject().Name() != "SurfaceCollider" || bubbles_ > 0 || !GameStarted()) return;
+  GamePlay* game = GamePlay::Instance();
+  if (!game) return;
+  const Aabb& surface = other.Bounds();
+  const float line = (surface.min.y + surface.max.y) * 0.5f;
+  const float y = GetTransform().Position().y;
+  const bool flip = game->IsPlayerInWater ? y > line + kWaterLineHalf : y < line - kWaterLineHalf;
+  if (flip) game->OnTriggerExitOfPlayerFromSurface();
+}
+
 void HeadInWaterDetecter::OnTriggerExit(Collider& other) {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
@@ -93,7 +108,10 @@ void HeadInWaterDetecter::OnTriggerExit(Collider& other) {
     if (GameStarted() && underWater != game->IsPlayerInWater) game->OnTriggerExitOfPlayerFromSurface();
     return;
   }
-  if (name == "BubbleSphere" && GameStarted()) game->OnTriggerExitBubbleSphere(&obj.GetTransform());
+  if (name == "BubbleSphere") {
+    bubbles_ = bubbles_ > 0 ? bubbles_ - 1 : 0;
+    if (GameStarted()) game->OnTriggerExitBubbleSphere(&obj.GetTransform());
+  }
 }
 
 }  // namespace tp

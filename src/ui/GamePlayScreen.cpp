@@ -28,14 +28,17 @@ std::string GamePlayScreen::ActivePowersText() {
   const GamePlay* game = GamePlay::Instance();
   if (!game) return {};
   std::string shown;
+  int count = 0;
   for (int id : game->ActivePowers) {
     // The power's name is its description up to the colon.
     std::string name = "Power " + std::to_string(id);
     for (const PowerData& p : UserProfile::PowerDetails())
       if (p._powerId == id && !p._powerDesc.empty()) name = p._powerDesc.substr(0, p._powerDesc.find(':'));
     if (id == GamePlay::SharkShield && game->SharkEscapesLeft <= 0) name += " (used)";
-    if (!shown.empty()) shown += "  \u00B7  ";
+    // Two to a line, so the line stays clear of the buttons at the screen's side.
+    if (!shown.empty()) shown += count % 2 == 0 ? "\n" : "  \u00B7  ";
     shown += name;
+    ++count;
   }
   return shown;
 }

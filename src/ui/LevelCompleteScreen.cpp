@@ -18,6 +18,7 @@
 #include "ui/DisplayAnimation.h"
 #include "ui/EquippedCharacter.h"
 #include "ui/PowerUnlockRule.h"
+#include "ui/ScreenContainer.h"
 
 namespace tp {
 
@@ -30,14 +31,25 @@ void SetChildActive(SceneObject* slot, const char* name, bool active) {
 
 int LevelCompleteScreen::AwardForTemplate(int templateNumber) { return GamePlay::AwardForTemplate(templateNumber); }
 
+int LevelCompleteScreen::ReplayAward(int stars, int bestBefore) { return GamePlay::ReplayAward(stars, bestBefore); }
+
 void LevelCompleteScreen::OnEnable() {
   UserProfile* profile = UserProfile::Instance();
+  const int collected = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
   // The level was kept when the treasure was reached; a screen opened some other way (a
-  // developer's look) keeps it now, so leaving it pays and advances just the same.
-  if (profile && !profile->Finished()) profile->CompleteLevel(AwardForTemplate(profile->ActualLevelToLoad));
+  // developer's look) keeps it now, so leaving it pays just the same.
+  if (profile && !profile->Finished()) GamePlay::KeepWin(collected);
+  // What was kept is what shows: its award, its replay, the level it finished.
   const UserProfile::FinishedLevel* done = profile ? profile->Finished() : nullptr;
   finishedLevel_ = done ? done->level : UserProfile::UserCurrentLevel();
-  coinValue = done ? done->award : AwardForTemplate(profile ? profile->ActualLevelToLoad : 1);
+  replayLevel_ = done ? done->replayLevel : (profile ? profile->ReplayingLevel() : 0);
+  stars_ = done ? done->stars : collected;
+  const int played = profile ? profile->ActualLevelToLoad : 1;
+  if (done)
+    coinValue = done->award;
+  else
+    coinValue = replayLevel_ != 0 ? ReplayAward(collected, profile->GetBestStars(played)) : AwardForTemplate(played);
+  seaDone_ = profile && replayLevel_ == 0 && finishedLevel_ == profile->TotalLevels;
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
     analytics->SendLevelCompleteEvent(finishedLevel_);
   if (SceneObject* stars = StarParent.Get()) {
@@ -46,6 +58,12 @@ void LevelCompleteScreen::OnEnable() {
       SetChildActive(stars->GetChild(i), "Particle", false);
       SetChildActive(stars->GetChild(i), "Image", false);
     }
+  }
+  if (Text* note = Text_ReplayNote.Get()) {
+    note->GetSceneObject().SetActive(replayLevel_ != 0);
+    note->text = coinValue > 0
+                     ? "New best! " + std::to_string(GamePlay::kReplayCoinsPerNewStar) + " coins for each new star"
+                     : "A replay pays only for stars beyond your best";
   }
   StartRoutine(CoinAward());
   if (Text* label = Text_CoinCount.Get()) label->text = "+" + std::to_string(coinValue);
@@ -64,8 +82,8 @@ void LevelCompleteScreen::OnDisable() {
   // may spawn under the closing scene.
   if (Engine::Current().TearingDown()) return;
   // A save that failed at the treasure gets one more try; then the counters show the whole
-  // award (coins still flying only animate) and the next level is announced.
-  if (!profile->Finished()) profile->CompleteLevel(coinValue);
+  // award (coins still flying only animate) and the next level, if any, is announced.
+  if (!profile->Finished()) profile->CompleteLevel(coinValue, stars_, replayLevel_);
   profile->CloseFinishedLevel();
   PowerUnlockRule::Apply();
 }
@@ -88,13 +106,20 @@ void LevelCompleteScreen::OnShareButtonPressed() {
   ShareController* share = ShareController::Instance();
   if (!share) return;
   const int stars = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
-  share->ShareScreenshotWithText("I swam through level " + std::to_string(finishedLevel_) + " of Tidepath with " +
+  // A replay shares the level it played again.
+  const int level = replayLevel_ != 0 ? replayLevel_ : finishedLevel_;
+  share->ShareScreenshotWithText("I swam through level " + std::to_string(level) + " of Tidepath with " +
                                  std::to_string(stars) + " of 3 stars! " + std::string(BuildSettings::StoreUrl()));
 }
 
 void LevelCompleteScreen::OnNextButtonPressed() {
   PlayButtonSound();
+  const bool seaDone = seaDone_;
+  seaDone_ = false;
   if (GamePlay* game = GamePlay::Instance()) game->OnNextbuttonPressed();
+  if (!seaDone) return;
+  if (ScreenContainer* screens = ScreenContainer::Instance())
+    if (SceneObject* done = screens->SeaDoneScreen.Get()) done->SetActive(true);
 }
 
 void LevelCompleteScreen::OnHomeButtonPressed() { OnNextButtonPressed(); }

@@ -5,8 +5,13 @@
 #include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
 #include "session/GamePlay.h"
+#include "ui/PowerUnlockRule.h"
 
 namespace tp {
+
+void PowerCountUpdater::Awake() {
+  if (const Image* image = GetComponent<Image>()) idleSprite_ = image->sprite;
+}
 
 void PowerCountUpdater::OnEnable() {
   UserProfile::OnPowerCountUpdated.Subscribe(this, &PowerCountUpdater::OnPowerCountUpdated);
@@ -23,14 +28,29 @@ void PowerCountUpdater::OnPowerCountUpdated(const std::string&) {
   ShowChoice();
 }
 
+std::string PowerCountUpdater::UnlockText(int powerId) {
+  return "Opens at level " + std::to_string(PowerUnlockRule::UnlockLevel(powerId));
+}
+
 void PowerCountUpdater::ShowChoice() {
   Button* button = GetComponent<Button>();
   if (!button) return;  // a plain counter (no toggle)
   const GamePlay* game = GamePlay::Instance();
+  const UserProfile* profile = UserProfile::Instance();
   const bool picked = game && game->IsPowerChosen(powerID);
   const bool available = game && game->CanChoosePower(powerID);
+  const bool locked = !picked && profile && !profile->GetPowerUnlockStatus(powerID);
   button->interactable = picked || available;
-  if (Image* image = GetComponent<Image>()) image->color = picked ? kPicked : available ? kIdle : kUnavailable;
+  if (Image* image = GetComponent<Image>()) {
+    // Lit by its own brighter picture, not by a tint: a tint can only darken.
+    image->sprite = picked && pickedSprite ? pickedSprite : idleSprite_;
+    image->color = picked || available ? kLit : kUnavailable;
+  }
+  if (Text* unlock = txtUnlock.Get()) {
+    if (locked) unlock->text = UnlockText(powerID);
+    unlock->GetSceneObject().SetActive(locked);
+    if (Text* count = txtCount.Get()) count->GetSceneObject().SetActive(!locked);
+  }
 }
 
 void PowerCountUpdater::Show(bool emptyAsPlus) {

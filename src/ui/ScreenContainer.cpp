@@ -87,6 +87,8 @@ void ScreenContainer::Register() {
       .Field("LevelFailedScreen", &ScreenContainer::LevelFailedScreen)
       .Field("LoadingScreen", &ScreenContainer::LoadingScreen)
       .Field("GamePlayScreen", &ScreenContainer::GamePlayScreen)
+      .Field("LevelMapScreen", &ScreenContainer::LevelMapScreen)
+      .Field("SeaDoneScreen", &ScreenContainer::SeaDoneScreen)
       .Method("ManageStoreScreen", &ScreenContainer::ManageStoreScreen)
       .Method("ManageSettingScreen", &ScreenContainer::ManageSettingScreen)
       .Method("OnHomeButtonPressed", &ScreenContainer::OnHomeButtonPressed)

@@ -18,6 +18,9 @@ class ScreenContainer : public Component, public OneInstance<ScreenContainer> {
   Handle<SceneObject> LevelFailedScreen;
   Handle<SceneObject> LoadingScreen;
   Handle<SceneObject> GamePlayScreen;
+  Handle<SceneObject> LevelMapScreen;
+  // The moment after the last level's reward that says the whole sea is done.
+  Handle<SceneObject> SeaDoneScreen;
 
   ~ScreenContainer() override;
   // The registered container also follows the session's events (GameEvents).

@@ -14,6 +14,7 @@ namespace tp {
 
 void SettingScreen::OnEnable() {
   ShowMusic();
+  ShowSound();
   ShowVibrate();
   GameEvents::ScreenShown.Raise(ScreenKind::Settings);
 }
@@ -22,6 +23,12 @@ void SettingScreen::ShowMusic() {
   AudioManager* audio = AudioManager::Instance();
   if (Image* image = Image_Music.Get(); image && audio)
     image->sprite = audio->IsMusicEnabled ? Sprite_On_Music : Sprite_Off_Music;
+}
+
+void SettingScreen::ShowSound() {
+  AudioManager* audio = AudioManager::Instance();
+  if (Image* image = Image_Sound.Get(); image && audio)
+    image->sprite = audio->IsSoundEnabled ? Sprite_On_Sound : Sprite_Off_Sound;
 }
 
 void SettingScreen::ShowVibrate() {
@@ -34,6 +41,13 @@ void SettingScreen::OnMusicButtonPressed() {
   PlayButtonSound();
   if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicOnOff();
   ShowMusic();
+}
+
+void SettingScreen::OnSoundButtonPressed() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundOnOff();
+  // Heard only when the effects have just come back on: the click says they are.
+  PlayButtonSound();
+  ShowSound();
 }
 
 void SettingScreen::OnVibrateButtonPressed() {

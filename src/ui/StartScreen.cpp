@@ -1,5 +1,6 @@
 #include "ui/StartScreen.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -38,16 +39,32 @@ void StartScreen::OnNoticeOkButtonPressed() {
 
 void StartScreen::OnEnable() { GameEvents::ScreenShown.Raise(ScreenKind::Start); }
 
+namespace {
+constexpr const char* kPlayerNameKey = "PlayerName";
+
+// The name in use when the field is left empty: shown greyed where the typing goes.
+void ShowNameInPlaceholder(InputField& field, const std::string& name) {
+  if (Text* placeholder = field.placeholder.Get()) placeholder->text = name;
+}
+}  // namespace
+
 void StartScreen::SetPlayerName() {
   UserProfile* profile = UserProfile::Instance();
   InputField* field = PlayerNameField.Get();
-  if (profile && field) field->SetText(profile->PlayerName);
+  if (!profile || !field) return;
+  // A name the player never typed is only the default: it stands as the placeholder, so the
+  // first keys typed start a name instead of running on after "Player".
+  const IPreferences* prefs = Engine::Current().GetDevices().prefs;
+  const bool ownName = prefs && prefs->HasKey(kPlayerNameKey);
+  ShowNameInPlaceholder(*field, profile->PlayerName);
+  field->SetText(ownName ? profile->PlayerName : std::string());
 }
 
 void StartScreen::OnEndEditPlayerName(InputField* field) {
   if (!field || field->GetText().empty()) return;
   if (UserProfile* profile = UserProfile::Instance()) profile->PlayerName = field->GetText();
-  if (IPreferences* prefs = Engine::Current().GetDevices().prefs) prefs->SetString("PlayerName", field->GetText());
+  if (IPreferences* prefs = Engine::Current().GetDevices().prefs) prefs->SetString(kPlayerNameKey, field->GetText());
+  ShowNameInPlaceholder(*field, field->GetText());
 }
 
 void StartScreen::OnStartButtonPressed() {
@@ -68,6 +85,12 @@ void StartScreen::OnPowerButtonPressed(int powerId) {
   std::vector<PowerCountUpdater*> counters;
   GetSceneObject().GetComponentsInChildren(counters, true);
   for (PowerCountUpdater* counter : counters) counter->ShowChoice();
+}
+
+void StartScreen::OnMapButtonPressed() {
+  PlayButtonSound();
+  if (ScreenContainer* screens = ScreenContainer::Instance())
+    if (SceneObject* s = screens->LevelMapScreen.Get()) s->SetActive(true);
 }
 
 void StartScreen::OnStoreButtonPressed() {

@@ -22,6 +22,7 @@ class StartScreen : public Component {
   void OnStartButtonPressed();
   void OnSettingButtonPressed();
   void OnStoreButtonPressed();
+  void OnMapButtonPressed();
   void OnNoticeOkButtonPressed();
   // A power's counter was tapped: pick it for the next level, or unpick it.
   void OnPowerButtonPressed(int powerId);

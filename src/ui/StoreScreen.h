@@ -79,6 +79,8 @@ class StoreScreen : public Component {
   void SetBuyButton(int price, Category category, int id);
   // Hides the buy button and forgets the pending purchase with it.
   void HideBuyButton();
+  // The dress row's picture: the previewed character's dress `n`, seen through the shirt.
+  void ShowDressPicture(SceneObject* row, int n) const;
 
   int DressID = 0;
   int AnimationID = 0;

@@ -5,11 +5,14 @@
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/UserProfile.h"
 #include "ui/DisplayAnimation.h"
+#include "ui/PowerCountUpdater.h"
 #include "ui/StoreScreen.h"
 
 namespace tp {
@@ -97,6 +100,7 @@ void StoreScreen::SetItemPanelUI(Category category, int id) {
     SetChildActive(row, "CoinPanel", false);
     SetChildActive(row, "Text_Usable", false);
     SetChildActive(row, "Image_Border", false);
+    if (category == Dress) ShowDressPicture(row, n);
     bool buyable = false;
     int price = 0;
     if (n == equipped) {
@@ -113,6 +117,33 @@ void StoreScreen::SetItemPanelUI(Category category, int id) {
       SetChildActive(row, "Image_Border", true);
     }
   }
+}
+
+void StoreScreen::ShowDressPicture(SceneObject* row, int n) const {
+  SceneObject* picture = row->Find("Image_Item");
+  Image* image = picture ? picture->GetComponent<Image>() : nullptr;
+  const UserProfile* profile = UserProfile::Instance();
+  if (!image || !profile) return;
+  for (const CharacterTextures& record : profile->CharacterTexturesList) {
+    if (record.CharacterID != LastSelectedChar) continue;
+    if (n < 1 || n > static_cast<int>(record.TextureList.size())) break;
+    const std::string& path = record.TextureList[n - 1];
+    if (image->sprite && image->sprite->path == path) return;
+    auto texture = Engine::Current().Assets().Get<Texture>(path);
+    if (!texture) {
+      Log::Error("StoreScreen: " + texture.ErrorMessage());
+      break;
+    }
+    // The whole dress texture as the row's picture.
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = path;
+    sprite->texture = texture.Value();
+    image->sprite = sprite;
+    picture->SetActive(true);
+    return;
+  }
+  // No dress texture for this row: no picture rather than a blank shirt.
+  picture->SetActive(false);
 }
 
 void StoreScreen::SetPowerPanelUI(int id) {
@@ -133,10 +164,13 @@ void StoreScreen::SetPowerPanelUI(int id) {
       if (button) button->interactable = true;
       SetChildActive(row, "CoinPanel", true);
       SetChildText(row, "CoinPanel/Text_CoinCount", std::to_string(profile->GetPowerCoinValue(n)));
+      // What a purchase adds to: the player sees the count go up here.
+      SetChildText(row, "Text_Held", "You have " + std::to_string(profile->GetPowerCount(n)));
       buyable = true;
     } else {
       SetChildActive(row, "Image_Locked", true);
       ShowUsable(row, "Locked");
+      SetChildText(row, "Text_Held", PowerCountUpdater::UnlockText(n));
     }
     if (n == id) {
       if (buyable) SetBuyButton(profile->GetPowerCoinValue(id), Power, id);

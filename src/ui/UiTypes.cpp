@@ -18,10 +18,13 @@
 #include "ui/PlayCue.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/LevelFailedScreen.h"
+#include "ui/LevelMapScreen.h"
 #include "ui/PowerCountUpdater.h"
 #include "ui/SaveFailedNotice.h"
+#include "ui/ShareNotice.h"
 #include "ui/ScreenContainer.h"
 #include "ui/ScreenStage.h"
+#include "ui/SeaDoneScreen.h"
 #include "ui/SettingScreen.h"
 #include "ui/SlerpTest.h"
 #include "ui/StartScreen.h"
@@ -52,17 +55,22 @@ void UiTypeTables::RegisterScreens() {
       .Method("OnStartButtonPressed", &StartScreen::OnStartButtonPressed)
       .Method("OnSettingButtonPressed", &StartScreen::OnSettingButtonPressed)
       .Method("OnStoreButtonPressed", &StartScreen::OnStoreButtonPressed)
+      .Method("OnMapButtonPressed", &StartScreen::OnMapButtonPressed)
       .Method("OnPowerButtonPressed", &StartScreen::OnPowerButtonPressed)
       .Register();
   TypeBuilder<SettingScreen>("SettingScreen")
       .Method("OnFeedbackButtonPressed", &SettingScreen::OnFeedbackButtonPressed)
       .Field("Sprite_On_Music", &SettingScreen::Sprite_On_Music)
       .Field("Sprite_Off_Music", &SettingScreen::Sprite_Off_Music)
+      .Field("Sprite_On_Sound", &SettingScreen::Sprite_On_Sound)
+      .Field("Sprite_Off_Sound", &SettingScreen::Sprite_Off_Sound)
       .Field("Sprite_On_Vibrate", &SettingScreen::Sprite_On_Vibrate)
       .Field("Sprite_Off_Vibrate", &SettingScreen::Sprite_Off_Vibrate)
       .Field("Image_Music", &SettingScreen::Image_Music)
+      .Field("Image_Sound", &SettingScreen::Image_Sound)
       .Field("Image_Vibrate", &SettingScreen::Image_Vibrate)
       .Method("OnMusicButtonPressed", &SettingScreen::OnMusicButtonPressed)
+      .Method("OnSoundButtonPressed", &SettingScreen::OnSoundButtonPressed)
       .Method("OnVibrateButtonPressed", &SettingScreen::OnVibrateButtonPressed)
       .Method("OnStoreButtonPressed", &SettingScreen::OnStoreButtonPressed)
       .Method("OnCloseButtonPressed", &SettingScreen::OnCloseButtonPressed)
@@ -82,6 +90,7 @@ void UiTypeTables::RegisterScreens() {
       .Field("CoinEndAnimation", &LevelCompleteScreen::CoinEndAnimation)
       .Field("StarParent", &LevelCompleteScreen::StarParent)
       .Field("Characters", &LevelCompleteScreen::Characters)
+      .Field("Text_ReplayNote", &LevelCompleteScreen::Text_ReplayNote)
       .Method("OnShareButtonPressed", &LevelCompleteScreen::OnShareButtonPressed)
       .Method("EnableNextButton", &LevelCompleteScreen::EnableNextButton)
       .Method("OnNextButtonPressed", &LevelCompleteScreen::OnNextButtonPressed)
@@ -138,16 +147,20 @@ void RegisterHud() {
       .Register();
   TypeBuilder<UserLevelTextUpdater>("UserLevelTextUpdater")
       .Field("txtLevel", &UserLevelTextUpdater::txtLevel)
+      .Field("NamePlayedLevel", &UserLevelTextUpdater::NamePlayedLevel)
       .Method("UpdateUserLevel", &UserLevelTextUpdater::UpdateUserLevel)
       .Register();
   TypeBuilder<PowerCountUpdater>("PowerCountUpdater")
       .Field("powerID", &PowerCountUpdater::powerID)
       .Field("txtCount", &PowerCountUpdater::txtCount)
+      .Field("pickedSprite", &PowerCountUpdater::pickedSprite)
+      .Field("txtUnlock", &PowerCountUpdater::txtUnlock)
       .Register();
   TypeBuilder<PlayCue>("PlayCue")
       .Field("Text_Cue", &PlayCue::Text_Cue)
       .Field("Hand", &PlayCue::Hand)
       .Field("HandLoopSeconds", &PlayCue::HandLoopSeconds)
+      .Field("Avoid", &PlayCue::Avoid)
       .Register();
   TypeBuilder<JoyStickHud>("JoyStickHud")
       .Field("Pad", &JoyStickHud::Pad)
@@ -194,7 +207,10 @@ void RegisterHud() {
 
 void RegisterGameUiTypes() {
   ScreenContainer::Register();
+  LevelMapScreen::Register();
+  SeaDoneScreen::Register();
   SaveFailedNotice::Register();
+  ShareNotice::Register();
   UiTypeTables::RegisterScreens();
   RegisterStore();
   RegisterHud();

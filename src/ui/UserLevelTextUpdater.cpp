@@ -23,6 +23,12 @@ void UserLevelTextUpdater::OnUserLevelUpdatedEvent(const std::string&) {
   Text* label = txtLevel.Get();
   if (!label) return;
   const int level = UserProfile::UserCurrentLevel();
+  const UserProfile* profile = UserProfile::Instance();
+  const int played = profile ? profile->ActualLevelToLoad : level;
+  if (NamePlayedLevel && played != level && played > 0) {
+    label->text = (played <= 9 ? "Replay 0" : "Replay ") + std::to_string(played);
+    return;
+  }
   label->text = (level <= 9 ? "Level 0" : "Level ") + std::to_string(level);
 }
 

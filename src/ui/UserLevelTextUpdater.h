@@ -11,6 +11,9 @@ class Text;
 class UserLevelTextUpdater : public Component {
  public:
   Handle<Text> txtLevel;
+  // In a level: a level played again (from the map, or drawn once the sea is done) is named
+  // as "Replay 04" instead of the player's level.
+  bool NamePlayedLevel = false;
 
   void OnEnable() override;
   void OnDisable() override;

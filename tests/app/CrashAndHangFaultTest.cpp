@@ -145,20 +145,20 @@ TEST(CrashAndHang, DeepNonRegularAndHugeInputsEndInAClearRefusal) {
     return text.find(part) != std::string::npos ? "" : "expected \"" + part + "\" in: " + text.substr(0, 300);
   };
   const std::vector<Case> cases = {
-      {"a save at the depth limit loads",
+      // The limit the README states: 16 elements deep loads, 17 is damage.
+      {"a save 16 elements deep loads",
        [] {
-         return ProfileStart(
-             [](HeadlessPlatform& hp) { StoredDeep(hp, "UserData.xml", UserAtDepth(kMaxDocumentDepth)); },
-             [](UserProfile& p, HeadlessPlatform&) {
-               return UserProfile::CoinBalance() == 40 && p.TakeStartupNotice().empty()
-                          ? ""
-                          : "a save at the limit was refused";
-             });
+         return ProfileStart([](HeadlessPlatform& hp) { StoredDeep(hp, "UserData.xml", UserAtDepth(16)); },
+                             [](UserProfile& p, HeadlessPlatform&) {
+                               return UserProfile::CoinBalance() == 40 && p.TakeStartupNotice().empty()
+                                          ? ""
+                                          : "a save at the limit was refused";
+                             });
        }},
-      {"a save one level deeper is damaged",
+      {"a save 17 elements deep is damaged",
        [&] {
          return ProfileStart(
-             [](HeadlessPlatform& hp) { StoredDeep(hp, "UserData.xml", UserAtDepth(kMaxDocumentDepth + 1)); },
+             [](HeadlessPlatform& hp) { StoredDeep(hp, "UserData.xml", UserAtDepth(17)); },
              [&](UserProfile& p, HeadlessPlatform&) { return contains(p.TakeStartupNotice(), "damaged"); });
        }},
       {"a save nested 10 000 deep is damaged, and the saves stay small",

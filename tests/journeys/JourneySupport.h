@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +31,13 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenBounds.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlScreenCapture.h"
+#include "platform/device/ScreenCapture.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/ui/Graphic.h"
@@ -106,10 +112,11 @@ class HeadlessDevice : public Device {
 // A real window on a private X server; the player's events go through SDL's queue.
 class WindowDevice : public Device {
  public:
-  WindowDevice(const std::string& dataDir, bool stick) {
+  // 360x640 unless told: small, so software GL draws quickly.
+  WindowDevice(const std::string& dataDir, bool stick, int width = 360, int height = 640) {
     SdlBackendOptions o;
-    o.window.width = 360;  // small, so software GL draws quickly
-    o.window.height = 640;
+    o.window.width = width;
+    o.window.height = height;
     o.dataDir = dataDir;
     o.desktopServices = false;
     o.limitFrameRate = false;
@@ -145,6 +152,16 @@ class WindowDevice : public Device {
             static_cast<int>(std::lround((static_cast<float>(dh) - p.y) * sy))};
   }
   SdlBackend& Backend() { return *backend_; }
+  // The next frame as it is shown, read before it is presented.
+  RgbaImage NextFrame() {
+    RgbaImage shown;
+    backend_->beforePresent = [&] {
+      if (IScreenCapture* c = engine_.GetDevices().capture) shown = c->ReadScreenPixels(0, 0, 1 << 14, 1 << 14);
+    };
+    backend_->Frame();
+    backend_->beforePresent = nullptr;
+    return shown;
+  }
 
  private:
   Engine engine_{std::make_shared<AssetDatabase>()};
@@ -235,7 +252,9 @@ class Journey : public ::testing::Test {
 
   // Starts the game as the program does: the shipped main scene, this player's data folder.
   // `mode` stands for the --mode option; `window` opens a real window (Xvfb).
-  void Launch(PlayMode mode = PlayMode::Path, bool window = false) {
+  void Launch(PlayMode mode = PlayMode::Path, bool window = false) { Launch(mode, window, 360, 640); }
+  // In a window of this size (points).
+  void Launch(PlayMode mode, bool window, int width, int height) {
     Quit();
     UserProfile::ResetClassMembers();
     GamePlay::ModeOverride = mode;
@@ -250,7 +269,7 @@ class Journey : public ::testing::Test {
       setenv("DISPLAY", xvfb_->Display().c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("SDL_VIDEODRIVER");
-      auto w = std::make_unique<WindowDevice>(data_.Path(), stick);
+      auto w = std::make_unique<WindowDevice>(data_.Path(), stick, width, height);
       ASSERT_TRUE(w->Opened()) << w->Opened().ErrorMessage();
       device_ = std::move(w);
     } else {
@@ -578,6 +597,44 @@ class Journey : public ::testing::Test {
 
   std::string Story() { return heard_.Story(); }
 
+  // Makes the window this size (points) and lets the game follow; false without a window or
+  // when the window did not take the size.
+  bool Resize(int width, int height) {
+    auto* w = dynamic_cast<WindowDevice*>(device_.get());
+    if (!w) return false;
+    SDL_SetWindowSize(w->Backend().Window().Handle(), width, height);
+    for (int i = 0; i < 30; ++i) {
+      Frames(1);
+      const ScreenInfo& s = w->GetEngine().GetDevices().screen;
+      if (s.width == width && s.height == height) {
+        Frames(1);
+        return true;
+      }
+    }
+    return false;
+  }
+  // The box an interface element and what it holds were drawn in, in the last frame shown
+  // (pixels from the bottom-left): its pictures' rectangles and its texts' glyph boxes. Empty
+  // without a window or when nothing of it was drawn.
+  ScreenBox DrawnBox(const std::string& path) {
+    ScreenBox box;
+    auto* w = dynamic_cast<WindowDevice*>(device_.get());
+    SceneObject* o = Find(path);
+    if (w && o) AddDrawn(box, *o, w->Backend().Renderer().DrawnTexts());
+    return box;
+  }
+
+  // What the window shows next (empty without a window). With TIDEPATH_JOURNEY_SHOTS set to
+  // a folder, it is also written there as `name`.png, for a person to look at.
+  RgbaImage Picture(const std::string& name = {}) {
+    auto* w = dynamic_cast<WindowDevice*>(device_.get());
+    if (!w) return {};
+    RgbaImage shown = w->NextFrame();
+    if (const char* dir = std::getenv("TIDEPATH_JOURNEY_SHOTS"); dir && !name.empty())
+      GlScreenCapture::WritePngFile(shown, std::string(dir) + "/" + name + ".png");
+    return shown;
+  }
+
   uint64_t seed_ = 11;
   test::TempDir data_;
   std::unique_ptr<test::XvfbDisplay> xvfb_;
@@ -599,6 +656,24 @@ class Journey : public ::testing::Test {
       default:
         return SDL_SCANCODE_TO_KEYCODE(code);
     }
+  }
+  static void AddDrawn(ScreenBox& box, SceneObject& o, const std::map<const Text*, GlRenderer::DrawnText>& texts) {
+    if (!o.ActiveInHierarchy()) return;
+    auto* rect = o.GetComponent<RectTransform>();
+    auto* image = o.GetComponent<Image>();
+    if (rect && image && image->Enabled() && image->color.a > 0.01f) {
+      const ScreenRect r = rect->GetScreenRect();
+      box.Add(r.min);
+      box.Add(r.max);
+    }
+    if (auto* text = o.GetComponent<Text>()) {
+      auto it = texts.find(text);
+      if (it != texts.end()) {
+        box.Add(it->second.min);
+        box.Add(it->second.max);
+      }
+    }
+    for (auto& child : o.Children()) AddDrawn(box, *child, texts);
   }
   SDL_Event Mouse(Uint32 type, Vec2 pixel) {
     SDL_Event e{};

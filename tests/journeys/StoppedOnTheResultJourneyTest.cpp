@@ -1,7 +1,8 @@
 // The game stopped on the way to the reward — its window closed, SIGTERM, or killed outright
 // as a phone kills an app — at any moment from the chest on: the next start has the finished
-// level's advance and its award, once. And stopped on the failed screen: nothing was paid and
-// the level stays.
+// level's advance and its award, once. A replay from the map stopped so: its new best stars
+// and the coins for them, once, and the player's level as it was. And stopped on the failed
+// screen: nothing was paid and the level stays.
 #include <csignal>
 #include <filesystem>
 
@@ -159,6 +160,61 @@ INSTANTIATE_TEST_SUITE_P(Moments, StoppedOnTheFailedScreen,
                                                 Stop::WindowClosed},
                                            Case{"TerminatedWhenRetryShows", Moment::ButtonsShow, Stop::Terminated},
                                            Case{"KilledWhenRetryShows", Moment::ButtonsShow, Stop::Killed}),
+                         [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+
+class StoppedOnAReplaysResult : public StoppedOnTheResult {
+ protected:
+  static std::string Tile(int place) {
+    return "Canvas/Screens/LevelMapScreen/Panel/Tiles/Tile_" + std::to_string(place);
+  }
+};
+
+TEST_P(StoppedOnAReplaysResult, KeepsTheNewBestStarsAndTheirCoinsOnceAndTheLevel) {
+  Launch(PlayMode::Path, true);
+  if (IsSkipped() || HasFatalFailure()) return;
+  // Level 1 above its star: the chest's one star and the first award.
+  PlayFromStartScreen();
+  if (HasFatalFailure()) return;
+  DrawFromSwimmer({{-5, -0.9f, 3.2f}, {-5, -1.2f, 0.4f}, LevelPoint("Chest")});
+  ASSERT_TRUE(WaitFor([&] { return CanTouch(std::string(kComplete) + "Button_Next"); }, 40)) << Story();
+  EXPECT_EQ(TextOf(std::string(kComplete) + "Award/Text_CoinCount"), "+50");
+  TapOn(std::string(kComplete) + "Button_Next");
+  Frames(3);
+  ASSERT_TRUE(WaitFor([&] { return TextOf("Canvas/Screens/StartScreen/LevelLabel") == "Level 02"; }, 2));
+
+  // Level 1 again from the map, through its star: one star beyond the best, one coin's worth.
+  TapOn("Canvas/Screens/StartScreen/Button_Map");
+  ASSERT_TRUE(Showing("LevelMapScreen"));
+  const int before = heard_.started;
+  TapOn(Tile(1));
+  ASSERT_TRUE(WaitFor([&] { return heard_.started > before; }, 12)) << Story();
+  ASSERT_EQ(TextOf("Canvas/Screens/GamePlayScreen/LevelLabel"), "Replay 01");
+  DrawFromSwimmer({{-5, -0.9f, 3.2f}, LevelPoint("Star_1"), LevelPoint("Chest")});
+  PlayTo(GetParam().moment);
+  if (HasFatalFailure()) return;
+  if (GetParam().moment == Moment::ScreenShows) {
+    EXPECT_EQ(TextOf(std::string(kComplete) + "Award/Text_CoinCount"), "+25");
+  }
+  StopTheGame(GetParam().stop);
+  if (HasFatalFailure()) return;
+
+  // Still level 2, the one new star's 25 coins once, and the map has the new best.
+  ExpectOnTheNextStart("Level 02", "75");
+  if (HasFatalFailure()) return;
+  TapOn("Canvas/Screens/StartScreen/Button_Map");
+  ASSERT_TRUE(Showing("LevelMapScreen"));
+  EXPECT_EQ(LitStars(Tile(1) + "/Stars"), 2);
+  EXPECT_TRUE(Visible(Tile(2) + "/Current"));
+  EXPECT_TRUE(Visible(Tile(3) + "/Lock"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StoppedOnAReplaysResult,
+                         ::testing::Values(Case{"TerminatedOnTheRideToTheBoat", Moment::RideToTheBoat,
+                                                Stop::Terminated},
+                                           Case{"TerminatedAsTheScreenShows", Moment::ScreenShows, Stop::Terminated},
+                                           Case{"KilledOnTheRideToTheBoat", Moment::RideToTheBoat, Stop::Killed},
+                                           Case{"KilledAsTheScreenShows", Moment::ScreenShows, Stop::Killed}),
                          [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
 }  // namespace

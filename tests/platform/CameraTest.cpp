@@ -10,6 +10,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenBounds.h"
 
 namespace tp {
 namespace {
@@ -237,6 +239,46 @@ TEST_P(CameraMain, PicksTheRightCamera) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraMain, ::testing::ValuesIn(kMains),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// What a box covers on the screen: the level camera at x = -15 looking along +x, a box 1 deep,
+// 2 high and 1 wide at x = -5. Its near face (9.5 units away) is the widest:
+// y = 640 +- 640 / (9.5 tan 30), x = 360 +- 0.5 * 360 / (9.5 tan 30 * 9 / 16).
+TEST_F(CameraScene, ProjectedBoundsCoverTheBoxAsSeenAndLeaveOutHiddenAndBehindParts) {
+  Camera* cam = MakeCamera("MainCamera_GamePlay", {-15, 0, 0}, {0, 90, 0});
+  cam->fieldOfView = 60;
+  SceneObject* boat = engine.CreateObject("Boat");
+  SceneObject* hull = engine.CreateObject("Hull", boat);
+  hull->GetTransform().SetPosition({-5, 0, 0});
+  hull->GetTransform().SetLocalScale({1, 2, 1});
+  hull->AddComponent<MeshRenderer>()->shape = MeshShape::Box;
+  // Neither a hidden part nor one behind the camera counts.
+  SceneObject* hidden = engine.CreateObject("Hidden", boat);
+  hidden->GetTransform().SetPosition({-5, 4, 0});
+  hidden->AddComponent<MeshRenderer>();
+  hidden->SetActive(false);
+  SceneObject* behind = engine.CreateObject("Behind", boat);
+  behind->GetTransform().SetPosition({-20, 0, 0});
+  behind->AddComponent<MeshRenderer>();
+
+  const ScreenBox b = ProjectedBounds(*cam, *boat);
+  ASSERT_FALSE(b.empty);
+  EXPECT_NEAR(b.min.x, 301.7f, 0.2f);
+  EXPECT_NEAR(b.max.x, 418.3f, 0.2f);
+  EXPECT_NEAR(b.min.y, 523.3f, 0.2f);
+  EXPECT_NEAR(b.max.y, 756.7f, 0.2f);
+  EXPECT_TRUE(ProjectedBounds(*cam, *behind).empty);
+  EXPECT_TRUE(ProjectedBounds(*cam, *hidden).empty);
+
+  // Boxes that only touch do not overlap; grown, they do.
+  ScreenBox left, right;
+  left.Add({0, 0});
+  left.Add({10, 10});
+  right.Add({10, 5});
+  right.Add({20, 8});
+  EXPECT_FALSE(left.Overlaps(right));
+  EXPECT_TRUE(left.Grown(1).Overlaps(right));
+  EXPECT_FALSE(left.Overlaps(ScreenBox{}));
+}
 
 }  // namespace
 }  // namespace tp

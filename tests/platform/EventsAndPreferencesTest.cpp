@@ -88,6 +88,15 @@ TEST_F(Preferences, SurviveARestartAndOddFilesLoseNothingElse) {
     EXPECT_TRUE(folder.Exists("preferences.json.bad")) << "the damaged file is kept aside";
     EXPECT_EQ(prefs.GetInt("d", 0), 0);
   }
+  {
+    // A second damage is kept beside the first, not over it.
+    DiskDataFolder folder(dir);
+    ASSERT_TRUE(folder.WriteAll("preferences.json", "[\"second damage\"]"));
+    JsonPreferences prefs(folder);
+    EXPECT_NE(prefs.LoadProblem().find("preferences.json.bad2"), std::string::npos) << prefs.LoadProblem();
+    EXPECT_EQ(folder.ReadAll("preferences.json.bad"), "{not json");
+    EXPECT_EQ(folder.ReadAll("preferences.json.bad2"), "[\"second damage\"]");
+  }
 }
 
 TEST_F(Preferences, AnAtomicFileIsNeverSeenHalfWritten) {

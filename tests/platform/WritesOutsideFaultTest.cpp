@@ -145,6 +145,29 @@ TEST(WritesOutside, PlantedLinksNeverLeadAWriteOutTheDataFolder) {
          a.AddProgressionEvent(ProgressionStatus::Start, "Level_1");
          return "";
        }},
+      {"the analytics log a hard link to a foreign file",
+       [](const Folders& f) -> std::string {
+         fs::create_hard_link(f.Foreign(), f.data + "/analytics.jsonl");
+         DiskDataFolder folder(f.data);
+         SystemClock clock;
+         std::string warnings;
+         Log::Sink quiet = Log::SetSink([&](LogLevel level, std::string_view m) {
+           if (level == LogLevel::Warning) warnings += std::string(m) + "\n";
+         });
+         {
+           DesktopAnalytics a(folder, clock);
+           a.Initialize();
+           a.AddProgressionEvent(ProgressionStatus::Start, "Level_1");
+         }
+         Log::SetSink(std::move(quiet));
+         if (warnings.find("hard link") == std::string::npos) return "no warning named the hard link: " + warnings;
+         // The foreign file's second name is moved aside; the log is a file of the game's own.
+         if (fs::hard_link_count(f.data + "/analytics.jsonl") != 1) return "the log still has another name";
+         if (Read(f.data + "/analytics.jsonl").find("\"session_start\"") == std::string::npos)
+           return "no log of the game's own was started";
+         if (fs::hard_link_count(f.data + "/analytics.jsonl.bad") != 2) return "the hard link was not moved aside";
+         return "";
+       }},
       {"the older analytics log a link when the log moves to it",
        [](const Folders& f) -> std::string {
          f.Plant("analytics.jsonl.1", f.Foreign());

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "platform/EngineTypes.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "profile/DataEncryptor.h"
+#include "profile/ProfileTypes.h"
 #include "profile/UserProfile.h"
 
 namespace tp::test {
@@ -109,7 +110,8 @@ class ProfileTest : public ::testing::Test {
  protected:
   ProfileTest() : platform(engine) {
     engine.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
-    RegisterAllTypes();
+    RegisterEngineTypes();
+    RegisterProfileTypes();
     UserProfile::ResetClassMembers();
   }
   ~ProfileTest() override {

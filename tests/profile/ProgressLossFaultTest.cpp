@@ -347,3 +347,65 @@ TEST_F(ProgressLoss, ASecondGameOnTheSameFolderIsRefusedAndTouchesNothing) {
 
 }  // namespace
 }  // namespace tp::test
+
+namespace tp::test {
+namespace {
+
+// A game running on `dir` in a process of its own, killed when the value goes.
+struct RunningGame {
+  explicit RunningGame(const std::string& dir) {
+    pid = ::fork();
+    if (pid == 0) {
+      ::execl(TIDEPATH_BINARY, TIDEPATH_BINARY, "--headless", "--frames", "200000000", "--data-dir", dir.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~RunningGame() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  // True once the game holds the folder (a lock of our own on its lock file is refused).
+  bool Holds(const std::string& lockFile) const {
+    for (int i = 0; i < 1000; ++i) {
+      int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        if (held) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  pid_t pid = -1;
+};
+
+// However the lock file is taken away or swapped while a game runs, a second game on the
+// folder is still refused.
+TEST_F(ProgressLoss, ALockFileDeletedOrReplacedWhileAGameRunsStillKeepsASecondGameOut) {
+  const std::string lock = At(kDataFolderLockName);
+  const std::vector<std::pair<const char*, std::function<void()>>> tampers = {
+      {"deleted", [&] { fs::remove(lock); }},
+      {"renamed away", [&] { fs::rename(lock, At("elsewhere.lock")); }},
+      {"replaced by a new file",
+       [&] {
+         Write(At("new.lock"), "");
+         fs::rename(At("new.lock"), lock);
+       }},
+  };
+  for (const auto& [name, tamper] : tampers) {
+    SCOPED_TRACE(name);
+    PlayedFolder(dir);
+    RunningGame first(dir);
+    ASSERT_TRUE(first.Holds(lock)) << "the first game never took the folder";
+    tamper();
+    ProgramResult r = RunTidepath("--headless --frames 3 --data-dir '" + dir + "'");
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("already running"), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace tp::test

@@ -1,6 +1,6 @@
 // Saves under injected faults: every system call of one save failed in turn, and a saving
-// process killed at random moments. Whatever happens, memory matches the disk, the next
-// start loads the old or the new state, leaves no temporary file, and names real damage.
+// process killed before each of those calls in turn. Whatever happens, memory matches the disk,
+// the next start loads the old or the new state, leaves no temporary file, and names real damage.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -230,51 +230,71 @@ TEST_F(SaveFaults, EveryCallOfASaveFailedInTurnLeavesOneStateOnDiskInMemoryAndAt
   }
 }
 
-// A process saving in a loop, killed at random moments: each next start loads one of the
-// balances it wrote, clears the temporary file a kill leaves, and tells of nothing. A file
-// torn afterwards (a disk fault) is named at the next start and the last good copy returns.
+// Counts every file-system call a save makes and kills the process just before the chosen
+// one: the kills land at known steps of a save, whatever the machine's load.
+struct KillAtCall {
+  static inline int calls = 0;
+  static inline int killAt = -1;  // -1: count only
+  static inline std::vector<std::string> trace;
+
+  static void Before(const char* call) {
+    if (calls++ == killAt) ::raise(SIGKILL);
+    if (killAt < 0) trace.emplace_back(call);
+  }
+  static int Open(const char* p, int f, int m) { return Before("open"), ::open(p, f, m); }
+  static long Write(int fd, const void* d, unsigned long n) { return Before("write"), ::write(fd, d, n); }
+  static int Fsync(int) { return Before("fsync"), 0; }  // durability is not under test
+  static int Close(int fd) { return Before("close"), ::close(fd); }
+  static int Rename(const char* a, const char* b) { return Before("rename"), ::rename(a, b); }
+  static int Unlink(const char* p) { return Before("unlink"), ::unlink(p); }
+  static int Link(const char* a, const char* b) { return Before("link"), ::link(a, b); }
+  static void Install(int at) {
+    calls = 0;
+    killAt = at;
+    trace.clear();
+    CurrentFileOps() = FileOps{Open, Write, Fsync, Close, Rename, Unlink, Link};
+  }
+};
+
+// A process saving in a loop, killed at each step of its second save in turn: each next
+// start loads the balance of the first save or of the second, clears the temporary file the
+// kill leaves, and tells of nothing. A file torn afterwards (a disk fault) is named at the
+// next start and the last good copy returns.
 TEST_F(SaveFaults, KilledWhileSavingTheNextStartLoadsOldOrNewAndCleansUp) {
-  CurrentFileOps() = SystemFileOps();
-  CurrentFileOps().fsync = [](int) { return 0; };
-  // One byte per write keeps each save open long enough for kills to land inside it.
-  CurrentFileOps().write = [](int fd, const void* d, unsigned long n) -> long { return ::write(fd, d, n ? 1 : 0); };
+  // The calls of one save, learnt here.
+  KillAtCall::Install(-1);
+  UserProfile::AddCoins(1);
+  const std::vector<std::string> calls = KillAtCall::trace;
+  CurrentFileOps() = saved_;
+  const int renameAt = static_cast<int>(std::find(calls.begin(), calls.end(), "rename") - calls.begin());
+  ASSERT_LT(renameAt, static_cast<int>(calls.size())) << testing::PrintToString(calls);
+  ASSERT_GE(calls.size(), 8u) << testing::PrintToString(calls);
   const std::string dir = platform.DataDir();
   engine.DestroyAllImmediate();
 
-  std::mt19937 rng(20260601);
-  std::uniform_int_distribution<int> delayUs(100, 3000);
-  int tempsLeft = 0, finishedSaves = 0;
-  for (int round = 0; round < 10; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
+  int tempsLeft = 0;
+  for (size_t step = 0; step < calls.size(); ++step) {
+    SCOPED_TRACE("killed before call " + std::to_string(step) + " (" + calls[step] + ") of the second save");
     const int start = CoinsOnDisk();
     ASSERT_GE(start, 0);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ::close(ready[0]);
       Log::SetSink([](LogLevel, std::string_view) {});
       ProfileStart started(dir);
-      char go = 1;
-      if (::write(ready[1], &go, 1) != 1) ::_exit(1);  // started: kills land in the saving loop
-      for (int i = 0; i < 100000; ++i) UserProfile::AddCoins(1);
-      ::_exit(0);
+      KillAtCall::Install(static_cast<int>(calls.size() + step));
+      for (int i = 0; i < 4; ++i) UserProfile::AddCoins(1);
+      ::_exit(3);  // the kill never came
     }
-    ::close(ready[1]);
-    char go = 0;
-    ASSERT_EQ(::read(ready[0], &go, 1), 1) << "the child did not start";
-    ::close(ready[0]);
-    ::usleep(static_cast<useconds_t>(delayUs(rng)));
-    ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the kill did not land inside the save";
     tempsLeft += !TempFiles(dir).empty();
 
+    // The first save is whole; the second is whole once its rename happened.
     const int stored = CoinsOnDisk();
-    EXPECT_GE(stored, start) << "a kill lost saved progress";
-    finishedSaves += stored > start;
-    const bool tear = round % 3 == 2;
+    EXPECT_EQ(stored, start + (static_cast<int>(step) > renameAt ? 2 : 1)) << "a kill lost saved progress";
+    const bool tear = step % 3 == 2;
     if (tear) {  // half a file, as a failing disk or a writer without rename leaves it
       std::string bytes = *Files().ReadAll("UserData.xml");
       fs::resize_file(dir + "/UserData.xml", bytes.size() / 2);
@@ -294,8 +314,7 @@ TEST_F(SaveFaults, KilledWhileSavingTheNextStartLoadsOldOrNewAndCleansUp) {
       EXPECT_EQ(next.coins, stored);
     }
   }
-  EXPECT_GT(tempsLeft, 0) << "no kill landed inside a save: the cleanup went untested";
-  EXPECT_GT(finishedSaves, 0) << "no child ever finished a save: the kills proved nothing";
+  EXPECT_GT(tempsLeft, 0) << "no kill left a temporary file: the cleanup went untested";
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "ProfileTestSupport.h"
@@ -188,21 +191,74 @@ TEST_F(Startup, ADamagedLevelFileIsReplacedToo) {
   EXPECT_EQ(UserProfile::LevelDetails().size(), 10u);
 }
 
-// Each damaged save is kept: a later damage takes the next free name, and past the last one
-// only that last copy is replaced.
-TEST_F(Startup, EveryDamagedSaveIsKeptUnderItsOwnName) {
-  for (int damage = 1; damage <= 10; ++damage) {
+// Each damaged save is kept under the next number, in order of damage; the nine newest stay
+// and the oldest go first, so a later damage never takes an earlier one's name.
+TEST_F(Startup, EveryDamagedSaveIsKeptUnderItsOwnNameAndTheOldestGoFirst) {
+  for (int damage = 1; damage <= 12; ++damage) {
     SCOPED_TRACE(damage);
     Store("UserData.xml", "damaged save " + std::to_string(damage), /*plain=*/true);
     Start();
     engine.DestroyAllImmediate();
     UserProfile::ResetClassMembers();
   }
-  EXPECT_EQ(*Files().ReadAll("UserData.xml.bad"), "damaged save 1");
-  for (int i = 2; i <= 8; ++i)
-    EXPECT_EQ(*Files().ReadAll("UserData.xml.bad" + std::to_string(i)), "damaged save " + std::to_string(i));
-  EXPECT_EQ(*Files().ReadAll("UserData.xml.bad9"), "damaged save 10");
-  EXPECT_FALSE(Files().Exists("UserData.xml.bad10"));
+  for (const char* gone : {"UserData.xml.bad", "UserData.xml.bad2", "UserData.xml.bad3", "UserData.xml.bad13"})
+    EXPECT_FALSE(Files().Exists(gone)) << gone;
+  for (int i = 4; i <= 12; ++i)
+    EXPECT_EQ(Files().ReadAll("UserData.xml.bad" + std::to_string(i)), "damaged save " + std::to_string(i));
+}
+
+// The copies take at most 16 MiB together, beyond the newest, which is kept whatever its
+// size: older ones go, oldest first, to make room.
+TEST_F(Startup, DamagedCopiesAreBoundInBytesAndTheNewestIsAlwaysKept) {
+  const long long MiB = 1 << 20;
+  struct Damage {
+    long long bytes;
+    std::vector<const char*> kept;  // the copies on disk afterwards
+  };
+  const std::vector<Damage> damages = {
+      {10 * MiB, {"UserData.xml.bad"}},
+      {5 * MiB, {"UserData.xml.bad", "UserData.xml.bad2"}},
+      {2 * MiB, {"UserData.xml.bad2", "UserData.xml.bad3"}},
+      {20 * MiB, {"UserData.xml.bad4"}},
+      {1 * MiB, {"UserData.xml.bad5"}},
+      {1 * MiB, {"UserData.xml.bad5", "UserData.xml.bad6"}},
+  };
+  const std::vector<std::string> names = {"UserData.xml.bad",  "UserData.xml.bad2", "UserData.xml.bad3",
+                                          "UserData.xml.bad4", "UserData.xml.bad5", "UserData.xml.bad6"};
+  int step = 0;
+  for (const Damage& d : damages) {
+    SCOPED_TRACE("damage " + std::to_string(++step));
+    Store("UserData.xml", std::string(static_cast<size_t>(d.bytes), static_cast<char>('a' + step)), /*plain=*/true);
+    Start();
+    engine.DestroyAllImmediate();
+    UserProfile::ResetClassMembers();
+    std::vector<std::string> kept;
+    for (const std::string& n : names)
+      if (Files().Exists(n)) kept.push_back(n);
+    EXPECT_EQ(kept, std::vector<std::string>(d.kept.begin(), d.kept.end()));
+  }
+}
+
+// A damaged file too large to read (past the 64 MiB limit) is still kept aside, byte for
+// byte, whether the good copy comes back or a new game starts.
+TEST_F(Startup, ADamagedSaveTooLargeToReadIsStillKeptAside) {
+  const std::string huge(static_cast<size_t>(65) << 20, 'z');
+  for (bool withBackup : {true, false}) {
+    SCOPED_TRACE(withBackup ? "with a good copy" : "without a good copy");
+    for (const std::string& n : Files().List("UserData.xml*")) Files().Delete(n);
+    if (withBackup) Store("UserData.xml.bak", UserXml(321, 6));
+    Store("UserData.xml", huge, /*plain=*/true);
+    Start();
+    EXPECT_EQ(UserProfile::CoinBalance(), withBackup ? 321 : 0);
+    EXPECT_NE(profile->TakeStartupNotice().find("damaged"), std::string::npos);
+    const std::string kept = platform.DataDir() + "/UserData.xml.bad";
+    ASSERT_TRUE(std::filesystem::exists(kept)) << "the damaged bytes were not kept";
+    ASSERT_EQ(std::filesystem::file_size(kept), huge.size());
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_TRUE(std::equal(huge.begin(), huge.end(), std::istreambuf_iterator<char>(in)));
+    engine.DestroyAllImmediate();
+    UserProfile::ResetClassMembers();
+  }
 }
 
 TEST_F(Startup, PowersInsideGroupingElementsAndObjectTypesInOrder) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "XvfbDisplay.h"
 #include "support/ProgramRun.h"
 #include "app/App.h"
 #include "app/Cli.h"
@@ -48,6 +52,41 @@ TEST(Cli, BadValuesStopWithAUsageMessage) {
   }
 }
 
+// Numbers are plain decimal: a leading zero is no octal, and every number option reads so.
+TEST(Cli, NumbersWithLeadingZerosAreDecimal) {
+  CliParse p = Parse({"--autoplay", "010", "--seed", "010", "--frames", "010", "--bench-frames", "007", "--levels",
+                      "010,02", "--routes", "010", "--bends", "0.30,.5,2", "--size", "0540x0960"});
+  ASSERT_FALSE(p.exitNow) << p.output;
+  EXPECT_EQ(p.options.autoplay, 10);
+  ASSERT_TRUE(p.options.seed);
+  EXPECT_EQ(*p.options.seed, 10u);
+  EXPECT_EQ(p.options.frames, 10);
+  EXPECT_EQ(p.options.benchFrames, 7);
+  EXPECT_EQ(p.options.difficultyLevels, (std::vector<int>{10, 2}));
+  EXPECT_EQ(p.options.difficultyRoutes, 10);
+  EXPECT_EQ(p.options.difficultyBends, (std::vector<float>{0.3f, 0.5f, 2.0f}));
+  EXPECT_EQ(p.options.width, 540);
+  EXPECT_EQ(p.options.height, 960);
+}
+
+TEST(Cli, HexNonFiniteAndOddlyWrittenNumbersAndEmptyNamesAreRefused) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--routes", "0x10"},   {"--routes", "1e2"},    {"--levels", "0x2"},   {"--levels", "1,+3"},
+      {"--bends", "nan"},     {"--bends", "inf"},     {"--bends", "0x1p-2"}, {"--bends", "3e-1"},
+      {"--bends", "-0.5"},    {"--bends", "0.3,nan"}, {"--size", "540X960"}, {"--size", "540x 960"},
+      {"--size", "+540x960"}, {"--autoplay", "+3"},   {"--seed", "0x10"},    {"--screenshot", ""},
+      {"--data-dir", ""},     {"--assets", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c[0]) + " '" + c[1] + "'");
+    CliParse p = Parse(c);
+    EXPECT_TRUE(p.exitNow);
+    EXPECT_NE(p.exitCode, 0);
+    EXPECT_NE(p.output.find(c[0]), std::string::npos) << p.output;
+    EXPECT_LT(p.output.substr(0, p.output.find('\n')).size(), 200u) << p.output;
+  }
+}
+
 TEST(Cli, HelpListsTheOptionsAndSucceeds) {
   CliParse p = Parse({"--help"});
   EXPECT_TRUE(p.exitNow);
@@ -88,6 +127,50 @@ TEST(Cli, WithoutADisplayOneLineSaysHowToRunHeadless) {
     EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << env << ": " << r.output;  // exactly one line
     EXPECT_NE(r.output.find("display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("tidepath --headless"), std::string::npos) << r.output;
+  }
+}
+
+// Without --data-dir the saves go to the per-user folder, which SDL builds from
+// XDG_DATA_HOME or HOME as they stand. One that is empty or relative is refused in one line
+// with status 3, with a display or without, and nothing is made at the root or in the
+// folder the game was started from.
+TEST(Cli, AnEmptyOrRelativeHomeIsRefusedAndNothingIsWrittenAtTheRoot) {
+  namespace fs = std::filesystem;
+  test::XvfbDisplay xvfb;
+  const bool display = xvfb.Start();
+  const std::string relative = "tidepath-relative-home-" + std::to_string(::getpid());
+  struct Case {
+    std::string environment, unset, says;
+  };
+  const std::vector<Case> cases = {
+      {"HOME=", "XDG_DATA_HOME", "HOME is empty"},
+      {"XDG_DATA_HOME=", "", "XDG_DATA_HOME is empty"},
+      {"HOME=" + relative, "XDG_DATA_HOME", "HOME is not an absolute path"},
+      {"XDG_DATA_HOME=" + relative, "", "XDG_DATA_HOME is not an absolute path"},
+  };
+  const std::vector<std::string> atRoot = {"/.local/share/Tidepath", "/Tidepath"};
+  std::vector<bool> before;
+  for (const std::string& p : atRoot) before.push_back(fs::exists(p));
+  for (const bool withDisplay : {false, true}) {
+    if (withDisplay && !display) {
+      ADD_FAILURE() << xvfb.Problem();
+      continue;
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.environment + (withDisplay ? " with a display" : " without a display"));
+      const std::string shown = withDisplay ? " DISPLAY=" + xvfb.Display() : "";
+      auto r = test::RunTidepath("--frames 3", c.environment + shown,
+                                 c.unset + (withDisplay ? "" : " DISPLAY") + " WAYLAND_DISPLAY SDL_VIDEODRIVER");
+      EXPECT_EQ(r.exitCode, 3) << r.output;
+      EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
+      EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+      EXPECT_NE(r.output.find("--data-dir"), std::string::npos) << r.output;
+      for (size_t i = 0; i < atRoot.size(); ++i)
+        EXPECT_EQ(fs::exists(atRoot[i]), before[i]) << atRoot[i] << " was made at the root";
+      EXPECT_FALSE(fs::exists(relative)) << "a folder was made where the game was started";
+      std::error_code ec;
+      fs::remove_all(relative, ec);
+    }
   }
 }
 

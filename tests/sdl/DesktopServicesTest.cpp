@@ -85,15 +85,20 @@ TEST(DesktopNotifications, DamagedScheduleIsMovedAsideNotFatal) {
   TempDir dir;
   DiskDataFolder files(dir.path);
   FixedClock clock;
-  for (const char* text : {"{not json", "[1,2,3]", "{\"entries\":[{\"id\":2,\"due\":\"soon\"}]}"}) {
+  // Each damaged schedule is kept beside the ones before it.
+  const std::vector<std::pair<const char*, const char*>> damages = {
+      {"{not json", "notifications.json.bad"},
+      {"[1,2,3]", "notifications.json.bad2"},
+      {"{\"entries\":[{\"id\":2,\"due\":\"soon\"}]}", "notifications.json.bad3"}};
+  for (const auto& [text, kept] : damages) {
     SCOPED_TRACE(text);
     ASSERT_TRUE(files.WriteAll("notifications.json", text));
     LogCapture log;
     DesktopNotifications n(files, clock);
     EXPECT_TRUE(n.Scheduled().empty());
-    EXPECT_TRUE(log.Has(LogLevel::Warning, "moved aside"));
-    EXPECT_EQ(files.ReadAll("notifications.json.bad"), std::optional<std::string>(text));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, std::string("moved aside to ") + kept));
   }
+  for (const auto& [text, kept] : damages) EXPECT_EQ(files.ReadAll(kept), std::optional<std::string>(text));
 }
 
 // A fake program on PATH that writes its arguments, one per line, to a file.

@@ -12,25 +12,29 @@ constexpr char kSfx[] = "AudioSource_SFX";
 TEST(AudioManagerSettings, PreferencesDecideTheSwitchesAtActivation) {
   struct Case {
     const char* name;
-    std::optional<int> musicOff, vibrateOff;
-    bool music, vibrate;
+    std::optional<int> musicOff, vibrateOff, soundOff;
+    bool music, vibrate, sound;
   };
   const Case cases[] = {
-      {"fresh install", std::nullopt, std::nullopt, true, true},
-      {"music off", 1, 0, false, true},
-      {"vibration off", 0, 1, true, false},
-      {"odd stored value counts as off", 7, -2, false, false},
+      {"fresh install", std::nullopt, std::nullopt, std::nullopt, true, true, true},
+      {"music off", 1, 0, std::nullopt, false, true, true},
+      {"vibration off", 0, 1, std::nullopt, true, false, true},
+      {"sounds off", 0, 0, 1, true, true, false},
+      {"music and sounds off", 1, 0, 1, false, true, false},
+      {"odd stored value counts as off", 7, -2, 3, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ServicesWorld w;
     if (c.musicOff) w.platform.Prefs().SetInt("IsMusicOff", *c.musicOff);
     if (c.vibrateOff) w.platform.Prefs().SetInt("IsVibrateOff", *c.vibrateOff);
+    if (c.soundOff) w.platform.Prefs().SetInt("IsSoundOff", *c.soundOff);
     AudioManager& am = w.MakeAudio();
     EXPECT_EQ(am.IsMusicEnabled, c.music);
     EXPECT_EQ(am.IsVibrateEnabled, c.vibrate);
+    EXPECT_EQ(am.IsSoundEnabled, c.sound);
     EXPECT_EQ(am.AudioSource_BG->Enabled(), c.music);
-    EXPECT_EQ(am.AudioSource_SFX->Enabled(), c.music);
+    EXPECT_EQ(am.AudioSource_SFX->Enabled(), c.music && c.sound);
     // The music only starts when music is on.
     EXPECT_EQ(w.Calls().Count("audio.play AudioSource_BG Sounds/BackgroundMusic loop"), c.music ? 1u : 0u);
   }
@@ -41,11 +45,12 @@ TEST(AudioManagerSettings, TogglingTwiceStoresOneThenZero) {
     const char* method;
     const char* key;
     bool AudioManager::*flag;
-    bool togglesPlayers;
+    bool togglesMusic, togglesEffects;
   };
   const Case cases[] = {
-      {"SetMusicOnOff", "IsMusicOff", &AudioManager::IsMusicEnabled, true},
-      {"SetVibrateOnOff", "IsVibrateOff", &AudioManager::IsVibrateEnabled, false},
+      {"SetMusicOnOff", "IsMusicOff", &AudioManager::IsMusicEnabled, true, true},
+      {"SetSoundOnOff", "IsSoundOff", &AudioManager::IsSoundEnabled, false, true},
+      {"SetVibrateOnOff", "IsVibrateOff", &AudioManager::IsVibrateEnabled, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -54,8 +59,8 @@ TEST(AudioManagerSettings, TogglingTwiceStoresOneThenZero) {
     ASSERT_TRUE(am.CallMethod(c.method));
     EXPECT_FALSE(am.*c.flag);
     EXPECT_EQ(w.platform.Prefs().GetInt(c.key, -1), 1);
-    EXPECT_EQ(am.AudioSource_BG->Enabled(), !c.togglesPlayers);
-    EXPECT_EQ(am.AudioSource_SFX->Enabled(), !c.togglesPlayers);
+    EXPECT_EQ(am.AudioSource_BG->Enabled(), !c.togglesMusic);
+    EXPECT_EQ(am.AudioSource_SFX->Enabled(), !c.togglesEffects);
     ASSERT_TRUE(am.CallMethod(c.method));
     EXPECT_TRUE(am.*c.flag);
     EXPECT_EQ(w.platform.Prefs().GetInt(c.key, -1), 0);
@@ -94,22 +99,25 @@ TEST(AudioManagerOperations, SoundsAndHapticsFollowTheSwitches) {
       {"VibrateDevice", nullptr, "haptics.default"},
   };
   for (bool music : {true, false}) {
-    for (bool vibrate : {true, false}) {
-      for (const Op& op : ops) {
-        SCOPED_TRACE(std::string(op.method) + (music ? " music on" : " music off") +
-                     (vibrate ? " vibration on" : " vibration off"));
-        ServicesWorld w;
-        w.platform.Prefs().SetInt("IsMusicOff", music ? 0 : 1);
-        w.platform.Prefs().SetInt("IsVibrateOff", vibrate ? 0 : 1);
-        AudioManager& am = w.MakeAudio();
-        w.Calls().Clear();
-        ASSERT_TRUE(am.CallMethod(op.method));
-        std::vector<std::string> expected;
-        if (op.sound && music) expected.push_back(op.sound);
-        if (op.haptic && vibrate) expected.push_back(op.haptic);
-        std::vector<std::string> got = w.Calls().With("audio.oneshot");
-        for (auto& h : w.Calls().With("haptics.")) got.push_back(h);
-        EXPECT_EQ(got, expected);
+    for (bool sounds : {true, false}) {
+      for (bool vibrate : {true, false}) {
+        for (const Op& op : ops) {
+          SCOPED_TRACE(std::string(op.method) + (music ? " music on" : " music off") +
+                       (sounds ? " sounds on" : " sounds off") + (vibrate ? " vibration on" : " vibration off"));
+          ServicesWorld w;
+          w.platform.Prefs().SetInt("IsMusicOff", music ? 0 : 1);
+          w.platform.Prefs().SetInt("IsSoundOff", sounds ? 0 : 1);
+          w.platform.Prefs().SetInt("IsVibrateOff", vibrate ? 0 : 1);
+          AudioManager& am = w.MakeAudio();
+          w.Calls().Clear();
+          ASSERT_TRUE(am.CallMethod(op.method));
+          std::vector<std::string> expected;
+          if (op.sound && music && sounds) expected.push_back(op.sound);
+          if (op.haptic && vibrate) expected.push_back(op.haptic);
+          std::vector<std::string> got = w.Calls().With("audio.oneshot");
+          for (auto& h : w.Calls().With("haptics.")) got.push_back(h);
+          EXPECT_EQ(got, expected);
+        }
       }
     }
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "platform/EngineTypes.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,6 +13,7 @@
 #include "platform/device/AudioSource.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AudioManager.h"
+#include "services/ServicesTypes.h"
 #include "services/VibrationController.h"
 
 namespace tp::test {
@@ -22,7 +23,8 @@ struct ServicesWorld {
   explicit ServicesWorld(HeadlessOptions options = {}) : platform(engine, std::move(options)) {
     engine.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
     RegisterAudioClipLoader(engine.Assets());
-    RegisterAllTypes();
+    RegisterEngineTypes();
+    RegisterServicesTypes();
   }
 
   std::shared_ptr<AudioClip> Clip(const std::string& path) {

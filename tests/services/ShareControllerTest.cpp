@@ -18,6 +18,45 @@ struct ShareWorld : ServicesWorld {
   ShareController* share = nullptr;
 };
 
+// What the game's notice was asked to tell the player, while it lives.
+struct ToldMessages {
+  ToldMessages() { ShareController::Told.Subscribe(this, &ToldMessages::Add); }
+  ~ToldMessages() { ShareController::Told.Unsubscribe(this, &ToldMessages::Add); }
+  ToldMessages(const ToldMessages&) = delete;
+  ToldMessages& operator=(const ToldMessages&) = delete;
+  void Add(const std::string& m) { lines.push_back(m); }
+  std::vector<std::string> lines;
+};
+
+// A share sheet that says something back, as the desktop's does.
+struct TalkingSheet : IShareSheet {
+  std::string Share(std::string_view, std::string_view, std::string_view, std::string_view, std::string_view, bool,
+                    std::string_view) override {
+    ++calls;
+    return says;
+  }
+  std::string says;
+  int calls = 0;
+};
+
+TEST(ShareNotice, WhatTheSheetSaysIsToldAndSilenceIsNot) {
+  for (const char* says : {"Copied to the clipboard.", ""}) {
+    SCOPED_TRACE(says);
+    ShareWorld w;
+    TalkingSheet sheet;
+    sheet.says = says;
+    w.engine.GetDevices().share = &sheet;
+    ToldMessages told;
+    w.share->ShareTextOnly("Try Tidepath");
+    w.share->GetScreenshotAndShare();
+    w.platform.StepFrames(3);
+    EXPECT_EQ(sheet.calls, 2);
+    const std::vector<std::string> expected = *says ? std::vector<std::string>{says, says} : std::vector<std::string>{};
+    EXPECT_EQ(told.lines, expected);
+    w.engine.GetDevices().share = nullptr;
+  }
+}
+
 bool IsPng(const std::optional<std::string>& bytes) { return bytes && bytes->rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
 TEST(Screenshots, DatedScreenshotIsWrittenAndSharedWithTheStoreLink) {
@@ -100,9 +139,13 @@ TEST(MailShare, GoesToTheSupportAddressOnlyWhenTheMailAppIsInstalled) {
     ShareWorld w;
     w.platform.Recorded().bridge.installed = c.installed;
     LogCapture log;
+    ToldMessages told;
     ASSERT_TRUE(w.share->CallMethod("DirectShareToMail", std::string("Love it")));
     w.platform.StepFrames(2);
     EXPECT_EQ(log.Has(LogLevel::Error, "Gmail is not installed"), !c.sent);
+    const std::string address(BuildSettings::SupportEmail());
+    EXPECT_EQ(told.lines, std::vector<std::string>{c.sent ? "Your mail program opens a message to " + address + "."
+                                                          : "No mail program was found. Write to us at " + address});
     if (!c.sent) {
       EXPECT_EQ(w.Calls().Count("bridge.new"), 0u);
       EXPECT_TRUE(w.platform.Recorded().bridge.Started().empty());

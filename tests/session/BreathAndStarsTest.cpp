@@ -205,7 +205,8 @@ TEST_F(StarsTest, FinishCarriesTheMarkerToTheBoatAndCompletesTheLevel) {
     game->GotTreasure();
     game->GotTreasure();  // a second touch does nothing
     EXPECT_FALSE(profile->IsGameStart);
-    EXPECT_FALSE(SceneFind("Hud/Slider_Health")->ActiveSelf());
+    // The won level's bar stays whole until the result screen.
+    EXPECT_TRUE(SceneFind("Hud/Slider_Health")->ActiveSelf());
     platform.StepFrames(2);
     EXPECT_TRUE(Find("ConfettiBlast")->ActiveSelf());
     EXPECT_FALSE(Find("Chest")->ActiveSelf());

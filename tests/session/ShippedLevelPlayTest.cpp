@@ -110,6 +110,52 @@ TEST_F(ShippedLevelPlay, DippingIntoTheSurfaceAndBackKeepsTheSide) {
   EXPECT_LT(game->Health, breath);
 }
 
+// The head's volume reaches past its centre, so it is still in the surface volume while the
+// head is drawn above the water line: the side of the line its centre is on decides, once it is
+// clear of the line's own thickness.
+TEST_F(ShippedLevelPlay, AHeadDrawnAboveTheWaterLineBreathes) {
+  Play(1);
+  Transform* head = Swimmer().Find("Body/Head");
+  ASSERT_NE(head, nullptr);
+  const float surface = LevelChild("SurfaceCollider")->GetTransform().Position().y;
+  const Vec3 over = head->Position() - Swimmer().Position();
+  const Vec3 spot = Swimmer().Position();
+  auto headAt = [&](float y) {
+    Swimmer().SetPosition(Vec3(spot.x, y, spot.z) - over);
+    platform.Step();
+  };
+  struct Case {
+    const char* name;
+    float from, to;  // head centre, against the drawn line
+    bool inWater;
+  };
+  const Case cases[] = {
+      {"up to just above the line", -0.6f, 0.1f, false},       {"up to half out", -0.6f, 0.2f, false},
+      {"up into the line's thickness", -0.6f, 0.02f, true},    {"down to just under the line", 0.6f, -0.1f, true},
+      {"down into the line's thickness", 0.6f, -0.02f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headAt(surface + c.from);
+    headAt(surface);
+    headAt(surface - c.from);  // a full crossing each way sets the side it comes from
+    headAt(surface);
+    headAt(surface + c.from);
+    ASSERT_EQ(game->IsPlayerInWater, c.from < 0);
+    headAt(surface + (c.from + c.to) / 2);
+    headAt(surface + c.to);
+    headAt(surface + c.to);
+    EXPECT_EQ(game->IsPlayerInWater, c.inWater);
+  }
+  // Lying there half out, the breath fills up again.
+  headAt(surface - 0.6f);
+  platform.RunSeconds(3.1);
+  const int low = game->Health;
+  headAt(surface + 0.2f);
+  platform.RunSeconds(2.1);
+  EXPECT_GT(game->Health, low);
+}
+
 // Through a creature's lane, and on to the chest or not.
 struct CaptureCase {
   int level;

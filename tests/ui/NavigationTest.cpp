@@ -137,7 +137,9 @@ TEST_F(Navigation, ResetPathOnlyWhilePlaying) {
 
 TEST_F(Navigation, NameFieldStoresAnyNameButIgnoresAnEmptyOne) {
   InputField& field = Get<InputField>("Canvas/Screens/StartScreen/NameField");
-  EXPECT_EQ(field.GetText(), "Player");  // filled from the profile before the first frame
+  // Filled from the profile before the first frame: a name never typed is the placeholder.
+  EXPECT_EQ(field.GetText(), "");
+  EXPECT_EQ(Get<Text>("Canvas/Screens/StartScreen/NameField/Placeholder").text, "Player");
   struct Case {
     const char* typed;
     const char* expected;
@@ -149,6 +151,8 @@ TEST_F(Navigation, NameFieldStoresAnyNameButIgnoresAnEmptyOne) {
     EXPECT_EQ(profile->PlayerName, c.expected) << c.typed;
     EXPECT_EQ(platform.Prefs().GetString("PlayerName", "none"), c.expected) << c.typed;
     EXPECT_EQ(field.GetText(), c.typed);  // the field keeps what the player left in it
+    // Left empty, it shows greyed the name still in use.
+    EXPECT_EQ(TextOf("Canvas/Screens/StartScreen/NameField/Placeholder"), c.expected) << c.typed;
   }
 }
 

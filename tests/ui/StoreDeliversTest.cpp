@@ -127,7 +127,10 @@ TEST_F(StoreDelivers, PickedPowersAreSpentOnceAtTheStartShownAndReported) {
   EXPECT_FALSE(game->IsPowerChosen(3));
   for (int id : {1, 2, 4, 4}) TapPower(id);  // 4 is none held: nothing happens
   EXPECT_EQ(game->ChosenPowers, (std::vector<int>{1, 2}));
-  EXPECT_EQ(Get<Image>(std::string(kStart) + "/Powers/Power_1").color, PowerCountUpdater::kPicked);
+  EXPECT_EQ(Get<Image>(std::string(kStart) + "/Powers/Power_1").color, PowerCountUpdater::kLit);
+  ASSERT_NE(Get<Image>(std::string(kStart) + "/Powers/Power_1").sprite, nullptr);
+  EXPECT_EQ(Get<Image>(std::string(kStart) + "/Powers/Power_1").sprite->path, "Sprites/PowerPicked");
+  EXPECT_EQ(Get<Image>(std::string(kStart) + "/Powers/Power_4").sprite->path, "Sprites/PanelDark");
   TapPower(2);
   TapPower(2);  // off and on again
   EXPECT_EQ(game->ChosenPowers, (std::vector<int>{1, 2}));

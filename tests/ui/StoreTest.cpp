@@ -213,10 +213,14 @@ TEST_F(Store, TabOutsideTheRangeShowsNoPanelAndNoSelectedTab) {
 
 TEST_F(Store, CoinPlusIsOnlyInADeveloperGameWhereItAddsAThousandSilently) {
   const std::string plus = std::string(kStore) + "/Header/CoinCounter/Button_CoinPlus";
-  // A player's game: no "+" to see, and its handler gives nothing even if reached.
+  // A player's game: no "+" to see, and its handler gives nothing even if reached: shown
+  // (as a changed scene file could show it), it is pressed for real, and pays nothing.
   Open();
   EXPECT_FALSE(Find(plus)->ActiveSelf());
+  Find(plus)->SetActive(true);
+  ASSERT_TRUE(Get<Button>(plus).IsInteractable());
   Click(plus);
+  store->OnCoinPlusButtonPressed();
   EXPECT_EQ(UserProfile::CoinBalance(), 0);
   Click(std::string(kStore) + "/Header/Button_Close");
 

@@ -273,6 +273,7 @@ test('at phone size every screen is laid out readably at the device pixel ratio 
     ['store-animations', ['Button_AnimationTab']],
     ['store-characters', ['Button_CharacterTab']],
     ['store-powers', ['Button_PowerTab']],
+    ['map', ['Button_Close', 'Button_Map']],
     ['playing', ['Button_Close', 'Button_Start']],
   ];
   for (const [name, taps] of screens) {
@@ -392,7 +393,8 @@ test('the name field focuses the page text box, so a phone shows its keyboard, a
     return {id: e.id, tag: e.tagName, value: e.value, rect: [rect.left, rect.top, rect.right, rect.bottom]};
   });
   assert.equal(box.tag, 'INPUT', `the focused element is ${box.tag}#${box.id}`);
-  assert.equal(box.value, 'Player', 'the box does not hold the field\'s text');
+  // The default name is only the field's placeholder, so the box starts empty.
+  assert.equal(box.value, '', 'the box does not hold the field\'s text');
   assert.ok(box.rect[0] <= middle[0] && middle[0] <= box.rect[2] && box.rect[1] <= middle[1] && middle[1] <= box.rect[3],
     `the box ${box.rect} is not over the field ${field.rect}`);
   for (let i = 0; i < 8; i++) await page.keyboard.press('Backspace');

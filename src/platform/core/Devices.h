@@ -44,6 +44,15 @@ class IDataFolder {
   virtual std::string NotAFile(std::string_view name) const = 0;
   virtual bool Delete(std::string_view name) = 0;
   virtual bool Rename(std::string_view from, std::string_view to) = 0;
+  // Keeps whatever stands at `name` (a damaged file, or a link or FIFO planted there) as its
+  // next damaged copy: <name>.bad, then .bad2, .bad3 ... in order of damage. The newest copy
+  // is always kept, whatever its size; older ones go, oldest first, past kDamagedCopies
+  // copies or kDamagedBytes together. With `keepInPlace` a regular file also stays at
+  // `name` (a second name, never a copy of its bytes) until its replacement is written.
+  // Returns the name it is kept under; empty when nothing was there or it could not be kept.
+  virtual std::string SetAside(std::string_view name, bool keepInPlace = false) = 0;
+  static constexpr int kDamagedCopies = 9;
+  static constexpr long long kDamagedBytes = 16ll << 20;
   // Files (not folders) whose names match a glob pattern such as "Screenshot_*.png".
   virtual std::vector<std::string> List(std::string_view pattern) const = 0;
 };

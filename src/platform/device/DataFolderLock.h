@@ -12,7 +12,9 @@ inline constexpr const char* kDataFolderLockName = "tidepath.lock";
 // One game per data folder: two processes each saving the copy they hold in memory would
 // lose one's progress. The lock (flock on the lock file) lasts as long as any holder in this
 // process; several engines of one process (tests, tools) share it, another process is
-// refused. Taking it changes no file of a folder that someone else holds.
+// refused. The folder itself is locked as well as the lock file, so deleting or replacing
+// the lock file while a game runs lets no second game in. Taking it changes no file of a
+// folder that someone else holds.
 class DataFolderLock {
  public:
   ~DataFolderLock();
@@ -25,7 +27,8 @@ class DataFolderLock {
 
  private:
   DataFolderLock() = default;
-  int fd_ = -1;
+  int fd_ = -1;        // the lock file
+  int folderFd_ = -1;  // the folder
   unsigned long long device_ = 0, inode_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/device/DiskDataFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -118,6 +119,86 @@ bool DiskDataFolder::Rename(std::string_view from, std::string_view to) {
   std::error_code ec;
   fs::rename(PathOf(from), PathOf(to), ec);
   return !ec;
+}
+
+namespace {
+// A damaged copy of a file: its number in the order of damage (1 for <name>.bad, n for
+// <name>.bad<n>) and what it takes on disk.
+struct DamagedCopy {
+  long long number = 0;
+  std::string name;
+  long long bytes = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool folder = false;
+};
+
+std::vector<DamagedCopy> DamagedCopiesOf(const std::string& folder, const std::string& name) {
+  std::vector<DamagedCopy> out;
+  const std::string stem = name + ".bad";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return out;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (entry.compare(0, stem.size(), stem) != 0) continue;
+    const std::string_view digits = std::string_view(entry).substr(stem.size());
+    long long number = 1;
+    if (!digits.empty()) {
+      // .bad2 and up, plain decimal: .bad1, .bad02 or .bad2x are not copies of ours.
+      if (digits.size() > 15 || digits.front() == '0' ||
+          !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        continue;
+      number = std::stoll(std::string(digits));
+      if (number < 2) continue;
+    }
+    struct stat st {};
+    if (::lstat((folder + "/" + entry).c_str(), &st) != 0) continue;
+    out.push_back({number, entry, static_cast<long long>(st.st_size), st.st_dev, st.st_ino, S_ISDIR(st.st_mode)});
+  }
+  ::closedir(dir);
+  std::sort(out.begin(), out.end(), [](const DamagedCopy& a, const DamagedCopy& b) { return a.number > b.number; });
+  return out;
+}
+}  // namespace
+
+std::string DiskDataFolder::SetAside(std::string_view name, bool keepInPlace) {
+  if (!IsPlainFileName(name)) return {};
+  const std::string path = PathOf(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  std::vector<DamagedCopy> copies = DamagedCopiesOf(folder_, std::string(name));
+  std::string kept;
+  // Already kept under a copy's name (a recovery cut short after keeping it): not twice.
+  for (const DamagedCopy& c : copies)
+    if (S_ISREG(st.st_mode) && c.device == st.st_dev && c.inode == st.st_ino) kept = c.name;
+  if (kept.empty()) {
+    const long long number = copies.empty() ? 1 : copies.front().number + 1;
+    kept = std::string(name) + ".bad" + (number == 1 ? "" : std::to_string(number));
+    const std::string to = PathOf(kept);
+    // A second name keeps the bytes without reading them, whatever their size. Where the
+    // file system has no hard links the file moves; its replacement fills the gap.
+    const bool linked = keepInPlace && S_ISREG(st.st_mode) && ::link(path.c_str(), to.c_str()) == 0;
+    if (!linked && ::rename(path.c_str(), to.c_str()) != 0) {
+      Log::Error("could not keep " + path + " as " + kept + ": " + std::strerror(errno));
+      return {};
+    }
+    copies.insert(copies.begin(), {number, kept, static_cast<long long>(st.st_size), st.st_dev, st.st_ino, false});
+  }
+  // The newest copy stays whatever its size; older ones go, oldest first, past the bounds.
+  long long bytes = 0;
+  int count = 0;
+  bool full = false;
+  for (const DamagedCopy& c : copies) {
+    if (c.folder) continue;  // not one of ours to remove
+    full = full || (count > 0 && (count + 1 > kDamagedCopies || bytes + c.bytes > kDamagedBytes));
+    if (full) {
+      if (::unlink(PathOf(c.name).c_str()) == 0) Log::Info("removed the oldest damaged copy " + c.name);
+      continue;
+    }
+    ++count;
+    bytes += c.bytes;
+  }
+  return kept;
 }
 
 std::vector<std::string> DiskDataFolder::List(std::string_view pattern) const {

@@ -20,6 +20,7 @@ class DiskDataFolder : public IDataFolder {
   std::string NotAFile(std::string_view name) const override;
   bool Delete(std::string_view name) override;
   bool Rename(std::string_view from, std::string_view to) override;
+  std::string SetAside(std::string_view name, bool keepInPlace = false) override;
   std::vector<std::string> List(std::string_view pattern) const override;
 
   // No data file comes near this; a larger one is refused rather than read into memory.

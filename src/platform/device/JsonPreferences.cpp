@@ -21,8 +21,11 @@ void JsonPreferences::Load() {
   }
   auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    folder_.Rename(fileName_, fileName_ + ".bad");
-    loadProblem_ = "the settings file was damaged; it was kept as " + fileName_ + ".bad and the defaults are used";
+    // Moved, not copied: the next save writes a new file in its place.
+    const std::string kept = folder_.SetAside(fileName_);
+    loadProblem_ = "the settings file was damaged; " +
+                   (kept.empty() ? "it could not be kept aside" : "it was kept as " + kept) +
+                   " and the defaults are used";
     Log::Warning(loadProblem_);
     return;
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace tp {
@@ -7,9 +8,11 @@ namespace tp {
 class IShareSheet {
  public:
   virtual ~IShareSheet() = default;
-  // `filePath` empty: no attachment.
-  virtual void Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view subject,
-                     std::string_view mimeType, bool showChooser, std::string_view chooserTitle) = 0;
+  // `filePath` empty: no attachment. Returns what the game should tell the player about it
+  // (copied, saved where), or nothing when the system's own sheet shows what happens.
+  virtual std::string Share(std::string_view text, std::string_view filePath, std::string_view link,
+                            std::string_view subject, std::string_view mimeType, bool showChooser,
+                            std::string_view chooserTitle) = 0;
 };
 
 }  // namespace tp

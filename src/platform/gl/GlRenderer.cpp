@@ -204,65 +204,89 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   Check("clear");
 
   const std::vector<CameraView> cameras = CollectCameras(engine, width, height);
-  auto drawCamera = [&](const CameraView& view) {
-    ++stats_.cameras;
-    BeginCamera(view);
-    const bool sea = view.clearColor && view.sea && sea_.enabled;
-    if (view.clearColor && !sea) {
-      glClearColor(view.background.x, view.background.y, view.background.z, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // content mixes windings; two-sided lighting handles the back
-    DrawMeshes(engine, view, false);
-    Check("meshes");
-    DrawSkinned(engine, view);
-    Check("skinned");
-    // The sky and sea go behind what is drawn, after it: covered pixels fail the depth test
-    // and cost nothing.
-    if (sea) {
-      DrawBackdrop(view, false);
-      ++stats_.backdrops;
-    }
-    Check("backdrop");
-    DrawMeshes(engine, view, true);
-    Check("see-through meshes");
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (sea) DrawBackdrop(view, true);
-    Check("water");
-    glDepthMask(GL_FALSE);
-    DrawParticles(engine, view);
-    Check("particles");
-    DrawLines(engine, view);
-    Check("lines");
-    glDepthMask(GL_TRUE);
-  };
-  for (const CameraView& view : cameras)
-    if (!view.overInterface) drawCamera(view);
+  overInterface_.clear();
+  for (const CameraView& view : cameras) {
+    if (view.overInterface)
+      overInterface_.push_back(view);
+    else
+      DrawCamera(engine, view);
+  }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  drawing_ = &engine;
+  drawWidth_ = width;
+  drawHeight_ = height;
   DrawUi(engine, width, height);
   Check("ui");
-  for (const CameraView& view : cameras) {
-    if (!view.overInterface) continue;
-    drawCamera(view);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  }
+  DrawOverInterface(engine, nullptr, width, height);
+  drawing_ = nullptr;
   DrawStick(width, height);
   Check("stick");
   text_.EndFrame();
   stats_.draws += static_cast<int>(batch_.DrawCalls() - batchDraws);
   stats_.triangles += static_cast<int64_t>(batch_.TrianglesDrawn() - batchTriangles);
+}
+
+void GlRenderer::DrawCamera(Engine& engine, const CameraView& view) {
+  ++stats_.cameras;
+  BeginCamera(view);
+  const bool sea = view.clearColor && view.sea && sea_.enabled;
+  if (view.clearColor && !sea) {
+    glClearColor(view.background.x, view.background.y, view.background.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // content mixes windings; two-sided lighting handles the back
+  DrawMeshes(engine, view, false);
+  Check("meshes");
+  DrawSkinned(engine, view);
+  Check("skinned");
+  // The sky and sea go behind what is drawn, after it: covered pixels fail the depth test
+  // and cost nothing.
+  if (sea) {
+    DrawBackdrop(view, false);
+    ++stats_.backdrops;
+  }
+  Check("backdrop");
+  DrawMeshes(engine, view, true);
+  Check("see-through meshes");
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (sea) DrawBackdrop(view, true);
+  Check("water");
+  glDepthMask(GL_FALSE);
+  DrawParticles(engine, view);
+  Check("particles");
+  DrawLines(engine, view);
+  Check("lines");
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawOverInterface(Engine& engine, const SceneObject* after, int width, int height) {
+  bool drew = false;
+  for (auto it = overInterface_.begin(); it != overInterface_.end();) {
+    if (after && it->after != after) {
+      ++it;
+      continue;
+    }
+    batch_.Flush();
+    DrawCamera(engine, *it);
+    it = overInterface_.erase(it);
+    drew = true;
+  }
+  if (!drew) return;
+  // Back to the interface's state for what it draws next.
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  UseFlatSprites(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f));
 }
 
 void GlRenderer::BeginCamera(const CameraView& v) {

@@ -34,9 +34,10 @@ struct CameraView {
   Vec4 background{0, 0, 0, 1};
   uint32_t cullingMask = 0xFFFFFFFFu;
   float depth = 0;
-  bool sea = true;             // the main camera shows the scene's sea behind it; others their colour
-  bool overInterface = false;  // drawn after the UI (Camera::drawOverInterface)
-  Vec4 planes[6];              // view frustum, normals inwards (xyz unit length, w offset)
+  bool sea = true;                     // the main camera shows the scene's sea behind it; others their colour
+  bool overInterface = false;          // drawn after the UI (Camera::drawOverInterface)
+  const SceneObject* after = nullptr;  // ... right after this UI object (Camera::drawAfter)
+  Vec4 planes[6];                      // view frustum, normals inwards (xyz unit length, w offset)
 };
 
 // Draws what the scene's render and UI components describe: every camera in depth order
@@ -91,6 +92,10 @@ class GlRenderer {
   void DrawParticles(Engine& engine, const CameraView& view);                // GlRendererEffects.cpp
   void DrawLines(Engine& engine, const CameraView& view);                    // GlRendererEffects.cpp
   void DrawUi(Engine& engine, int width, int height);                        // GlRendererUi.cpp
+  void DrawCamera(Engine& engine, const CameraView& view);
+  // The cameras drawn over the interface that have not been drawn yet this frame: each
+  // goes in as the interface passes the object it is drawn after, or after all of it.
+  void DrawOverInterface(Engine& engine, const SceneObject* after, int width, int height);
   void DrawStick(int width, int height);
   // UI pieces (GlRendererUi.cpp). `tint` is the widget state's colour (pressed, disabled).
   void DrawUiObject(SceneObject& o, Vec4 tint);
@@ -145,6 +150,9 @@ class GlRenderer {
   // Where each text ended this frame (pixels), for the input field's caret.
   std::map<const Text*, std::pair<Vec2, float>> textEnds_;
   std::map<const Text*, DrawnText> drawnTexts_;
+  std::vector<CameraView> overInterface_;  // this frame's, until drawn
+  Engine* drawing_ = nullptr;              // the engine of the frame being drawn
+  int drawWidth_ = 0, drawHeight_ = 0;
 };
 
 }  // namespace tp

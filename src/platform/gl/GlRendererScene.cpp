@@ -69,6 +69,7 @@ std::vector<CameraView> GlRenderer::CollectCameras(Engine& engine, int width, in
     v.depth = c->depth;
     v.sea = c == Camera::Main();
     v.overInterface = c->drawOverInterface;
+    v.after = c->drawAfter.Get();
     FrustumPlanes(v);
     out.push_back(v);
   }

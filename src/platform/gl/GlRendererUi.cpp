@@ -79,6 +79,7 @@ void GlRenderer::DrawUiObject(SceneObject& o, Vec4 tint) {
       ++stats_.widgets;
   }
   for (auto& child : o.Children()) DrawUiObject(*child, childTint);
+  if (drawing_ && !overInterface_.empty()) DrawOverInterface(*drawing_, &o, drawWidth_, drawHeight_);
 
   // The caret goes over the field's text, blinking twice a second while it has focus.
   auto* field = dynamic_cast<InputField*>(selectable);
@@ -148,13 +149,15 @@ void GlRenderer::DrawUiText(const Text& text, const Mat4& m, Vec2 size, Vec2 piv
   bool bold = text.font.find("Bold") != std::string::npos;
   int wrap = text.wrap ? std::max(1, static_cast<int>(size.x * sx)) : 0;
   int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * sy)));
-  const GlTexture* tex = text_.Get(text.text, px, bold, wrap);
+  // Each line of several sits across the box as the text is aligned.
+  const float lineAlign = AlignmentFraction(text.alignment).x;
+  const GlTexture* tex = text_.Get(text.text, px, bold, wrap, lineAlign);
   if (text.bestFit) {
     // Shrink until it fits the rectangle, no smaller than minSize.
     int minPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minSize) * sy)));
     while (tex && px > minPx && (tex->Width() > size.x * sx + 1 || tex->Height() > size.y * sy + 1)) {
       px = std::max(minPx, static_cast<int>(static_cast<float>(px) * 0.9f));
-      tex = text_.Get(text.text, px, bold, wrap);
+      tex = text_.Get(text.text, px, bold, wrap, lineAlign);
     }
   }
   if (!tex) return;

@@ -75,7 +75,7 @@ GlText::Font* GlText::FontFor(bool bold) {
   return slot->ok ? slot.get() : nullptr;
 }
 
-GlText::Bitmap GlText::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+GlText::Bitmap GlText::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, float lineAlign) {
   Bitmap bmp;
   Font* font = text.empty() ? nullptr : FontFor(bold);
   if (!font) return bmp;
@@ -129,7 +129,7 @@ GlText::Bitmap GlText::Render(const std::string& text, int pixelSize, bool bold,
   bmp.height = lineHeight + lineSkip * static_cast<int>(lines.size() - 1);
   std::vector<uint8_t> cover(static_cast<size_t>(bmp.width) * bmp.height, 0);
   for (size_t l = 0; l < lines.size(); ++l) {
-    float x = 0;
+    float x = std::floor((widest - widthOf(lines[l].first, lines[l].second)) * std::clamp(lineAlign, 0.0f, 1.0f));
     const int baseline = asc + lineSkip * static_cast<int>(l);
     for (size_t i = lines[l].first; i < lines[l].second; ++i) {
       uint32_t cp = cps[i];
@@ -163,15 +163,15 @@ GlText::Bitmap GlText::Render(const std::string& text, int pixelSize, bool bold,
   return bmp;
 }
 
-const GlTexture* GlText::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+const GlTexture* GlText::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, float lineAlign) {
   if (!ready_ || text.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
-  auto key = std::make_tuple(text, pixelSize, bold, std::max(0, wrapWidth));
+  auto key = std::make_tuple(text, pixelSize, bold, std::max(0, wrapWidth), lineAlign);
   if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.used = true;
     return it->second.texture.get();
   }
-  Bitmap bmp = Render(text, pixelSize, bold, std::max(0, wrapWidth));
+  Bitmap bmp = Render(text, pixelSize, bold, std::max(0, wrapWidth), lineAlign);
   if (bmp.rgba.empty()) return nullptr;
   auto tex = std::make_unique<GlTexture>();
   tex->Upload(bmp.rgba.data(), bmp.width, bmp.height, true);

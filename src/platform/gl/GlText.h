@@ -11,7 +11,8 @@ namespace tp {
 
 // Text drawn with stb_truetype into textures, white on transparent so any colour can tint it.
 // Fonts are DejaVu from the system font folder (or the browser build's packed copy); rendered
-// strings are cached. Lines are left-aligned; the desktop and the browser draw the same pixels.
+// strings are cached. Lines are placed across the widest one by `lineAlign` (0 left, 0.5
+// centred, 1 right); the desktop and the browser draw the same pixels.
 class GlText {
  public:
   GlText();
@@ -22,7 +23,7 @@ class GlText {
   bool Ready() const { return ready_; }
   // The texture for `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: no wrap).
   // Null when the text is empty or no font could be opened.
-  const GlTexture* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth);
+  const GlTexture* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, float lineAlign = 0);
   // Drops textures not used since the last call (once per frame keeps the cache small).
   void EndFrame();
 
@@ -33,7 +34,7 @@ class GlText {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
   };
-  Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth);
+  Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, float lineAlign = 0);
 
  private:
   struct Font;
@@ -45,7 +46,7 @@ class GlText {
     std::unique_ptr<GlTexture> texture;
     bool used = true;
   };
-  std::map<std::tuple<std::string, int, bool, int>, Entry> cache_;
+  std::map<std::tuple<std::string, int, bool, int, float>, Entry> cache_;
   int frames_ = 0;
 };
 

@@ -110,12 +110,13 @@ void RecordingNotifications::Cancel(int id) {
 
 // ---- share, bridge, analytics, social ---------------------------------------------
 
-void RecordingShareSheet::Share(std::string_view text, std::string_view filePath, std::string_view link,
-                                std::string_view subject, std::string_view mimeType, bool showChooser,
-                                std::string_view chooserTitle) {
+std::string RecordingShareSheet::Share(std::string_view text, std::string_view filePath, std::string_view link,
+                                       std::string_view subject, std::string_view mimeType, bool showChooser,
+                                       std::string_view chooserTitle) {
   log_.Add("share text=\"" + std::string(text) + "\" file=\"" + std::string(filePath) + "\" link=\"" +
            std::string(link) + "\" subject=\"" + std::string(subject) + "\" mime=" + std::string(mimeType) +
            " chooser=" + (showChooser ? "yes" : "no") + " title=\"" + std::string(chooserTitle) + "\"");
+  return {};
 }
 
 void RecordingBridge::StartActivity(const IntentData& intent) {

@@ -93,8 +93,9 @@ class RecordingNotifications : public INotifications {
 class RecordingShareSheet : public IShareSheet {
  public:
   explicit RecordingShareSheet(CallLog& log) : log_(log) {}
-  void Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view subject,
-             std::string_view mimeType, bool showChooser, std::string_view chooserTitle) override;
+  // Stands for a phone's own share sheet: it tells the player nothing itself.
+  std::string Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view subject,
+                    std::string_view mimeType, bool showChooser, std::string_view chooserTitle) override;
 
  private:
   CallLog& log_;

@@ -39,6 +39,7 @@ void Camera::Register() {
       .Field("rect", &Camera::rect)
       .Field("isMain", &Camera::isMain)
       .Field("drawOverInterface", &Camera::drawOverInterface)
+      .Field("drawAfter", &Camera::drawAfter)
       .Register();
 }
 

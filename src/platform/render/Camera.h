@@ -37,6 +37,10 @@ class Camera : public Component {
   bool isMain = false;
   // Drawn after the interface, inside its rect: a preview window in an opaque screen.
   bool drawOverInterface = false;
+  // With drawOverInterface: drawn right after this interface object and what it holds, so
+  // what the interface draws later (a dialog over the screen) lies over the picture. Empty,
+  // or not drawn this frame: after the whole interface.
+  Handle<SceneObject> drawAfter;
 
   static void Register();  // the field table
 

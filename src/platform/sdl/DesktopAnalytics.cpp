@@ -86,6 +86,18 @@ void DesktopAnalytics::Append(const std::string& event, const char* status, std:
     ::close(fd);
     return warn("is " + DescribeFileType(st.st_mode) + ", not a file");
   }
+  // A second name (a hard link, which O_NOFOLLOW does not see) means the file is someone
+  // else's too: it goes aside untouched and a log of the game's own starts.
+  if (st.st_nlink != 1) {
+    ::close(fd);
+    const std::string kept = files_.SetAside(fileName_);
+    if (kept.empty()) return warn("has other names (a hard link) and cannot be moved aside");
+    Log::Warning("analytics: " + path + " had other names (a hard link); it was moved aside to " + kept +
+                 " and a new log is started");
+    fd = ::open(path.c_str(), kFlags | O_EXCL, 0644);
+    if (fd < 0) return warn(std::string("cannot be started again: ") + std::strerror(errno));
+    if (::fstat(fd, &st) != 0) st = {};
+  }
   if (st.st_size > 0 && st.st_size + static_cast<long long>(text.size()) > maxBytes_) {
     ::close(fd);
     // One older log is kept; anything beyond that is the oldest events, dropped.

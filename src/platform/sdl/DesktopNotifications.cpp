@@ -101,9 +101,10 @@ void DesktopNotifications::Load() {
   if (!text) return;
   auto doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   auto bad = [&](const std::string& why) {
-    Log::Warning("notifications: " + files_.PathOf(fileName_) + ": " + why + "; moved aside to " + fileName_ +
-                 ".bad, starting with no reminders");
-    files_.Rename(fileName_, fileName_ + ".bad");
+    const std::string kept = files_.SetAside(fileName_);
+    Log::Warning("notifications: " + files_.PathOf(fileName_) + ": " + why + "; moved aside to " +
+                 (kept.empty() ? std::string("nowhere (it could not be moved)") : kept) +
+                 ", starting with no reminders");
     entries_.clear();
   };
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array())

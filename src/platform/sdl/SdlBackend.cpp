@@ -60,6 +60,26 @@ std::string SdlBackend::NoDisplayReason() {
          "run without a window with `tidepath --headless ...`, or under `xvfb-run -a tidepath ...`";
 }
 
+std::string SdlBackend::PerUserFolderProblem() {
+  const char* from = std::getenv("XDG_DATA_HOME") ? "XDG_DATA_HOME" : std::getenv("HOME") ? "HOME" : nullptr;
+  const std::string hint = "; pass --data-dir DIR";
+  if (!from) return "no per-user data folder (neither XDG_DATA_HOME nor HOME is set)" + hint;
+  const std::string base = std::getenv(from);
+  if (base.empty()) return std::string("no per-user data folder (") + from + " is empty)" + hint;
+  if (base.front() != '/')
+    return std::string("no per-user data folder (") + from + " is not an absolute path: " + base + ")" + hint;
+  return {};
+}
+
+Result<std::string> SdlBackend::PerUserDataFolder() {
+  if (std::string why = PerUserFolderProblem(); !why.empty()) return Error{why};
+  char* pref = SDL_GetPrefPath("Tidepath", "tidepath");
+  if (!pref) return Error{std::string("no per-user data folder (") + SDL_GetError() + "); pass --data-dir DIR"};
+  std::string folder = pref;
+  SDL_free(pref);
+  return folder;
+}
+
 Status SdlBackend::Open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a touch screen here
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -88,12 +108,9 @@ Status SdlBackend::Open() {
 
   dataDir_ = options_.dataDir;
   if (dataDir_.empty()) {
-    if (char* pref = SDL_GetPrefPath("Tidepath", "tidepath")) {
-      dataDir_ = pref;
-      SDL_free(pref);
-    } else {
-      return Error{std::string("tidepath: no per-user data folder (") + SDL_GetError() + "); pass --data-dir DIR"};
-    }
+    Result<std::string> pref = PerUserDataFolder();
+    if (!pref) return Error{"tidepath: " + pref.ErrorMessage()};
+    dataDir_ = pref.Value();
   }
   // One game per data folder, taken before any file in it is touched.
   auto lock = DataFolderLock::Acquire(dataDir_);

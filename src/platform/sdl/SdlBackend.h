@@ -48,6 +48,13 @@ class SdlBackend {
   // Why no window can be opened here, as one line for the user; empty when a display is
   // there to try.
   static std::string NoDisplayReason();
+  // Why the per-user data folder cannot be used, as one line; empty when it can. SDL builds
+  // it from XDG_DATA_HOME, else HOME, as they stand: an empty or relative one would put the
+  // saves at the file system's root or wherever the game was started.
+  static std::string PerUserFolderProblem();
+  // The per-user data folder (SDL's preference path, created), once PerUserFolderProblem
+  // has nothing to say.
+  static Result<std::string> PerUserDataFolder();
 
   // Starts SDL, opens the window and the renderer, installs the devices. The scene is
   // destroyed when the backend goes, while its devices and GL context still exist.

@@ -114,18 +114,23 @@ EM_JS(void, tp_vibrate, (const int* pattern, int count), {
   navigator.vibrate(list);
 });
 
-EM_JS(void, tp_share, (const char* text, const char* link, const char* subject), {
+// 1: the browser's share sheet opened; 2: the text went to the clipboard; 0: neither exists.
+EM_JS(int, tp_share, (const char* text, const char* link, const char* subject), {
   const t = UTF8ToString(text), url = UTF8ToString(link), title = UTF8ToString(subject);
   const data = {text: t};
   if (url) data.url = url;
   if (title) data.title = title;
   if (navigator.share) {
     navigator.share(data).catch(function() {});
-  } else if (navigator.clipboard) {
+    return 1;
+  }
+  if (navigator.clipboard) {
     navigator.clipboard.writeText(url ? t + ' ' + url : t).then(function() {
       console.log('tidepath: the text to share is on the clipboard');
     }, function() {});
+    return 2;
   }
+  return 0;
 });
 // clang-format on
 
@@ -177,6 +182,12 @@ bool WebDataFolder::Rename(std::string_view from, std::string_view to) {
   return ok;
 }
 
+std::string WebDataFolder::SetAside(std::string_view name, bool keepInPlace) {
+  std::string kept = disk_.SetAside(name, keepInPlace);
+  if (!kept.empty()) Sync();
+  return kept;
+}
+
 int WebAudio::CreatePlayer(std::string_view) {
   int id = next_++;
   tp_audio_create(id);
@@ -208,9 +219,11 @@ void WebHaptics::Cancel() {
   tp_vibrate(&zero, 1);
 }
 
-void WebShareSheet::Share(std::string_view text, std::string_view, std::string_view link, std::string_view subject,
-                          std::string_view, bool, std::string_view) {
-  tp_share(std::string(text).c_str(), std::string(link).c_str(), std::string(subject).c_str());
+std::string WebShareSheet::Share(std::string_view text, std::string_view, std::string_view link,
+                                 std::string_view subject, std::string_view, bool, std::string_view) {
+  // The browser's own sheet shows itself; the clipboard does not, so the game says it.
+  const int how = tp_share(std::string(text).c_str(), std::string(link).c_str(), std::string(subject).c_str());
+  return how == 2 ? "Copied to the clipboard." : "";
 }
 
 }  // namespace tp

@@ -26,6 +26,7 @@ class WebDataFolder : public IDataFolder {
   std::string NotAFile(std::string_view name) const override { return disk_.NotAFile(name); }
   bool Delete(std::string_view name) override;
   bool Rename(std::string_view from, std::string_view to) override;
+  std::string SetAside(std::string_view name, bool keepInPlace = false) override;
   std::vector<std::string> List(std::string_view pattern) const override { return disk_.List(pattern); }
 
   // Starts writing the folder to IndexedDB (or queues one more write if one is under way).
@@ -61,8 +62,8 @@ class WebHaptics : public IHaptics {
 
 class WebShareSheet : public IShareSheet {
  public:
-  void Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view subject,
-             std::string_view mimeType, bool showChooser, std::string_view chooserTitle) override;
+  std::string Share(std::string_view text, std::string_view filePath, std::string_view link, std::string_view subject,
+                    std::string_view mimeType, bool showChooser, std::string_view chooserTitle) override;
 };
 
 }  // namespace tp
