@@ -233,5 +233,46 @@ TEST_F(CompletedLevel, LeavingBeforeAnyCoinLandedShowsTheWholeAward) {
   EXPECT_EQ(StoredLevel(), 5);
 }
 
+// The best stars the user data file holds for `level`, as written there; "" when none.
+std::string StoredBest(const pugi::xml_document& doc, int level) {
+  for (pugi::xml_node n : doc.document_element().child("BestStars").children("Stars"))
+    if (n.attribute("Level").as_int() == level) return n.attribute("Best").value();
+  return "";
+}
+
+TEST_F(CompletedLevel, AFirstFinishKeepsItsStarsInTheSameWrite) {
+  profile->ActualLevelToLoad = 3;
+  ASSERT_TRUE(profile->CompleteLevel(150, 2));
+  const pugi::xml_document doc = StoredDoc("UserData.xml");
+  EXPECT_EQ(doc.document_element().child("CoinValue").attribute("value").as_int(), 170);
+  EXPECT_EQ(doc.document_element().child("UserLevel").attribute("value").as_int(), 4);
+  EXPECT_EQ(StoredBest(doc, 3), "2");
+  EXPECT_EQ(profile->Finished()->stars, 2);
+  EXPECT_EQ(profile->Finished()->replayLevel, 0);
+}
+
+TEST_F(CompletedLevel, AReplayKeepsItsCoinsAndNewBestOnceAndNeverAdvances) {
+  ASSERT_TRUE(profile->RecordBestStars(1, 1));
+  ASSERT_TRUE(profile->BeginReplay(1));
+  ASSERT_TRUE(profile->CompleteLevel(50, 3, 1));
+  EXPECT_EQ(StoredCoins(), 70);
+  EXPECT_EQ(StoredLevel(), 3);
+  EXPECT_EQ(StoredBest(StoredDoc("UserData.xml"), 1), "3");
+  EXPECT_EQ(UserProfile::UserCurrentLevel(), 3);
+  EXPECT_EQ(profile->ActualLevelToLoad, 1);
+  ASSERT_NE(profile->Finished(), nullptr);
+  EXPECT_EQ(profile->Finished()->replayLevel, 1);
+  EXPECT_EQ(profile->Finished()->bestBefore, 1);
+  // Asked again before the screen is left: nothing more.
+  ASSERT_TRUE(profile->CompleteLevel(50, 3, 1));
+  EXPECT_EQ(StoredCoins(), 70);
+  EventLog events;
+  events.SubscribeAll();
+  profile->CloseFinishedLevel();
+  // No advance to announce; the coins show.
+  EXPECT_EQ(events.calls, std::vector<std::string>{"coins 70"});
+  EXPECT_EQ(StoredLevel(), 3);
+}
+
 }  // namespace
 }  // namespace tp::test
