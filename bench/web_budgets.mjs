@@ -15,7 +15,7 @@ const puppeteer = require('puppeteer-core');
 const {serve} = await import(join(repo, 'tests/web/serve.mjs'));
 const web = join(repo, 'build/web');
 const desktop = join(repo, 'build/default/src/tidepath');
-const runs = Number(process.env.WEB_BENCH_RUNS || 3);
+const runs = Number(process.env.WEB_BENCH_RUNS || 5);
 const work = mkdtempSync(join(tmpdir(), 'tidepath-web-bench-'));
 const median = a => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 let failed = false;
@@ -109,10 +109,12 @@ for (let i = -1; i < runs; i++) {
   const d = await desktopFirstFrame(join(work, `first-${i}`));
   if (i >= 0) webFirst.push(w), deskFirst.push(d);
 }
+// Each run's pair side by side, then the goal on the medians.
+const pairs = (w, d, f) => w.map((v, i) => `${f(v)} / ${f(d[i])} = ${(v / d[i]).toFixed(2)}x`).join('; ');
 const w1 = median(webFirst), d1 = median(deskFirst);
-console.log(`first frame: browser ${w1.toFixed(0)} ms (${webFirst.map(Math.round).join(', ')}), ` +
-  `desktop GLES ${d1.toFixed(0)} ms (${deskFirst.map(Math.round).join(', ')})`);
-goal('first frame after start, browser / desktop GLES', (w1 / d1).toFixed(2) + 'x', '<= 2x', w1 <= 2 * d1);
+console.log(`first frame, browser / desktop GLES ms, run by run: ${pairs(webFirst, deskFirst, v => v.toFixed(0))}`);
+console.log(`first frame: browser ${w1.toFixed(0)} ms, desktop GLES ${d1.toFixed(0)} ms (medians of ${runs})`);
+goal('first frame after start, browser / desktop GLES', (w1 / d1).toFixed(2) + 'x', '<= 1.6x', w1 <= 1.6 * d1);
 
 // 3. Level 1 in play: the browser driven by a touch drag along the designer's path, the
 // desktop by its autoplay of the same path; median work per frame (input, update, draw) over
@@ -155,10 +157,10 @@ function desktopLevelFrame() {
 const webLevel = [], deskLevel = [];
 for (let i = 0; i < runs; i++) webLevel.push(await browserLevelFrame()), deskLevel.push(desktopLevelFrame());
 const webFrame = median(webLevel), deskFrame = median(deskLevel);
-console.log(`level 1 frame time p50: browser ${webFrame.toFixed(2)} ms (${webLevel.map(v => v.toFixed(1)).join(', ')}), ` +
-  `desktop GLES ${deskFrame.toFixed(2)} ms (${deskLevel.map(v => v.toFixed(1)).join(', ')})`);
-goal('level 1 frame time p50, browser / desktop GLES', (webFrame / deskFrame).toFixed(2) + 'x', '<= 2x',
-  webFrame <= 2 * deskFrame);
+console.log(`level 1 frame time p50, browser / desktop GLES ms, run by run: ${pairs(webLevel, deskLevel, v => v.toFixed(2))}`);
+console.log(`level 1 frame time p50: browser ${webFrame.toFixed(2)} ms, desktop GLES ${deskFrame.toFixed(2)} ms (medians of ${runs})`);
+goal('level 1 frame time p50, browser / desktop GLES', (webFrame / deskFrame).toFixed(2) + 'x', '<= 1.7x',
+  webFrame <= 1.7 * deskFrame);
 
 await browser.close();
 server.close();

@@ -7,6 +7,7 @@
 
 #include "app/FramePolicy.h"
 #include "app/Registration.h"
+#include "app/StopSignal.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -110,7 +111,8 @@ int App::RunHeadless() {
   ho.dataDir = options_.dataDir;
   HeadlessPlatform platform(engine, ho);
   if (!Prepare(engine)) return 1;
-  platform.StepFrames(std::max(1, options_.frames));
+  StopSignal::Catch();
+  for (int i = 0, n = std::max(1, options_.frames); i < n && !StopSignal::Requested(); ++i) platform.Step();
   const int exitCode = ExitForProgress(0);
   engine.DestroyAllImmediate();
   return exitCode;

@@ -18,6 +18,7 @@
 #include "app/Cli.h"
 #include "app/DemoSolution.h"
 #include "app/Registration.h"
+#include "app/StopSignal.h"
 #include "app/Validate.h"
 #include "hazards/AnimalsAnimationEvents.h"
 #include "session/HeadInWaterDetecter.h"
@@ -514,7 +515,7 @@ AutoplayReport Autoplay::RunHeadless(const Run& run) {
       play.onLine = run.onLine;
       play.player = run.player;
       do platform.Step();
-      while (play.Observe());
+      while (play.Observe() && !StopSignal::Requested());
       report = play.Report();
     }
     engine.DestroyAllImmediate();
@@ -684,6 +685,7 @@ int Autoplay::RunFromCommandLine(const CliOptions& options, int level) {
   run.seed = options.seed.value_or(1);
   run.dataDir = options.dataDir;
   run.onLine = PrintLine;
+  StopSignal::Catch();
   return RunHeadless(run).completed ? 0 : 1;
 }
 

@@ -19,6 +19,7 @@ IDataFolder* UserProfile::Files() { return Engine::HasCurrent() ? Engine::Curren
 void UserProfile::ResetClassMembers() {
   _UserCurrentLevel = 0;
   _CoinBalance = 0;
+  heldCoins_ = 0;
   _PowerDetails.clear();
   _LevelDetails.clear();
 }
@@ -96,6 +97,7 @@ void UserProfile::LoadUserData() {
 
   if (pugi::xml_node coins = root.child("CoinValue")) {
     _CoinBalance = IntAttribute(coins, "value");
+    heldCoins_ = 0;
     if (OnCoinsUpdated.HasListeners()) OnCoinsUpdated.Raise(_CoinBalance, false);
   }
   if (pugi::xml_node level = root.child("UserLevel")) {

@@ -36,6 +36,9 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
 
   static int UserCurrentLevel() { return _UserCurrentLevel; }
   static int CoinBalance() { return _CoinBalance; }
+  // What the coin counters show: the balance less the part of a level's award that has not
+  // landed on the counter yet (it is already kept; see CompleteLevel).
+  static int ShownCoinBalance() { return _CoinBalance - heldCoins_; }
   static const std::vector<PowerData>& PowerDetails() { return _PowerDetails; }
   static const std::vector<LevelData>& LevelDetails() { return _LevelDetails; }
 
@@ -53,6 +56,10 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   static void DeductCoins(int coinValue);
   static void ResetCoins();
   static void SetDirectCoins(int coinValue);
+  // Coins of a kept award landing on the counters: the shown balance moves up by at most
+  // what is still held back. ShowAllCoins lets the whole rest show.
+  static void ShowHeldCoins(int coinValue);
+  static void ShowAllCoins();
 
   // Back to the state before any profile was created (a new session in tests and tools).
   // Listeners are left alone.
@@ -87,6 +94,29 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   bool BeginReplay(int level);
   void EndReplay();
   int ReplayingLevel() const { return replayLevel_; }  // 0 when no replay runs
+
+  // A level won: what it was, what it paid and what it kept.
+  struct FinishedLevel {
+    int level = 0;           // the player's level number when it was won
+    int templateNumber = 0;  // the level template played (best stars are kept per template)
+    int award = 0;           // coins paid
+    int stars = 0;           // stars collected
+    int bestBefore = 0;      // the template's best stars before this win
+    int replayLevel = 0;     // the finished level played again from the map, else 0
+  };
+  // Keeps a won level in one save, so whenever the game is stopped from here on, all of it
+  // is kept or none: the `award` paid, `stars` as the template's best when they beat it, and,
+  // unless `replayLevel` names a finished level played again (ReplayingLevel), the level
+  // moved on.
+  // Memory follows the file, but the level's listeners hear of the advance only at
+  // CloseFinishedLevel (the finished level stays on screen until then) and the counters show
+  // the award as it lands (ShowHeldCoins). Once kept, a second call pays nothing until
+  // CloseFinishedLevel. False when the save failed: nothing changed.
+  bool CompleteLevel(int award, int stars = 0, int replayLevel = 0);
+  // The level kept by CompleteLevel and not closed yet, or null.
+  const FinishedLevel* Finished() const { return finished_ ? &*finished_ : nullptr; }
+  // The finished level is left: the rest of the award shows and the advance is announced.
+  void CloseFinishedLevel();
 
   std::string GetOwenedDressIDs() const;
   std::string GetOwenedAnimationIDs() const;
@@ -164,9 +194,23 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
 
   static inline int _UserCurrentLevel = 0;
   static inline int _CoinBalance = 0;
+  static inline int heldCoins_ = 0;  // of the kept award, not on the counters yet
   static inline std::vector<PowerData> _PowerDetails;
   static inline std::vector<LevelData> _LevelDetails;
 
+  // The next level number and the template it loads, as written into a user document.
+  struct Advance {
+    int level = 0;
+    int toLoad = 0;
+    bool beyondLast = false;
+  };
+  Advance AdvanceIn(pugi::xml_node root);
+  void TakeAdvance(const Advance& a);
+  // Writes `stars` as the level's best into a user document when they beat the kept best.
+  static bool BestStarsIn(pugi::xml_node root, int level, int stars);
+
+  std::optional<FinishedLevel> finished_;
+  bool advanceUnannounced_ = false;
   int replayLevel_ = 0;
   int levelBeforeReplay_ = 0;
   std::string startupNotice_;

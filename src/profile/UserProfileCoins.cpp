@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "platform/core/Random.h"
@@ -22,10 +23,19 @@ void UserProfile::ChangeCoins(int newBalance, bool isDeduct, const std::function
   }
   _CoinBalance = newBalance;
   if (OnCoinsUpdated.HasListeners()) {
-    OnCoinsUpdated.Raise(newBalance, isDeduct);
+    OnCoinsUpdated.Raise(ShownCoinBalance(), isDeduct);
     if (IPreferences* prefs = Prefs()) prefs->SetInt("TotalCoins", newBalance);
   }
 }
+
+void UserProfile::ShowHeldCoins(int coinValue) {
+  const int shown = std::clamp(coinValue, 0, std::max(0, heldCoins_));
+  if (shown == 0) return;
+  heldCoins_ -= shown;
+  if (OnCoinsUpdated.HasListeners()) OnCoinsUpdated.Raise(ShownCoinBalance(), false);
+}
+
+void UserProfile::ShowAllCoins() { ShowHeldCoins(heldCoins_); }
 
 void UserProfile::AddCoins(int coinValue) {
   // The stored value moves by the same amount; it is not overwritten with the balance.
@@ -54,31 +64,71 @@ void UserProfile::FireCoinUpdateEvent(int coinValue) {
   if (IPreferences* prefs = Prefs()) prefs->SetInt("TotalCoins", coinValue);
 }
 
-void UserProfile::UpdateCurrentLevel() {
-  if (!xdoc_userData) return;
-  int level = 0;
-  int previous = ActualLevelToLoad;  // the level just played
-  int toLoad = 0;
-  bool beyondLast = false;
-  bool saved = EditAndSave([&](pugi::xml_node root) {
-    pugi::xml_node node = ChildOrAdd(root, "UserLevel");
-    level = SaturatingAdd(ParseDecimal(node.attribute("value").value()).value_or(_UserCurrentLevel), 1);
-    AttributeOrAdd(node, "value").set_value(level);
-    toLoad = level;
-    if (level > TotalLevels) {
-      beyondLast = true;
-      toLoad = Random::Range(1, TotalLevels + 1);
-      // Never the same level twice in a row, when there is another one to give.
-      while (TotalLevels >= 2 && toLoad == previous) toLoad = Random::Range(1, TotalLevels + 1);
-    }
-  });
-  if (!saved) return;
-  _UserCurrentLevel = level;
-  ActualLevelToLoad = toLoad;
+UserProfile::Advance UserProfile::AdvanceIn(pugi::xml_node root) {
+  Advance a;
+  const int previous = ActualLevelToLoad;  // the level just played
+  pugi::xml_node node = ChildOrAdd(root, "UserLevel");
+  a.level = SaturatingAdd(ParseDecimal(node.attribute("value").value()).value_or(_UserCurrentLevel), 1);
+  AttributeOrAdd(node, "value").set_value(a.level);
+  a.toLoad = a.level;
+  if (a.level > TotalLevels) {
+    a.beyondLast = true;
+    a.toLoad = Random::Range(1, TotalLevels + 1);
+    // Never the same level twice in a row, when there is another one to give.
+    while (TotalLevels >= 2 && a.toLoad == previous) a.toLoad = Random::Range(1, TotalLevels + 1);
+  }
+  return a;
+}
+
+void UserProfile::TakeAdvance(const Advance& a) {
+  _UserCurrentLevel = a.level;
+  ActualLevelToLoad = a.toLoad;
   replayLevel_ = 0;  // progress moved on: nothing to go back to
   // The next start-up loads the same draw.
-  if (beyondLast)
-    if (IPreferences* prefs = Prefs()) prefs->SetInt("ActualLevel", toLoad);
+  if (a.beyondLast)
+    if (IPreferences* prefs = Prefs()) prefs->SetInt("ActualLevel", a.toLoad);
+}
+
+void UserProfile::UpdateCurrentLevel() {
+  if (!xdoc_userData) return;
+  Advance a;
+  if (!EditAndSave([&](pugi::xml_node root) { a = AdvanceIn(root); })) return;
+  TakeAdvance(a);
+  if (OnUserLevelUpdated.HasListeners()) OnUserLevelUpdated.Raise("");
+}
+
+bool UserProfile::CompleteLevel(int award, int stars, int replayLevel) {
+  if (finished_) return true;  // kept already: paid once
+  const bool replay = replayLevel != 0;
+  FinishedLevel done{_UserCurrentLevel, ActualLevelToLoad, award, stars, GetBestStars(ActualLevelToLoad), replayLevel};
+  Advance a;
+  // Coins, best stars and level in the same document, written once: a stop at any moment
+  // keeps all of it or none. The stored coins move by the award, as AddCoins moves them.
+  if (xdoc_userData && !EditAndSave([&](pugi::xml_node root) {
+        pugi::xml_node coins = ChildOrAdd(root, "CoinValue");
+        auto old = ParseDecimal(coins.attribute("value").value());
+        AttributeOrAdd(coins, "value").set_value(SaturatingAdd(old.value_or(_CoinBalance), award));
+        BestStarsIn(root, done.templateNumber, stars);
+        // A replay leaves the player's progress where it was.
+        if (!replay) a = AdvanceIn(root);
+      }))
+    return false;
+  _CoinBalance = SaturatingAdd(_CoinBalance, award);
+  heldCoins_ = std::max(0, award);
+  if (xdoc_userData && !replay) {
+    TakeAdvance(a);
+    advanceUnannounced_ = true;
+  }
+  finished_ = done;
+  if (IPreferences* prefs = Prefs(); prefs && OnCoinsUpdated.HasListeners()) prefs->SetInt("TotalCoins", _CoinBalance);
+  return true;
+}
+
+void UserProfile::CloseFinishedLevel() {
+  finished_.reset();
+  ShowAllCoins();
+  if (!advanceUnannounced_) return;
+  advanceUnannounced_ = false;
   if (OnUserLevelUpdated.HasListeners()) OnUserLevelUpdated.Raise("");
 }
 

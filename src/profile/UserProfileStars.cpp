@@ -30,17 +30,22 @@ int UserProfile::TotalBestStars() const {
   return total;
 }
 
-bool UserProfile::RecordBestStars(int level, int stars) {
+bool UserProfile::BestStarsIn(pugi::xml_node root, int level, int stars) {
   stars = std::min(stars, kMaxStarsPerLevel);
-  if (!xdoc_userData || level < 1 || stars <= GetBestStars(level)) return false;
-  return EditAndSave([&](pugi::xml_node root) {
-    pugi::xml_node entry = StarsEntry(root, level);
-    if (!entry) {
-      entry = ChildOrAdd(root, kBestStars).append_child(kStars);
-      entry.append_attribute("Level").set_value(level);
-    }
-    AttributeOrAdd(entry, "Best").set_value(stars);
-  });
+  pugi::xml_node entry = StarsEntry(root, level);
+  const int best = std::clamp(ParseDecimal(entry.attribute("Best").value()).value_or(0), 0, kMaxStarsPerLevel);
+  if (level < 1 || stars <= best) return false;
+  if (!entry) {
+    entry = ChildOrAdd(root, kBestStars).append_child(kStars);
+    entry.append_attribute("Level").set_value(level);
+  }
+  AttributeOrAdd(entry, "Best").set_value(stars);
+  return true;
+}
+
+bool UserProfile::RecordBestStars(int level, int stars) {
+  if (!xdoc_userData || level < 1 || std::min(stars, kMaxStarsPerLevel) <= GetBestStars(level)) return false;
+  return EditAndSave([&](pugi::xml_node root) { BestStarsIn(root, level, stars); });
 }
 
 bool UserProfile::IsLevelFinished(int level) const {

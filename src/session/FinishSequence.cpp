@@ -33,7 +33,12 @@ void FinishSequence::GotTreasure() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PositiveSoundPlay();
   profile->IsGameStart = false;
   g.MarkTreasureReached();
-  GameEvents::TreasureReached.Raise(g.CountStar());
+  // The chest is a star too: counted before the win is kept, so its best stars hold it.
+  const int stars = g.CountStar();
+  // Won here: kept now, so a game closed during the ride or the result screen loses nothing;
+  // the result screen only shows what is already saved.
+  GamePlay::KeepWin(stars);
+  GameEvents::TreasureReached.Raise(stars);
   g.StartRoutine(g.StartFillStarBar(g.CollectedStar));
   // The breath bar stays as it is until the result screen: the in-level screen stays whole.
   // Touched in an octopus's arms: it lets go now, or the marker and the character stay its

@@ -166,7 +166,19 @@ class GamePlay : public Component, public OneInstance<GamePlay> {
   // --- stars and finish ---
   void CollectStar();
   void ResetStarPanel();
+  // The treasure reached: the level is won there, its award paid, its best stars and (but
+  // on a replay) the level moved on kept in the saved profile at once, before the ride to
+  // the boat and the result screen.
   void GotTreasure();
+  // Coins of the award per template number: 50 per template up to 250.
+  static int AwardForTemplate(int templateNumber) { return templateNumber <= 5 ? 50 * templateNumber : 250; }
+  // A replay from the map pays only for stars beyond the best the level had, one flying
+  // coin each, so playing a finished level over and over earns nothing more.
+  static constexpr int kReplayCoinsPerNewStar = 25;
+  static int ReplayAward(int stars, int bestBefore);
+  // Keeps the level just won with `stars` in the profile, in one save: a first finish pays
+  // its template's award and moves the level on, a replay pays for new stars only.
+  static bool KeepWin(int stars);
 
   // --- appearance and flyers ---
   void SetTextureToCatcherFromStore(bool isFromStore);

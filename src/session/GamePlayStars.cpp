@@ -3,6 +3,7 @@
 
 #include "hazards/HazardsRender.h"
 #include "platform/core/Time.h"
+#include "profile/UserProfile.h"
 #include "session/GamePlay.h"
 
 namespace tp {
@@ -53,6 +54,20 @@ Routine GamePlay::StartFillStarBar(int starCount) {
   co_await Seconds{0.2f};
   if (!icon) co_return;
   if (SceneObject* lit = icon->Find("Image")) lit->SetActive(true);
+}
+
+int GamePlay::ReplayAward(int stars, int bestBefore) {
+  const int gained = std::min(stars, UserProfile::kMaxStarsPerLevel) - std::max(bestBefore, 0);
+  return gained > 0 ? gained * kReplayCoinsPerNewStar : 0;
+}
+
+bool GamePlay::KeepWin(int stars) {
+  UserProfile* profile = UserProfile::Instance();
+  if (!profile) return false;
+  const int played = profile->ActualLevelToLoad;
+  const int replay = profile->ReplayingLevel();
+  const int award = replay != 0 ? ReplayAward(stars, profile->GetBestStars(played)) : AwardForTemplate(played);
+  return profile->CompleteLevel(award, stars, replay);
 }
 
 }  // namespace tp

@@ -19,8 +19,8 @@ Routine CoinCollectAnimation::CoinFly(int coinValue) {
     Transform* from = CoinStartPosition.Get();
     Transform* to = CoinEndPosition.Get();
     if (!templ || !from || !to) {
-      // Nowhere to fly: pay the coin at once rather than lose it.
-      UserProfile::AddCoins(kCoinWorth);
+      // Nowhere to fly: show the coin at once.
+      UserProfile::ShowHeldCoins(kCoinWorth);
     } else {
       SceneObject* coin = Prefabs::Clone(*templ, &GetSceneObject());
       coin->GetTransform().SetPosition(from->Position());
@@ -31,7 +31,7 @@ Routine CoinCollectAnimation::CoinFly(int coinValue) {
         flight->coinsToAdd = kCoinWorth;
         flight->StartAnimationProcess(true);
       } else {
-        UserProfile::AddCoins(kCoinWorth);
+        UserProfile::ShowHeldCoins(kCoinWorth);
       }
     }
     co_await Seconds{0.04f};
@@ -39,11 +39,11 @@ Routine CoinCollectAnimation::CoinFly(int coinValue) {
 }
 
 void CoinCollectAnimation::OnDisable() {
-  // Deactivation stops the payout routines; credit what they had not launched yet.
+  // Deactivation stops the payout routines; what they had not launched shows at once.
   if (unlaunched_ > 0) {
     int owed = unlaunched_ * kCoinWorth;
     unlaunched_ = 0;
-    UserProfile::AddCoins(owed);
+    UserProfile::ShowHeldCoins(owed);
   }
 }
 

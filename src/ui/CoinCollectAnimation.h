@@ -3,7 +3,8 @@
 
 namespace tp {
 
-// Pays out an award as flying coins, 25 each, from CoinStartPosition to CoinEndPosition.
+// Brings a kept award onto the coin counters as flying coins, 25 each, from
+// CoinStartPosition to CoinEndPosition. The coins are saved before they fly.
 class CoinCollectAnimation : public Component, public OneInstance<CoinCollectAnimation> {
  public:
   static constexpr int kCoinWorth = 25;

@@ -18,7 +18,7 @@ void CoinTextUpdater::OnDisable() {
   UserProfile::OnCoinsUpdated.Unsubscribe(this, &CoinTextUpdater::OnCoinsUpdatedEvent);
 }
 
-void CoinTextUpdater::UpdateCoin() { OnCoinsUpdatedEvent(UserProfile::CoinBalance(), false); }
+void CoinTextUpdater::UpdateCoin() { OnCoinsUpdatedEvent(UserProfile::ShownCoinBalance(), false); }
 
 void CoinTextUpdater::OnCoinsUpdatedEvent(int currentBalance, bool isDeduct) {
   Text* label = txtCoins.Get();
@@ -34,12 +34,12 @@ Routine CoinTextUpdater::CountRoll() {
   // The roll starts from what is shown; a label that is not a number starts from the
   // balance itself rather than from an invented zero.
   std::optional<int> shown = txtCoins ? ParseDecimal(txtCoins->text) : std::nullopt;
-  const int start = shown ? *shown : UserProfile::CoinBalance();
+  const int start = shown ? *shown : UserProfile::ShownCoinBalance();
   startValue_ = start;
   float t = 0;
   elapsed_ = 0;
   while (true) {
-    const int balance = UserProfile::CoinBalance();
+    const int balance = UserProfile::ShownCoinBalance();
     const double v = start + (static_cast<double>(balance) - start) * math::Clamp01(t);
     if (Text* label = txtCoins.Get()) label->text = std::to_string(static_cast<long long>(v));
     co_await NextFrame{};
@@ -47,7 +47,7 @@ Routine CoinTextUpdater::CountRoll() {
     elapsed_ = t;
     if (t >= 1) break;
   }
-  if (Text* label = txtCoins.Get()) label->text = std::to_string(UserProfile::CoinBalance());
+  if (Text* label = txtCoins.Get()) label->text = std::to_string(UserProfile::ShownCoinBalance());
   co_await NextFrame{};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvents.h"
@@ -28,18 +29,29 @@ void SetChildActive(SceneObject* slot, const char* name, bool active) {
 }
 }  // namespace
 
-int LevelCompleteScreen::AwardForTemplate(int templateNumber) {
-  return templateNumber <= 5 ? 50 * templateNumber : 250;
-}
+int LevelCompleteScreen::AwardForTemplate(int templateNumber) { return GamePlay::AwardForTemplate(templateNumber); }
 
-int LevelCompleteScreen::ReplayAward(int stars, int bestBefore) {
-  const int gained = std::min(stars, UserProfile::kMaxStarsPerLevel) - std::max(bestBefore, 0);
-  return gained > 0 ? gained * kReplayCoinsPerNewStar : 0;
-}
+int LevelCompleteScreen::ReplayAward(int stars, int bestBefore) { return GamePlay::ReplayAward(stars, bestBefore); }
 
 void LevelCompleteScreen::OnEnable() {
+  UserProfile* profile = UserProfile::Instance();
+  const int collected = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
+  // The level was kept when the treasure was reached; a screen opened some other way (a
+  // developer's look) keeps it now, so leaving it pays just the same.
+  if (profile && !profile->Finished()) GamePlay::KeepWin(collected);
+  // What was kept is what shows: its award, its replay, the level it finished.
+  const UserProfile::FinishedLevel* done = profile ? profile->Finished() : nullptr;
+  finishedLevel_ = done ? done->level : UserProfile::UserCurrentLevel();
+  replayLevel_ = done ? done->replayLevel : (profile ? profile->ReplayingLevel() : 0);
+  stars_ = done ? done->stars : collected;
+  const int played = profile ? profile->ActualLevelToLoad : 1;
+  if (done)
+    coinValue = done->award;
+  else
+    coinValue = replayLevel_ != 0 ? ReplayAward(collected, profile->GetBestStars(played)) : AwardForTemplate(played);
+  seaDone_ = profile && replayLevel_ == 0 && finishedLevel_ == profile->TotalLevels;
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
-    analytics->SendLevelCompleteEvent(UserProfile::UserCurrentLevel());
+    analytics->SendLevelCompleteEvent(finishedLevel_);
   if (SceneObject* stars = StarParent.Get()) {
     const int slots = std::min(kStarSlots, stars->ChildCount());
     for (int i = 0; i < slots; ++i) {
@@ -47,20 +59,12 @@ void LevelCompleteScreen::OnEnable() {
       SetChildActive(stars->GetChild(i), "Image", false);
     }
   }
-  UserProfile* profile = UserProfile::Instance();
-  const int played = profile ? profile->ActualLevelToLoad : 1;
-  const int stars = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
-  const int bestBefore = profile ? profile->GetBestStars(played) : 0;
-  if (profile) profile->RecordBestStars(played, stars);
-  const bool replay = profile && profile->ReplayingLevel() != 0;
-  coinValue = replay ? ReplayAward(stars, bestBefore) : AwardForTemplate(played);
-  seaDone_ = profile && !replay && UserProfile::UserCurrentLevel() == profile->TotalLevels;
   if (Text* note = Text_ReplayNote.Get()) {
-    note->GetSceneObject().SetActive(replay);
-    note->text = coinValue > 0 ? "New best! " + std::to_string(kReplayCoinsPerNewStar) + " coins for each new star"
-                               : "A replay pays only for stars beyond your best";
+    note->GetSceneObject().SetActive(replayLevel_ != 0);
+    note->text = coinValue > 0
+                     ? "New best! " + std::to_string(GamePlay::kReplayCoinsPerNewStar) + " coins for each new star"
+                     : "A replay pays only for stars beyond your best";
   }
-  awardHandedOver_ = false;
   StartRoutine(CoinAward());
   if (Text* label = Text_CoinCount.Get()) label->text = "+" + std::to_string(coinValue);
   StartRoutine(StarRoutine());
@@ -72,17 +76,16 @@ void LevelCompleteScreen::OnEnable() {
 }
 
 void LevelCompleteScreen::OnDisable() {
-  // Left before the payout began (the routine waits a frame): pay the award now, so it is
-  // never lost. Coins already flying are not children of this screen and still land.
-  if (!awardHandedOver_) {
-    awardHandedOver_ = true;
-    UserProfile::AddCoins(coinValue);
-  }
-  if (UserProfile* profile = UserProfile::Instance()) {
-    // A replay leaves the player's progress where it was.
-    if (profile->ReplayingLevel() == 0) profile->UpdateCurrentLevel();
-    PowerUnlockRule::Apply();
-  }
+  UserProfile* profile = UserProfile::Instance();
+  if (!profile) return;
+  // The game closing takes the scene down: what was won is saved already, and nothing new
+  // may spawn under the closing scene.
+  if (Engine::Current().TearingDown()) return;
+  // A save that failed at the treasure gets one more try; then the counters show the whole
+  // award (coins still flying only animate) and the next level, if any, is announced.
+  if (!profile->Finished()) profile->CompleteLevel(coinValue, stars_, replayLevel_);
+  profile->CloseFinishedLevel();
+  PowerUnlockRule::Apply();
 }
 
 void LevelCompleteScreen::Update() {
@@ -104,9 +107,7 @@ void LevelCompleteScreen::OnShareButtonPressed() {
   if (!share) return;
   const int stars = GamePlay::Instance() ? GamePlay::Instance()->CollectedStar : 0;
   // A replay shares the level it played again.
-  const UserProfile* profile = UserProfile::Instance();
-  const int level =
-      profile && profile->ReplayingLevel() != 0 ? profile->ReplayingLevel() : UserProfile::UserCurrentLevel();
+  const int level = replayLevel_ != 0 ? replayLevel_ : finishedLevel_;
   share->ShareScreenshotWithText("I swam through level " + std::to_string(level) + " of Tidepath with " +
                                  std::to_string(stars) + " of 3 stars! " + std::string(BuildSettings::StoreUrl()));
 }
@@ -123,18 +124,18 @@ void LevelCompleteScreen::OnNextButtonPressed() {
 
 void LevelCompleteScreen::OnHomeButtonPressed() { OnNextButtonPressed(); }
 
+// The award is saved already: the flying coins bring it onto the counter, nothing more.
 Routine LevelCompleteScreen::CoinAward() {
   co_await NextFrame{};
-  awardHandedOver_ = true;
   const int coins = coinValue / CoinCollectAnimation::kCoinWorth;
   if (CoinCollectAnimation* fly = CoinCollectAnimation::Instance()) {
     fly->CoinStartPosition = CoinStartAnimation;
     fly->CoinEndPosition = CoinEndAnimation;
     fly->StartCoinnimation(coins);
   } else {
-    UserProfile::AddCoins(coins * CoinCollectAnimation::kCoinWorth);  // nothing to fly with
+    UserProfile::ShowHeldCoins(coins * CoinCollectAnimation::kCoinWorth);  // nothing to fly with
   }
-  UserProfile::AddCoins(coinValue % CoinCollectAnimation::kCoinWorth);
+  UserProfile::ShowHeldCoins(coinValue % CoinCollectAnimation::kCoinWorth);
 }
 
 Routine LevelCompleteScreen::StarRoutine() {

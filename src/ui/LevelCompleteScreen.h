@@ -7,7 +7,9 @@ class Animator;
 class Text;
 
 // Ends a completed level: analytics, the stars replayed, the coin award as flying coins, a
-// happy character, and after 3 s the next and home buttons. Leaving it advances the level.
+// happy character, and after 3 s the next and home buttons. The award, the best stars and
+// (but on a replay) the advance are saved before it shows (at the treasure); the coins only
+// bring the award onto the counter, and leaving announces the next level.
 class LevelCompleteScreen : public Component {
  public:
   static constexpr int kStarSlots = 3;
@@ -38,7 +40,6 @@ class LevelCompleteScreen : public Component {
   static int AwardForTemplate(int templateNumber);
   // A replay from the map pays only for stars beyond the best the level had, one flying
   // coin each, so playing a finished level over and over earns nothing more.
-  static constexpr int kReplayCoinsPerNewStar = 25;
   static int ReplayAward(int stars, int bestBefore);
 
  private:
@@ -48,8 +49,10 @@ class LevelCompleteScreen : public Component {
   Routine StarRoutine();
 
   int coinValue = 0;
-  bool seaDone_ = false;         // this reward ends the last level: the sea-done moment follows
-  bool awardHandedOver_ = true;  // false between activation and the payout's start
+  int finishedLevel_ = 0;  // the player's level number this screen is about
+  int replayLevel_ = 0;    // the level played again from the map, else 0
+  int stars_ = 0;          // the stars this screen shows and the win kept
+  bool seaDone_ = false;   // this reward ends the last level: the sea-done moment follows
 };
 
 }  // namespace tp

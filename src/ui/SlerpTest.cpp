@@ -48,7 +48,7 @@ void SlerpTest::Land() {
   if (!flying_) return;
   flying_ = false;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayCoinCollectSound();
-  UserProfile::AddCoins(coinsToAdd);
+  UserProfile::ShowHeldCoins(coinsToAdd);
   Engine::Current().Destroy(&GetSceneObject());
 }
 
@@ -61,10 +61,10 @@ void SlerpTest::Update() {
 }
 
 void SlerpTest::OnDisable() {
-  // A coin hidden before it lands still pays: the award is never lost.
+  // A coin hidden before it lands still shows on the counter.
   if (flying_) {
     flying_ = false;
-    UserProfile::AddCoins(coinsToAdd);
+    UserProfile::ShowHeldCoins(coinsToAdd);
   }
   if (!GetSceneObject().IsDestroyPending()) Engine::Current().Destroy(&GetSceneObject());
 }

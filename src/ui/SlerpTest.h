@@ -5,7 +5,7 @@
 namespace tp {
 
 // One flying coin: flies from startPosition to endPosition on a gently bent line, faces its
-// way, and credits coinsToAdd to the profile when it lands.
+// way, and shows coinsToAdd of the kept award on the counters when it lands.
 class SlerpTest : public Component {
  public:
   Vec3 startPosition{0, 0, 0};

@@ -12,6 +12,7 @@
 #include "session/GamePlay.h"
 #include "ui/ButtonSound.h"
 #include "ui/PowerCountUpdater.h"
+#include "ui/PowerUnlockRule.h"
 #include "ui/ScreenContainer.h"
 
 namespace tp {
@@ -19,6 +20,9 @@ namespace tp {
 void StartScreen::Start() {
   // Without a profile the field keeps the text the scene gave it.
   if (UserProfile::Instance()) SetPlayerName();
+  // Powers the saved level has reached are open, even when the game was closed on the result
+  // screen of the level that reached it.
+  PowerUnlockRule::Apply();
   // Told once: the profile hands its notice out a single time.
   UserProfile* profile = UserProfile::Instance();
   std::string notice = profile ? profile->TakeStartupNotice() : std::string();

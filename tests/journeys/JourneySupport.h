@@ -137,7 +137,11 @@ class WindowDevice : public Device {
   const Status& Opened() const { return status_; }
   Engine& GetEngine() override { return engine_; }
   void Send(SDL_Event e) override { SDL_PushEvent(&e); }
-  void Frame() override { backend_->Frame(); }
+  void Frame() override {
+    if (open_) open_ = backend_->Frame();
+  }
+  // False once the game has been told to close (its window closed, a quit, SIGTERM).
+  bool StillOpen() const { return open_; }
   SDL_Point WindowPoint(Vec2 p) override {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     backend_->Window().WindowSize(ww, wh);
@@ -163,6 +167,7 @@ class WindowDevice : public Device {
   Engine engine_{std::make_shared<AssetDatabase>()};
   std::unique_ptr<SdlBackend> backend_;
   Status status_;
+  bool open_ = true;
 };
 
 // What the game said happened, for waiting on moments a player would wait for (the level

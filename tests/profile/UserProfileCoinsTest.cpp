@@ -167,3 +167,112 @@ TEST_F(Levels, DecreasingBeyondTheLastDrawsWithoutStoring) {
 
 }  // namespace
 }  // namespace tp::test
+
+namespace tp::test {
+namespace {
+
+class CompletedLevel : public ProfileTest {
+ protected:
+  void SetUp() override {
+    Store("UserData.xml", UserXml(20, 3));
+    Start();
+  }
+  int StoredLevel() { return std::stoi(StoredAttribute("UserLevel", "value")); }
+};
+
+TEST_F(CompletedLevel, AwardAndAdvanceAreSavedTogetherOnceAndShownAsTheCoinsLand) {
+  EventLog events;
+  events.SubscribeAll();
+  profile->ActualLevelToLoad = 3;
+  ASSERT_TRUE(profile->CompleteLevel(150));
+  // In the file at once, both of them; memory follows; the counters and the level's
+  // listeners hear nothing yet.
+  EXPECT_EQ(StoredCoins(), 170);
+  EXPECT_EQ(StoredLevel(), 4);
+  EXPECT_EQ(UserProfile::CoinBalance(), 170);
+  EXPECT_EQ(UserProfile::ShownCoinBalance(), 20);
+  EXPECT_EQ(UserProfile::UserCurrentLevel(), 4);
+  EXPECT_EQ(profile->ActualLevelToLoad, 4);
+  ASSERT_NE(profile->Finished(), nullptr);
+  EXPECT_EQ(profile->Finished()->level, 3);
+  EXPECT_EQ(profile->Finished()->templateNumber, 3);
+  EXPECT_EQ(profile->Finished()->award, 150);
+  EXPECT_EQ(events.calls, std::vector<std::string>{});
+
+  // Kept once: asked again (a replayed frame, a second screen), nothing more is paid.
+  ASSERT_TRUE(profile->CompleteLevel(150));
+  EXPECT_EQ(StoredCoins(), 170);
+  EXPECT_EQ(StoredLevel(), 4);
+
+  // Coins landing show on the counters, never more than the award.
+  UserProfile::ShowHeldCoins(25);
+  UserProfile::ShowHeldCoins(100);
+  UserProfile::ShowHeldCoins(100);
+  UserProfile::ShowHeldCoins(25);
+  EXPECT_EQ(events.calls, (std::vector<std::string>{"coins 45", "coins 145", "coins 170"}));
+  EXPECT_EQ(StoredCoins(), 170);
+
+  // Leaving announces the next level once.
+  profile->CloseFinishedLevel();
+  profile->CloseFinishedLevel();
+  EXPECT_EQ(events.calls, (std::vector<std::string>{"coins 45", "coins 145", "coins 170", "level ''"}));
+  EXPECT_EQ(profile->Finished(), nullptr);
+
+  // Memory and file agree once everything has shown.
+  EXPECT_EQ(UserProfile::ShownCoinBalance(), UserProfile::CoinBalance());
+}
+
+TEST_F(CompletedLevel, LeavingBeforeAnyCoinLandedShowsTheWholeAward) {
+  ASSERT_TRUE(profile->CompleteLevel(50));
+  EXPECT_EQ(UserProfile::ShownCoinBalance(), 20);
+  profile->CloseFinishedLevel();
+  EXPECT_EQ(UserProfile::ShownCoinBalance(), 70);
+  // A later completion pays again: it is another level.
+  ASSERT_TRUE(profile->CompleteLevel(100));
+  EXPECT_EQ(StoredCoins(), 170);
+  EXPECT_EQ(StoredLevel(), 5);
+}
+
+// The best stars the user data file holds for `level`, as written there; "" when none.
+std::string StoredBest(const pugi::xml_document& doc, int level) {
+  for (pugi::xml_node n : doc.document_element().child("BestStars").children("Stars"))
+    if (n.attribute("Level").as_int() == level) return n.attribute("Best").value();
+  return "";
+}
+
+TEST_F(CompletedLevel, AFirstFinishKeepsItsStarsInTheSameWrite) {
+  profile->ActualLevelToLoad = 3;
+  ASSERT_TRUE(profile->CompleteLevel(150, 2));
+  const pugi::xml_document doc = StoredDoc("UserData.xml");
+  EXPECT_EQ(doc.document_element().child("CoinValue").attribute("value").as_int(), 170);
+  EXPECT_EQ(doc.document_element().child("UserLevel").attribute("value").as_int(), 4);
+  EXPECT_EQ(StoredBest(doc, 3), "2");
+  EXPECT_EQ(profile->Finished()->stars, 2);
+  EXPECT_EQ(profile->Finished()->replayLevel, 0);
+}
+
+TEST_F(CompletedLevel, AReplayKeepsItsCoinsAndNewBestOnceAndNeverAdvances) {
+  ASSERT_TRUE(profile->RecordBestStars(1, 1));
+  ASSERT_TRUE(profile->BeginReplay(1));
+  ASSERT_TRUE(profile->CompleteLevel(50, 3, 1));
+  EXPECT_EQ(StoredCoins(), 70);
+  EXPECT_EQ(StoredLevel(), 3);
+  EXPECT_EQ(StoredBest(StoredDoc("UserData.xml"), 1), "3");
+  EXPECT_EQ(UserProfile::UserCurrentLevel(), 3);
+  EXPECT_EQ(profile->ActualLevelToLoad, 1);
+  ASSERT_NE(profile->Finished(), nullptr);
+  EXPECT_EQ(profile->Finished()->replayLevel, 1);
+  EXPECT_EQ(profile->Finished()->bestBefore, 1);
+  // Asked again before the screen is left: nothing more.
+  ASSERT_TRUE(profile->CompleteLevel(50, 3, 1));
+  EXPECT_EQ(StoredCoins(), 70);
+  EventLog events;
+  events.SubscribeAll();
+  profile->CloseFinishedLevel();
+  // No advance to announce; the coins show.
+  EXPECT_EQ(events.calls, std::vector<std::string>{"coins 70"});
+  EXPECT_EQ(StoredLevel(), 3);
+}
+
+}  // namespace
+}  // namespace tp::test

@@ -29,15 +29,25 @@ class ResultScreens : public MainSceneFixture {
   bool StarPart(int slot, const char* part) const {
     return Find(std::string(kComplete) + "/StarParent/Star_" + std::to_string(slot) + "/" + part)->ActiveSelf();
   }
-  // Steps until the payout is over, recording each balance change.
-  std::vector<int> BalanceSteps(double seconds) {
-    std::vector<int> steps{UserProfile::CoinBalance()};
+  // Steps until the payout is over, recording each change of the coins the counter shows.
+  std::vector<int> ShownSteps(double seconds) {
+    std::vector<int> steps{ShownCoins()};
     const double end = engine.GameTime() + seconds;
     while (engine.GameTime() < end) {
       platform.Step();
-      if (UserProfile::CoinBalance() != steps.back()) steps.push_back(UserProfile::CoinBalance());
+      if (ShownCoins() != steps.back()) steps.push_back(ShownCoins());
     }
     return steps;
+  }
+  int ShownCoins() const { return std::stoi(TextOf(std::string(kComplete) + "/CoinCounter/Text_Coins")); }
+  // The coins and level in the saved user file, read back as the next start-up reads them.
+  std::pair<int, int> Saved() const {
+    auto doc = UserProfile::ParseXML("UserData.xml", true, false);
+    EXPECT_TRUE(doc && doc.Value());
+    if (!doc || !doc.Value()) return {-1, -1};
+    pugi::xml_node root = doc.Value()->document_element();
+    return {root.child("CoinValue").attribute("value").as_int(-1),
+            root.child("UserLevel").attribute("value").as_int(-1)};
   }
   int FlyingCoins() const {
     SceneObject* fly = Find("Canvas/CoinFly");
@@ -48,7 +58,7 @@ class ResultScreens : public MainSceneFixture {
   }
 };
 
-TEST_F(ResultScreens, AwardFollowsTheTemplateAndLandsCoinByCoin) {
+TEST_F(ResultScreens, AwardFollowsTheTemplateIsSavedAtOnceAndLandsCoinByCoin) {
   struct Case {
     int templateNumber;
     const char* shown;
@@ -58,18 +68,28 @@ TEST_F(ResultScreens, AwardFollowsTheTemplateAndLandsCoinByCoin) {
     SCOPED_TRACE(c.templateNumber);
     profile->ActualLevelToLoad = c.templateNumber;
     const int before = UserProfile::CoinBalance();
+    const int level = UserProfile::UserCurrentLevel();
+    platform.Step();
+    const int shownBefore = ShownCoins();
     Complete();
     EXPECT_EQ(TextOf(std::string(kComplete) + "/Award/Text_CoinCount"), c.shown);
+    // Kept before a coin flies: the file and the balance hold the award and the next level.
+    EXPECT_EQ(Saved(), std::make_pair(before + 25 * c.coins, level + 1));
+    EXPECT_EQ(UserProfile::CoinBalance(), before + 25 * c.coins);
     platform.Step();                       // the payout starts a frame later
+    EXPECT_EQ(ShownCoins(), shownBefore);  // the counter waits for the coins
     platform.StepFrames(3 * c.coins + 2);  // 0.04 s apart: every third frame at 60 fps
     EXPECT_EQ(FlyingCoins(), c.coins);
-    std::vector<int> steps = BalanceSteps(2.0);
+    std::vector<int> steps = ShownSteps(2.0);
     ASSERT_EQ(static_cast<int>(steps.size()), c.coins + 1);
     for (size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i] - steps[i - 1], 25);
-    EXPECT_EQ(UserProfile::CoinBalance(), before + 25 * c.coins);
+    EXPECT_EQ(ShownCoins(), before + 25 * c.coins);
     EXPECT_EQ(FlyingCoins(), 0);
-    EXPECT_EQ(TextOf(std::string(kComplete) + "/CoinCounter/Text_Coins"), std::to_string(before + 25 * c.coins));
+    // Landing coins pay nothing more.
+    EXPECT_EQ(UserProfile::CoinBalance(), before + 25 * c.coins);
+    EXPECT_EQ(Saved(), std::make_pair(before + 25 * c.coins, level + 1));
     screens->LevelCompleteScreen->SetActive(false);
+    EXPECT_EQ(Saved(), std::make_pair(before + 25 * c.coins, level + 1));
   }
 }
 
@@ -79,21 +99,28 @@ TEST_F(ResultScreens, AwardIsNeverLostWhenTheScreenIsLeftEarly) {
     SCOPED_TRACE(framesBeforeLeaving);
     profile->ActualLevelToLoad = 3;
     const int before = UserProfile::CoinBalance();
+    const int level = UserProfile::UserCurrentLevel();
     Complete();
     platform.StepFrames(framesBeforeLeaving);
     Click(std::string(kComplete) + "/Button_Home");  // home is pressable once shown; here by hand
     screens->LevelCompleteScreen->SetActive(false);
+    EXPECT_EQ(TextOf("Canvas/Screens/StartScreen/CoinCounter/Text_Coins"), std::to_string(before + 150));
     platform.RunSeconds(2.0);
     EXPECT_EQ(UserProfile::CoinBalance(), before + 150);
+    EXPECT_EQ(Saved(), std::make_pair(before + 150, level + 1));
+    EXPECT_EQ(TextOf("Canvas/Screens/StartScreen/CoinCounter/Text_Coins"), std::to_string(before + 150));
   }
-  // Hiding the coin layer itself mid-payout pays the rest too.
+  // Hiding the coin layer itself mid-payout shows the rest too, and pays nothing more.
   profile->ActualLevelToLoad = 5;
   const int before = UserProfile::CoinBalance();
   Complete();
   platform.StepFrames(4);
   Find("Canvas/CoinFly")->SetActive(false);
   EXPECT_EQ(UserProfile::CoinBalance(), before + 250);
+  EXPECT_EQ(UserProfile::ShownCoinBalance(), before + 250);
   EXPECT_EQ(CoinCollectAnimation::Instance()->UnlaunchedCoins(), 0);
+  screens->LevelCompleteScreen->SetActive(false);
+  EXPECT_EQ(UserProfile::CoinBalance(), before + 250);
 }
 
 TEST_F(ResultScreens, StarsLightParticleThenImageAndNeverMoreThanTheSlots) {

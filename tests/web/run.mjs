@@ -9,6 +9,7 @@ import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 import {serve} from './serve.mjs';
+import './result_reload.mjs';  // reloads on the result screens, in their own browser
 
 const repo = resolve(fileURLToPath(import.meta.url), '../../..');
 const web = join(repo, 'build/web');
@@ -188,8 +189,8 @@ test('a touch drag from the swimmer to the chest completes level 1', async () =>
   await waitFor(page, () => tidepath.events().some(e => e.event === 'progression' && e.status === 'complete' &&
     e.progression === 'Level_1'), 90000);
   await waitFor(page, () => tidepath.probe().screens.complete, 30000);
-  // The coins fly to the counter on the result screen.
-  await waitFor(page, () => tidepath.probe().coins > 0, 30000);
+  // The coins fly to the counter on the result screen (they were saved at the chest).
+  await waitFor(page, () => tidepath.probe().coinsShown > 0, 30000);
   await page.screenshot({path: join(out, 'level-complete-390x844@3.png')});
   assert.deepEqual(page.problems, []);
   played = {page, context};

@@ -31,6 +31,7 @@
 #include "profile/UserProfile.h"
 #include "session/GamePlay.h"
 #include "session/WayPointManager.h"
+#include "ui/CoinCollectAnimation.h"
 #include "ui/ScreenContainer.h"
 
 namespace {
@@ -73,6 +74,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
   j["gameTime"] = gEngine ? gEngine->GameTime() : 0;
   j["paused"] = gEngine && gEngine->Paused();
   j["coins"] = UserProfile::CoinBalance();
+  j["coinsShown"] = UserProfile::ShownCoinBalance();
   j["level"] = UserProfile::UserCurrentLevel();
   UserProfile* p = UserProfile::Instance();
   j["name"] = p ? p->PlayerName : "";
@@ -152,6 +154,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_probe() {
     j["jumpTap"] = toCss(Vec2(s.x, s.y));
   }
   if (g) j["jumped"] = g->isJumpCompleted;
+  // Coins on their way to the counter (the result screen's award).
+  int flying = 0;
+  if (CoinCollectAnimation* fly = CoinCollectAnimation::Instance())
+    for (auto& coin : fly->GetSceneObject().Children())
+      if (coin->ActiveSelf() && !coin->IsDestroyPending()) ++flying;
+  j["coinsFlying"] = flying;
   if (gBackend && gBackend->Stick().Enabled()) {
     const OnScreenStick st = gBackend->Stick().State();
     j["stick"] = {

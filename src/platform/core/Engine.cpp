@@ -448,6 +448,7 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::DestroyAllImmediate() {
+  tearingDown_ = true;
   if (root_) {
     while (!root_->children_.empty()) DestroyNow(root_->children_.back().get());
   }
@@ -463,6 +464,7 @@ void Engine::DestroyAllImmediate() {
   for (auto& e : routines_) e.handle.destroy();
   routines_.clear();
   stoppedRoutines_ = 0;
+  tearingDown_ = false;
 }
 
 }  // namespace tp

@@ -53,6 +53,8 @@ class Engine {
   void DestroyComponent(Component* component);
   // Destroys everything now; only for shutdown and tests.
   void DestroyAllImmediate();
+  // True while DestroyAllImmediate takes the scene down (components may skip follow-ups).
+  bool TearingDown() const { return tearingDown_; }
 
   SceneObject& Root() { return *root_; }
   // Slash path from the scene root; inactive objects are found too.
@@ -129,6 +131,7 @@ class Engine {
   double gameTime_ = 0;
   uint64_t frame_ = 0;
   bool paused_ = false;
+  bool tearingDown_ = false;
   uint64_t nextOrder_ = 1;
   // Active and enabled components, by creation order, each with the hooks its type turned
   // out not to handle: a pass skips those without touching the component's memory.

@@ -14,14 +14,29 @@ EM_JS(void, tp_web_sync, (), {
   const s = Module.tidepathStorage || (Module.tidepathStorage = {busy: false, again: false, writes: 0, waiters: []});
   if (s.busy) { s.again = true; return; }
   s.busy = true;
+  const upTo = Module.tidepathJournal ? Module.tidepathJournal.seq : 0;
   FS.syncfs(false, function(err) {
     s.busy = false;
     if (err) console.warn('tidepath: saving to the browser storage failed: ' + err);
-    else s.writes++;
+    else { s.writes++; if (Module.tidepathJournal) Module.tidepathJournal.settled(upTo); }
     if (s.again) { s.again = false; _tp_web_sync_again(); return; }
     const w = s.waiters; s.waiters = [];
     w.forEach(function(f) { f(); });
   });
+});
+
+// IndexedDB takes its time (the page may be closed before a write reaches it); localStorage
+// keeps a copy of each progress file at once, until IndexedDB has it. The page puts such
+// copies back before the game reads its files (index.html).
+EM_JS(void, tp_journal_put, (const char* name, const char* bytes, int length), {
+  const j = Module.tidepathJournal; if (!j) return;
+  const b = HEAPU8.subarray(bytes, bytes + length);
+  let bin = '';
+  for (let i = 0; i < b.length; i += 8192) bin += String.fromCharCode.apply(null, b.subarray(i, i + 8192));
+  j.put(UTF8ToString(name), btoa(bin));
+});
+EM_JS(void, tp_journal_drop, (const char* name), {
+  if (Module.tidepathJournal) Module.tidepathJournal.drop(UTF8ToString(name));
 });
 
 EM_JS(void, tp_audio_create, (int player), {
@@ -141,9 +156,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_sync_again() { tp_web_sync(); }
 
 void WebDataFolder::Sync() { tp_web_sync(); }
 
+namespace {
+// The progress: profile documents and settings (not the good copies, logs or pictures).
+bool Journaled(std::string_view name) {
+  return name.ends_with(".xml") || (name.ends_with(".json") && name.find('/') == std::string_view::npos);
+}
+}  // namespace
+
 Status WebDataFolder::WriteAll(std::string_view name, std::string_view bytes) {
   Status s = disk_.WriteAll(name, bytes);
-  if (s) Sync();
+  if (!s) return s;
+  if (Journaled(name)) tp_journal_put(std::string(name).c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  Sync();
   return s;
 }
 
@@ -159,13 +183,20 @@ Status WebDataFolder::WriteAllKeepingPrevious(std::string_view name, std::string
 
 bool WebDataFolder::Delete(std::string_view name) {
   bool ok = disk_.Delete(name);
-  if (ok) Sync();
+  if (ok) {
+    tp_journal_drop(std::string(name).c_str());
+    Sync();
+  }
   return ok;
 }
 
 bool WebDataFolder::Rename(std::string_view from, std::string_view to) {
   bool ok = disk_.Rename(from, to);
-  if (ok) Sync();
+  if (ok) {
+    tp_journal_drop(std::string(from).c_str());
+    tp_journal_drop(std::string(to).c_str());
+    Sync();
+  }
   return ok;
 }
 
