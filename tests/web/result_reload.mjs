@@ -16,7 +16,8 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+      // Sound waits for a gesture, as on a phone.
+      '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling',
       '--disable-renderer-backgrounding'],
   });
 });
