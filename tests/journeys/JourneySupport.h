@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../sdl/XvfbDisplay.h"
@@ -270,6 +273,14 @@ class Journey : public ::testing::Test {
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("SDL_VIDEODRIVER");
       auto w = std::make_unique<WindowDevice>(data_.Path(), stick, width, height);
+      // SDL, started again in the same process on a busy machine, at times finds no display at
+      // the first try; a player's game starts SDL once, so one more try is the harness's own.
+      if (!w->Opened() && w->Opened().ErrorMessage().find("cannot start the display") != std::string::npos) {
+        std::fprintf(stderr, "journey: %s; trying once more\n", w->Opened().ErrorMessage().c_str());
+        w.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        w = std::make_unique<WindowDevice>(data_.Path(), stick, width, height);
+      }
       ASSERT_TRUE(w->Opened()) << w->Opened().ErrorMessage();
       device_ = std::move(w);
     } else {

@@ -87,12 +87,13 @@ Status SdlBackend::Open() {
   // With only an X display, go straight to it: a failed Wayland probe prints its own noise.
   if (!EnvSet("SDL_VIDEODRIVER") && !EnvSet("WAYLAND_DISPLAY") && EnvSet("DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  // Controllers start after the first frame is shown (StartControllers): looking for them
-  // is a good part of a start, and one plugged in then still arrives as an added device.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return Error{std::string("tidepath: cannot start the display (") + SDL_GetError() +
                  "); run without a window with `tidepath --headless ...`"};
   sdlStarted_ = true;
+  // Controllers start with the display: started after the first frame instead, SDL at times
+  // could not open the display again in the same process once it had been closed.
+  StartControllers();
   // SDL falls back to drawing off screen when no display answers; a player would then see
   // nothing, so unless that driver was asked for, it counts as no display.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -302,7 +303,6 @@ bool SdlBackend::Frame() {
   }
   if (shown && !firstPresented_) {
     firstPresented_ = true;
-    StartControllers();
     // Start-up timing (bench_startup): say when the first frame is on screen, then close.
     if (EnvSet("TIDEPATH_QUIT_AFTER_FIRST_FRAME")) {
       glFinish();
