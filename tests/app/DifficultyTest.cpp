@@ -17,20 +17,28 @@ Difficulty::Options Shipped() {
   return o;
 }
 
-TEST(Difficulty, UnbentRoutesCompleteEveryLevelInEveryMode) {
+// One level a test, so the thirty levels' runs spread over the test run's processes.
+class UnbentRoutes : public ::testing::TestWithParam<int> {};
+
+TEST_P(UnbentRoutes, CompleteTheLevelInEveryMode) {
   // The route goes through the same resampling and stick rewriting as a bent one, so a fault
   // there shows as a level that no longer completes.
   Difficulty::Options o = Shipped();
+  o.levels = {GetParam()};
   o.amplitudes = {0.0f};
   const std::vector<Difficulty::Cell> cells = Difficulty::Measure(o);
-  ASSERT_EQ(cells.size(), 90u);
+  ASSERT_EQ(cells.size(), 3u);
   for (const Difficulty::Cell& c : cells) {
+    EXPECT_EQ(c.level, GetParam());
     EXPECT_EQ(c.runs, 1);
     EXPECT_EQ(c.completed, 1) << "level " << c.level << " mode " << static_cast<int>(c.mode);
     ASSERT_EQ(c.breathAtTreasure.size(), 1u);
     EXPECT_GT(c.breathAtTreasure[0], 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, UnbentRoutes, ::testing::Range(1, 31),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 TEST(Difficulty, SameSeedGivesTheSameTable) {
   Difficulty::Options o = Shipped();
