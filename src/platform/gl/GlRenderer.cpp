@@ -52,6 +52,7 @@ Status GlRenderer::Init(bool gles, bool shadersLater) {
   gles_ = gles;
   mesh_.Start("mesh", WithSea(glsl::kMeshVertex), glsl::kMeshFragment, gles);
   sprite_.Start("sprite", WithSea(glsl::kSpriteVertex), glsl::kSpriteFragment, gles);
+  flat_.Start("flat", glsl::kFlatVertex, glsl::kFlatFragment, gles);
   if (shadersLater) {
     glFlush();  // sends the sources on now
     shadersPending_ = true;
@@ -97,7 +98,7 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
   GlTexture picture, glyphs;  // sampled as pictures and text are; `white_` for flat colour
   picture.Upload(white, 1, 1, true, true);
   glyphs.Upload(white, 1, 1, true, false);
-  enum Program { kMesh, kSprite };
+  enum Program { kMesh, kSprite, kFlat };
   struct Way {
     Program program;
     bool depthTest, depthWrite, blend;
@@ -106,8 +107,9 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
   const Way ways[] = {
       {kMesh, true, true, false, &picture},     // textured meshes
       {kMesh, true, true, false, &white_},      // plain meshes
-      {kSprite, true, false, false, &white_},   // the sea and sky behind
-      {kSprite, false, false, true, &white_},   // the crest, flat interface pieces
+      {kFlat, true, false, false, &white_},     // the sea and sky behind
+      {kFlat, false, false, true, &white_},     // the crest
+      {kSprite, false, false, true, &white_},   // flat interface pieces
       {kSprite, false, false, true, &picture},  // interface pictures
       {kSprite, false, false, true, &glyphs},   // text
   };
@@ -131,7 +133,10 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
       mesh_.Use();
       DrawMesh(Shape(MeshShape::Quad), Mat4(1), Vec4(1), w.texture);
     } else {
-      UseFlatSprites(Mat4(1));
+      if (w.program == kFlat)
+        flat_.Use();
+      else
+        UseFlatSprites(Mat4(1));
       w.texture->Bind(0);
       batch_.AddQuad(corners, Vec4(1));
       batch_.Flush();
@@ -150,6 +155,7 @@ Status GlRenderer::FinishShaders() {
   shadersPending_ = false;
   if (Status s = mesh_.Finish(); !s) return s;
   if (Status s = sprite_.Finish(); !s) return s;
+  if (Status s = flat_.Finish(); !s) return s;
   LocateUniforms();
   return {};
 }
@@ -422,7 +428,9 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
                   (1.0f - std::clamp(depth / 14.0f, 0.0f, 1.0f));
     return Vec4(c + light, 1);
   };
-  constexpr int kColumns = kSeaColumns, kRows = 14;
+  // Four rows a band: the colours change almost linearly with height (fourteen rows drew the
+  // same picture within a shade), and a software rasteriser pays per triangle on each tile.
+  constexpr int kColumns = kSeaColumns, kRows = 4;
   // Worked out once a frame per view: a resting frame's parts each draw from the same grid.
   std::vector<SpriteVertex>& grid = backdropGrid_[overlay ? 1 : 0];
   BackdropKey& key = backdropKey_[overlay ? 1 : 0];
@@ -501,10 +509,7 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
       if (r.Meets(clip_)) batch_.AddTriangle(grid[i], grid[i + 1], grid[i + 2]);
     }
   }
-  // The sprite program with the white texture: one program less to prepare for the first
-  // frame, which on software GL costs milliseconds per program.
-  UseFlatSprites(Mat4(1));
-  white_.Bind(0);
+  flat_.Use();
   if (overlay) glDisable(GL_DEPTH_TEST);  // the crest lies over everything it crosses
   glDepthMask(GL_FALSE);
   batch_.Flush();

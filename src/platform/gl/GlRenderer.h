@@ -198,7 +198,7 @@ class GlRenderer {
   static constexpr int kSeaColumns = 48;
   void WaterLine(const CameraView& view, float (&line)[kSeaColumns + 1]) const;
   float CrestThickness(const CameraView& view, const float (&line)[kSeaColumns + 1], int column) const;
-  GlShader mesh_, sprite_;
+  GlShader mesh_, sprite_, flat_;
   // Uniform locations, found once per linked program.
   struct SeaUniforms {
     GlShader::UniformId waterY, sea, shallow, deep, cameraPos;

@@ -4,7 +4,8 @@
 namespace tp::glsl {
 
 // Lit meshes: one sun, sky/ground ambient, and the sea's tint for anything under the surface.
-// The tint is worked out per vertex: software rasterisers pay for every fragment instruction.
+// Light and tint are worked out per vertex, for both sides of the surface, so a fragment only
+// picks a side and samples its texture: software rasterisers pay for every fragment instruction.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -13,15 +14,27 @@ uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uUvRect;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+out vec3 vFront;
+out vec3 vBack;
+out vec3 vSea;
 out vec2 vUv;
-out vec4 vSea;
 SEA_FUNCTIONS
+vec3 Light(vec3 n) {
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec3 ambient = mix(vec3(0.32, 0.34, 0.40), vec3(0.55, 0.62, 0.70), n.y * 0.5 + 0.5);
+  return ambient + 0.75 * diffuse;
+}
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
-  vNormal = normalize((uNormalMatrix * vec4(aNormal, 0.0)).xyz);
+  vec3 n = normalize((uNormalMatrix * vec4(aNormal, 0.0)).xyz);
   vUv = uUvRect.xy + aUv * uUvRect.zw;
-  vSea = SeaTint(world.xyz);
+  vec4 sea = SeaTint(world.xyz);
+  // lit * (1 - fog) + water * fog, split into the part the texture scales and the rest
+  vFront = uColor.rgb * Light(n) * (1.0 - sea.a);
+  vBack = uColor.rgb * Light(-n) * (1.0 - sea.a);
+  vSea = sea.rgb * sea.a;
   gl_Position = uViewProj * world;
 }
 )";
@@ -44,21 +57,16 @@ vec4 SeaTint(vec3 world) {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
+in vec3 vFront;
+in vec3 vBack;
+in vec3 vSea;
 in vec2 vUv;
-in vec4 vSea;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform vec3 uLightDir;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * texture(uTex, vUv);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 ambient = mix(vec3(0.32, 0.34, 0.40), vec3(0.55, 0.62, 0.70), n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + 0.75 * diffuse);
-  fragColor = vec4(mix(lit, vSea.rgb, vSea.a), base.a);
+  vec4 t = texture(uTex, vUv);
+  fragColor = vec4(t.rgb * (gl_FrontFacing ? vFront : vBack) + vSea, uColor.a * t.a);
 }
 )";
 
@@ -98,6 +106,24 @@ void main() {
   if (c.a <= 0.002) discard;
   fragColor = vec4(mix(c.rgb, vSea.rgb, vSea.a), c.a);
 }
+)";
+
+// The sky and sea backdrop and the crest: colours worked out per vertex on the CPU, positions
+// already in clip space. Nothing else per fragment, as it covers the whole screen.
+inline constexpr const char* kFlatVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aColor;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace tp::glsl
