@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/Cli.h"
 #include "app/DemoSolution.h"
+#include "app/DifficultyCommon.h"
 #include "app/Planner.h"
 #include "platform/core/SceneObject.h"
 #include "session/PlayerMovement.h"
@@ -18,6 +19,11 @@
 namespace tp {
 
 namespace {
+
+using report::Fmt;
+using report::ModeLabel;
+using report::Percent;
+using report::Resample;
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kPathSpacing = 0.25f;   // a bend is smooth over a few of these
@@ -65,19 +71,6 @@ struct Bend {
     return d * (amplitude / std::sqrt(3.0f) * ramp);
   }
 };
-
-// The polyline cut into pieces no longer than `spacing`, its corners kept.
-std::vector<Vec2> Resample(const std::vector<Vec2>& pts, float spacing) {
-  std::vector<Vec2> out;
-  if (pts.empty()) return out;
-  out.push_back(pts.front());
-  for (size_t i = 1; i < pts.size(); ++i) {
-    const Vec2 a = pts[i - 1], b = pts[i];
-    const int steps = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / spacing)));
-    for (int s = 1; s <= steps; ++s) out.push_back(a + (b - a) * (static_cast<float>(s) / steps));
-  }
-  return out;
-}
 
 // Bends a route given in absolute (y, z); keeps it in the water.
 std::vector<Vec2> BendRoute(const std::vector<Vec2>& route, const Bend& bend, float spacing) {
@@ -140,24 +133,6 @@ void PerturbStick(DemoSolution& demo, const Bend& bend, float speed, Vec2 start)
   in.push_back({frame * kFrame, 0, 0});
 }
 
-const char* ModeLabel(PlayMode m) {
-  switch (m) {
-    case PlayMode::Path:
-      return "path";
-    case PlayMode::JoyStick:
-      return "joystick";
-    case PlayMode::JoyStickInWater:
-      return "joystick-inwater";
-  }
-  return "?";
-}
-
-std::string Fmt(const char* fmt, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, fmt, v);
-  return buf;
-}
-
 template <class T>
 double Median(std::vector<T> v) {
   if (v.empty()) return NAN;
@@ -165,8 +140,6 @@ double Median(std::vector<T> v) {
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (static_cast<double>(v[n / 2 - 1]) + v[n / 2]) / 2;
 }
-
-std::string Percent(int part, int whole) { return whole ? Fmt("%.0f", 100.0 * part / whole) : std::string("-"); }
 
 // The non-zero amplitude in the middle, and the largest.
 float Middle(const std::vector<float>& amps) {
@@ -187,15 +160,8 @@ void Difficulty::Perturb(DemoSolution& demo, float amplitude, uint64_t seed, int
 
 std::vector<Difficulty::Cell> Difficulty::Measure(const Options& options,
                                                   const std::function<void(const Cell&)>& progress) {
-  std::vector<int> levels = options.levels;
-  std::error_code ec;
-  if (levels.empty())
-    for (int l = 1; std::filesystem::exists(
-             std::filesystem::path(options.assetsRoot) / "LevelPrefab" / ("Level_" + std::to_string(l) + ".json"), ec);
-         ++l)
-      levels.push_back(l);
-  std::vector<PlayMode> modes = options.modes;
-  if (modes.empty()) modes = {PlayMode::Path, PlayMode::JoyStick, PlayMode::JoyStickInWater};
+  const std::vector<int> levels = report::MeasuredLevels(options.levels, options.assetsRoot);
+  const std::vector<PlayMode> modes = report::MeasuredModes(options.modes);
   std::vector<Cell> cells;
   for (int level : levels)
     for (PlayMode mode : modes)
@@ -310,22 +276,10 @@ std::string Difficulty::Format(const Options& options, const std::vector<Cell>& 
 int Difficulty::RunFromCommandLine(const CliOptions& cli) {
   if (cli.difficultyPlayer == "planner") return PlannedDifficulty::RunFromCommandLine(cli);
   Options o;
-  o.assetsRoot = cli.assetsDir.empty() ? App::FindAssetsRoot() : cli.assetsDir;
-  if (o.assetsRoot.empty()) {
-    std::fprintf(stderr, "tidepath: cannot find the game's assets\n");
-    return 1;
-  }
-  o.levels = cli.difficultyLevels;
-  if (cli.mode == "path") o.modes = {PlayMode::Path};
-  if (cli.mode == "joystick") o.modes = {PlayMode::JoyStick};
-  if (cli.mode == "joystick-inwater") o.modes = {PlayMode::JoyStickInWater};
+  if (!report::CommonOptions(cli, o)) return 1;
   if (!cli.difficultyBends.empty()) o.amplitudes = cli.difficultyBends;
   if (cli.difficultyRoutes > 0) o.variants = cli.difficultyRoutes;
-  o.seed = cli.seed.value_or(1);
-  // Every run saves a fresh profile, synced to disk; in memory the whole table is ten times
-  // faster.
-  std::error_code ec;
-  if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec)) ::setenv("TMPDIR", "/dev/shm", 0);
+  report::KeepRunsInMemory();
   const std::vector<Cell> cells = Measure(o, [](const Cell& c) {
     std::fprintf(stderr, "level %d %s bend %.2g: %d of %d complete\n", c.level, ModeLabel(c.mode), c.amplitude,
                  c.completed, c.runs);

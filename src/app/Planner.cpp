@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/Cli.h"
 #include "app/DemoSolution.h"
+#include "app/DifficultyCommon.h"
 #include "hazards/AnimalsAnimationEvents.h"
 #include "hazards/SharkMovement.h"
 #include "platform/core/SceneObject.h"
@@ -22,6 +23,11 @@
 namespace tp {
 
 namespace {
+
+using report::Fmt;
+using report::ModeLabel;
+using report::Percent;
+using report::Resample;
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kSwimSpeed = 2.0f;  // the path follower and the full stick
@@ -79,19 +85,6 @@ const char* KindOf(const std::string& name) {
   if (name.find("Puffe_") != std::string::npos) return "puffer fish";
   if (name.find("Octopus_") != std::string::npos) return "octopus";
   return "creature";
-}
-
-// The polyline cut into pieces no longer than `spacing`.
-std::vector<Vec2> Resample(const std::vector<Vec2>& pts, float spacing) {
-  std::vector<Vec2> out;
-  if (pts.empty()) return out;
-  out.push_back(pts.front());
-  for (size_t i = 1; i < pts.size(); ++i) {
-    const Vec2 a = pts[i - 1], b = pts[i];
-    const int steps = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / spacing)));
-    for (int s = 1; s <= steps; ++s) out.push_back(a + (b - a) * (static_cast<float>(s) / steps));
-  }
-  return out;
 }
 
 // One pass of corner cutting, the ends kept.
@@ -632,26 +625,6 @@ Vec2 Planner::Steer(double time) {
 
 namespace {
 
-const char* ModeLabel(PlayMode m) {
-  switch (m) {
-    case PlayMode::Path:
-      return "path";
-    case PlayMode::JoyStick:
-      return "joystick";
-    case PlayMode::JoyStickInWater:
-      return "joystick-inwater";
-  }
-  return "?";
-}
-
-std::string Fmt(const char* fmt, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, fmt, v);
-  return buf;
-}
-
-std::string Percent(int part, int whole) { return whole ? Fmt("%.0f", 100.0 * part / whole) : std::string("-"); }
-
 // Runs that never completed count as more than ten tries.
 std::string MedianTries(std::vector<int> tries) {
   if (tries.empty()) return "-";
@@ -677,15 +650,8 @@ std::string MeanStars(const std::vector<int>& stars) {
 
 std::vector<PlannedDifficulty::Cell> PlannedDifficulty::Measure(const Options& options,
                                                                 const std::function<void(const Cell&)>& progress) {
-  std::vector<int> levels = options.levels;
-  std::error_code ec;
-  if (levels.empty())
-    for (int l = 1; std::filesystem::exists(
-             std::filesystem::path(options.assetsRoot) / "LevelPrefab" / ("Level_" + std::to_string(l) + ".json"), ec);
-         ++l)
-      levels.push_back(l);
-  std::vector<PlayMode> modes = options.modes;
-  if (modes.empty()) modes = {PlayMode::Path, PlayMode::JoyStick, PlayMode::JoyStickInWater};
+  const std::vector<int> levels = report::MeasuredLevels(options.levels, options.assetsRoot);
+  const std::vector<PlayMode> modes = report::MeasuredModes(options.modes);
   std::vector<Cell> cells;
   for (int level : levels)
     for (PlayMode mode : modes) {
@@ -766,19 +732,9 @@ std::string PlannedDifficulty::Format(const Options& options, const std::vector<
 
 int PlannedDifficulty::RunFromCommandLine(const CliOptions& cli) {
   Options o;
-  o.assetsRoot = cli.assetsDir.empty() ? App::FindAssetsRoot() : cli.assetsDir;
-  if (o.assetsRoot.empty()) {
-    std::fprintf(stderr, "tidepath: cannot find the game's assets\n");
-    return 1;
-  }
-  o.levels = cli.difficultyLevels;
-  if (cli.mode == "path") o.modes = {PlayMode::Path};
-  if (cli.mode == "joystick") o.modes = {PlayMode::JoyStick};
-  if (cli.mode == "joystick-inwater") o.modes = {PlayMode::JoyStickInWater};
+  if (!report::CommonOptions(cli, o)) return 1;
   if (cli.difficultyRoutes > 0) o.runs = cli.difficultyRoutes;
-  o.seed = cli.seed.value_or(1);
-  std::error_code ec;
-  if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec)) ::setenv("TMPDIR", "/dev/shm", 0);
+  report::KeepRunsInMemory();
   const std::vector<Cell> cells = Measure(o, [](const Cell& c) {
     std::fprintf(stderr, "level %d %s: %d of %d at the first try\n", c.level, ModeLabel(c.mode), c.firstTry, c.runs);
   });
