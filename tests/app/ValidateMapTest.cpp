@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/EditableMainScene.h"
 #include "support/JoinedLines.h"
 
 namespace tp {
@@ -24,13 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-json* Named(json& node, const std::string& name) {
-  if (node.value("name", "") == name) return &node;
-  if (!node.contains("children")) return nullptr;
-  for (json& c : node["children"])
-    if (json* hit = Named(c, name)) return hit;
-  return nullptr;
-}
+using test::Named;
 
 json& Tile(json& scene, int place) {
   json* tiles = Named(*Named(scene, "LevelMapScreen"), "Tiles");
@@ -50,42 +44,15 @@ struct MapBreak {
   const char* expected;
 };
 
-class ValidateMap : public ::testing::TestWithParam<MapBreak> {
- protected:
-  void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& ch : name)
-      if (ch == '/') ch = '_';
-    root_ = fs::temp_directory_path() / ("tidepath_validate_map_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(root_);
-    fs::copy(TIDEPATH_TEST_ASSETS, root_, fs::copy_options::recursive);
-    engine_.Assets().SetRoot(root_.string());
-    RegisterAllTypes();
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  json ReadScene() const {
-    std::ifstream in(root_ / "Scenes" / "Main.json");
-    return json::parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), nullptr,
-                       false);
-  }
-  void WriteScene(const json& j) {
-    std::ofstream(root_ / "Scenes" / "Main.json") << j.dump(1);
-    engine_.SetAssets(std::make_shared<AssetDatabase>());
-    engine_.Assets().SetRoot(root_.string());
-  }
-
-  Engine engine_{std::make_shared<AssetDatabase>()};
-  HeadlessPlatform platform_{engine_};
-  fs::path root_;
-};
+using ValidateMap = test::EditableMainScene<MapBreak>;
 
 TEST_P(ValidateMap, NamesTheBrokenTile) {
   const MapBreak& c = GetParam();
   ASSERT_TRUE(Validate::MainScene("Scenes/Main").empty()) << test::Joined(Validate::MainScene("Scenes/Main"));
-  json scene = ReadScene();
+  json scene = Read();
   ASSERT_FALSE(scene.is_discarded());
   c.breakIt(scene);
-  WriteScene(scene);
+  Write(scene);
   const std::string errors = test::Joined(Validate::MainScene("Scenes/Main"));
   EXPECT_NE(errors.find(c.expected), std::string::npos) << errors;
 }

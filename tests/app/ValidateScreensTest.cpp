@@ -15,6 +15,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/EditableMainScene.h"
 #include "support/JoinedLines.h"
 
 namespace tp {
@@ -23,13 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-json* Named(json& node, const std::string& name) {
-  if (node.value("name", "") == name) return &node;
-  if (!node.contains("children")) return nullptr;
-  for (json& c : node["children"])
-    if (json* hit = Named(c, name)) return hit;
-  return nullptr;
-}
+using test::Named;
 
 bool Remove(json& node, const std::string& name) {
   if (!node.contains("children")) return false;
@@ -56,38 +51,7 @@ struct ScreenCase {
   const char* expected;
 };
 
-class ValidateScreens : public ::testing::TestWithParam<ScreenCase> {
- protected:
-  // The shipped assets, seen through a folder whose main scene can be changed.
-  void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    root_ = fs::temp_directory_path() / ("tidepath_screens_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Scenes");
-    for (const auto& entry : fs::directory_iterator(TIDEPATH_TEST_ASSETS))
-      if (entry.path().filename() != "Scenes")
-        fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
-    fs::copy_file(fs::path(TIDEPATH_TEST_ASSETS) / "Scenes" / "Main.json", root_ / "Scenes" / "Main.json");
-    engine_.Assets().SetRoot(root_.string());
-    RegisterAllTypes();
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  json Read() const {
-    std::ifstream in(root_ / "Scenes" / "Main.json");
-    return json::parse(in, nullptr, false);
-  }
-  void Write(const json& j) {
-    std::ofstream(root_ / "Scenes" / "Main.json") << j.dump(1);
-    engine_.SetAssets(std::make_shared<AssetDatabase>());
-    engine_.Assets().SetRoot(root_.string());
-  }
-
-  Engine engine_{std::make_shared<AssetDatabase>()};
-  HeadlessPlatform platform_{engine_};
-  fs::path root_;
-};
+using ValidateScreens = test::EditableMainScene<ScreenCase>;
 
 TEST_P(ValidateScreens, NamesWhatAScreenLacks) {
   const ScreenCase& c = GetParam();
