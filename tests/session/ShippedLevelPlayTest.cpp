@@ -1,6 +1,7 @@
 // The shipped main scene and levels played through touches at window pixels, as a player
 // does: the in-level buttons, the water surface and the creatures' captures.
 #include <deque>
+#include <functional>
 #include <utility>
 
 #include "hazards/AnimalsAnimationEvents.h"
@@ -15,7 +16,21 @@
 namespace tp {
 namespace {
 
-using ShippedLevelPlay = ShippedPlay;
+class ShippedLevelPlay : public ShippedPlay {
+ protected:
+  // Moves the swimmer, where it stands now, so that its head's centre is at a height, and steps.
+  std::function<void(float)> HeadMover() {
+    Transform* head = Swimmer().Find("Body/Head");
+    EXPECT_NE(head, nullptr);
+    if (!head) return [](float) {};
+    const Vec3 over = head->Position() - Swimmer().Position();
+    const Vec3 spot = Swimmer().Position();
+    return [this, over, spot](float y) {
+      Swimmer().SetPosition(Vec3(spot.x, y, spot.z) - over);
+      platform.Step();
+    };
+  }
+};
 
 TEST_F(ShippedLevelPlay, TheReloadMarkerCoversTheRestartButton) {
   Play(1, PlayMode::JoyStick);
@@ -76,15 +91,9 @@ TEST_F(ShippedLevelPlay, RestartTapBeforeTheJumpInStartsNoJump) {
 // The head dips into the surface volume and leaves it on the side it came from.
 TEST_F(ShippedLevelPlay, DippingIntoTheSurfaceAndBackKeepsTheSide) {
   Play(1);
-  Transform* head = Swimmer().Find("Body/Head");
-  ASSERT_NE(head, nullptr);
   const float surface = LevelChild("SurfaceCollider")->GetTransform().Position().y;
-  const Vec3 over = head->Position() - Swimmer().Position();
-  const Vec3 spot = Swimmer().Position();
-  auto headAt = [&](float y) {
-    Swimmer().SetPosition(Vec3(spot.x, y, spot.z) - over);
-    platform.Step();
-  };
+  std::function<void(float)> headAt;
+  ASSERT_NO_FATAL_FAILURE(headAt = HeadMover());
   struct Case {
     const char* name;
     float from;
@@ -115,15 +124,9 @@ TEST_F(ShippedLevelPlay, DippingIntoTheSurfaceAndBackKeepsTheSide) {
 // clear of the line's own thickness.
 TEST_F(ShippedLevelPlay, AHeadDrawnAboveTheWaterLineBreathes) {
   Play(1);
-  Transform* head = Swimmer().Find("Body/Head");
-  ASSERT_NE(head, nullptr);
   const float surface = LevelChild("SurfaceCollider")->GetTransform().Position().y;
-  const Vec3 over = head->Position() - Swimmer().Position();
-  const Vec3 spot = Swimmer().Position();
-  auto headAt = [&](float y) {
-    Swimmer().SetPosition(Vec3(spot.x, y, spot.z) - over);
-    platform.Step();
-  };
+  std::function<void(float)> headAt;
+  ASSERT_NO_FATAL_FAILURE(headAt = HeadMover());
   struct Case {
     const char* name;
     float from, to;  // head centre, against the drawn line
