@@ -107,7 +107,7 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
   const Way ways[] = {
       {kMesh, true, true, false, &picture},     // textured meshes
       {kMesh, true, true, false, &white_},      // plain meshes
-      {kFlat, true, false, false, &white_},     // the sea and sky behind
+      {kFlat, false, false, false, &white_},    // the sea and sky behind
       {kFlat, false, false, true, &white_},     // the crest
       {kSprite, false, false, true, &white_},   // flat interface pieces
       {kSprite, false, false, true, &picture},  // interface pictures
@@ -283,21 +283,23 @@ void GlRenderer::DrawCamera(Engine& engine, const CameraView& view) {
     glClearColor(view.background.x, view.background.y, view.background.z, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // content mixes windings; two-sided lighting handles the back
-  DrawMeshes(engine, view, false);
-  Check("meshes");
-  DrawSkinned(engine, view);
-  Check("skinned");
-  // The sky and sea go behind what is drawn, after it: covered pixels fail the depth test
-  // and cost nothing.
+  // The sky and sea first, in place of a clear and without a depth test: with nothing to do
+  // per fragment, shading the pixels the meshes then cover costs a software rasteriser less
+  // than testing every pixel's depth would.
   if (sea) {
+    glDisable(GL_DEPTH_TEST);
     DrawBackdrop(view, false);
     ++stats_.backdrops;
   }
   Check("backdrop");
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  DrawMeshes(engine, view, false);
+  Check("meshes");
+  DrawSkinned(engine, view);
+  Check("skinned");
   DrawMeshes(engine, view, true);
   Check("see-through meshes");
   glEnable(GL_BLEND);
@@ -446,7 +448,7 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
     float line[kColumns + 1];
     WaterLine(v, line);
     auto nxOf = ColumnX;
-    // At the far plane: behind everything, and the depth test hides it where meshes are.
+    // At the far plane, behind everything (it is drawn first, without a depth test).
     const float z = overlay ? 0.0f : 0.99999f;
     auto vertex = [&](float nx, float ny, Vec4 color) { return SpriteVertex{{nx, ny, z}, {0, 0}, color}; };
     if (!overlay) {
