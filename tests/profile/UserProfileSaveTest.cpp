@@ -114,6 +114,11 @@ TEST_F(Saving, AFailedWriteLeavesMemoryAndTheOldFileAndSaysSoOnce) {
 // balances it wrote (or the first one), never a torn one.
 TEST_F(Saving, AKilledSaveLeavesTheOldOrTheNewBalance) {
   const int initial = UserProfile::CoinBalance();
+  auto storedCoins = [] {
+    auto doc = UserProfile::ParseXML("UserData.xml", true, false);
+    EXPECT_TRUE(doc) << doc.ErrorMessage();
+    return doc ? doc.Value()->document_element().child("CoinValue").attribute("value").as_int(-1) : -1;
+  };
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
     int start = UserProfile::CoinBalance();
@@ -124,14 +129,16 @@ TEST_F(Saving, AKilledSaveLeavesTheOldOrTheNewBalance) {
       for (int i = 0; i < 2000; ++i) UserProfile::AddCoins(1);
       ::_exit(0);
     }
+    // The last rounds wait for a first save to land before the kill, so that a loaded machine,
+    // slow to start the child, still has kills in the middle of saving.
+    if (round >= 8)
+      for (int waited = 0; waited < 5000 && storedCoins() == start; ++waited) ::usleep(1000);
     ::usleep(static_cast<useconds_t>(300 + round * 700));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
 
-    auto doc = UserProfile::ParseXML("UserData.xml", true, false);
-    ASSERT_TRUE(doc) << doc.ErrorMessage();
-    int stored = doc.Value()->document_element().child("CoinValue").attribute("value").as_int(-1);
+    const int stored = storedCoins();
     EXPECT_GE(stored, start);
     EXPECT_LE(stored, start + 2000);
     // Carry the balance on in this process from whatever the child left.
