@@ -66,9 +66,10 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-// `draws` draw calls sharing `triangles` triangles, in two layers, an opaque one and a
-// blended one over it (a level's backdrop and meshes, then its water, particles and UI),
-// that together cover `coverage` screens: the fragments the level frame drew, counted.
+// `draws` draw calls sharing `triangles` triangles, in layers, an opaque one and blended ones
+// over it (a level's backdrop and meshes, then its water, particles and UI), that together
+// cover `coverage` screens: the fragments the level frame drew, counted. Two layers, or as
+// many as it takes for each to cover at most the screen.
 class SyntheticScene {
  public:
   bool Build(int draws, long long triangles, double coverage, std::string& problem) {
@@ -79,12 +80,12 @@ class SyntheticScene {
       float x, y, r, g, b, a;
     };
     std::vector<V> vertices;
-    const int layers = draws >= 2 ? 2 : 1;
+    const int layers = draws >= 2 ? std::min(draws, std::max(2, static_cast<int>(std::ceil(coverage - 1e-9)))) : 1;
     for (int layer = 0; layer < layers; ++layer) {
       const int n = draws / layers + (layer < draws % layers ? 1 : 0);
       const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(n * 16.0 / 9.0))));
       const int rows = (n + cols - 1) / cols;
-      // Each layer covers half the level's coverage: its tiles are that much of their height.
+      // Each layer covers its share of the level's coverage: its tiles are that much of their height.
       // The last row's tiles are wider, so the tiles of a layer fill the screen exactly.
       const float th = 2.0f / static_cast<float>(rows);
       const float fill = static_cast<float>(std::clamp(coverage / layers, 0.0, 1.0));
