@@ -48,6 +48,7 @@ target_link_libraries(tidepath PRIVATE "${TIDEPATH_WEB_DEPS}/lib/libpugixml.a" "
 set(font_dir /usr/share/fonts/truetype/dejavu)
 # -DTIDEPATH_WEB_EXTRA_LINK=--profiling-funcs keeps function names for the browser's profiler.
 target_link_options(tidepath PRIVATE -O3 ${TIDEPATH_WEB_EXTRA_LINK}
+  "--extern-pre-js=${src}/platform/web/compile-hint.js"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency]
   -sEXPORTED_FUNCTIONS=[_main,_tp_probe,_tp_hit,_tp_page_hide,_tp_page_show,_tp_page_cover,_tp_time_with_gpu,_tp_text_edit,_tp_text_submit,_tp_storage_loaded]
@@ -70,4 +71,5 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
   VERBATIM)
 add_custom_target(tidepath_web_files ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")
 # The packed assets are made at link time: relink when any of them changes.
-set_property(TARGET tidepath APPEND PROPERTY LINK_DEPENDS "${CMAKE_BINARY_DIR}/packed-assets.stamp;${src}/platform/web/index.html")
+set_property(TARGET tidepath APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_BINARY_DIR}/packed-assets.stamp;${src}/platform/web/index.html;${src}/platform/web/compile-hint.js")
