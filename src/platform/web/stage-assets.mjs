@@ -8,12 +8,6 @@ import {copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, 
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const [src, dst] = process.argv.slice(2);
-if (!src || !dst || !existsSync(src)) {
-  console.error('stage-assets: usage: node stage-assets.mjs SRC DST (SRC is the assets folder)');
-  process.exit(2);
-}
-
 const word = c => (c >= 48 && c <= 57) || (c >= 97 && c <= 122) || (c >= 65 && c <= 90) || c === 46 || c === 45 || c === 43;
 // Byte for byte the same rules as CompactJson in AssetDatabase.cpp.
 export function compactJson(text) {
@@ -57,25 +51,37 @@ export function compactJson(text) {
   return out.subarray(0, o);
 }
 
-const self = statSync(fileURLToPath(import.meta.url)).mtimeMs;  // new rules: every file again
-let written = 0;
-function mirror(from, to, top) {
-  mkdirSync(to, {recursive: true});
-  const keep = new Set();
-  for (const e of readdirSync(from, {withFileTypes: true})) {
-    if (e.name.endsWith('.py') || (top && e.name === 'Web')) continue;
-    keep.add(e.name);
-    const a = join(from, e.name), b = join(to, e.name);
-    if (e.isDirectory()) {
-      mirror(a, b, false);
-      continue;
+// Returns how many files it wrote.
+export function stageAssets(src, dst) {
+  const self = statSync(fileURLToPath(import.meta.url)).mtimeMs;  // new rules: every file again
+  let written = 0;
+  const mirror = (from, to, top) => {
+    mkdirSync(to, {recursive: true});
+    const keep = new Set();
+    for (const e of readdirSync(from, {withFileTypes: true})) {
+      if (e.name.endsWith('.py') || (top && e.name === 'Web')) continue;
+      keep.add(e.name);
+      const a = join(from, e.name), b = join(to, e.name);
+      if (e.isDirectory()) {
+        mirror(a, b, false);
+        continue;
+      }
+      if (existsSync(b) && statSync(b).mtimeMs >= Math.max(statSync(a).mtimeMs, self)) continue;
+      if (e.name.endsWith('.json')) writeFileSync(b, compactJson(readFileSync(a)));
+      else copyFileSync(a, b);
+      ++written;
     }
-    if (existsSync(b) && statSync(b).mtimeMs >= Math.max(statSync(a).mtimeMs, self)) continue;
-    if (e.name.endsWith('.json')) writeFileSync(b, compactJson(readFileSync(a)));
-    else copyFileSync(a, b);
-    ++written;
-  }
-  for (const name of readdirSync(to)) if (!keep.has(name)) rmSync(join(to, name), {recursive: true, force: true});
+    for (const name of readdirSync(to)) if (!keep.has(name)) rmSync(join(to, name), {recursive: true, force: true});
+  };
+  mirror(src, dst, true);
+  return written;
 }
-mirror(src, dst, true);
-console.log(`stage-assets: ${dst} (${written} files written)`);
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [src, dst] = process.argv.slice(2);
+  if (!src || !dst || !existsSync(src)) {
+    console.error('stage-assets: usage: node stage-assets.mjs SRC DST (SRC is the assets folder)');
+    process.exit(2);
+  }
+  console.log(`stage-assets: ${dst} (${stageAssets(src, dst)} files written)`);
+}
