@@ -317,6 +317,25 @@ TEST_F(RenderTest, WholeFilesAreReadAndWhatIsNoFileIsNot) {
   EXPECT_FALSE(AssetDatabase::ReadFileBytes(root.string())) << "a folder is not a file";
 }
 
+TEST_F(RenderTest, AnUnchangingFileReaderIsAskedFirstAndWhatItLacksIsReadFromDisk) {
+  Write("a.json", "{\"on\": \"disk\"}");
+  Write("b.json", "{\"only\": \"disk\"}");
+  static std::string wanted;
+  wanted = (root / "a.json").string();
+  AssetDatabase::readUnchangingFile = [](const std::string& file) -> std::optional<std::string> {
+    if (file == wanted) return std::string("{\"in\": \"memory\"}");
+    return std::nullopt;
+  };
+  const auto a = AssetDatabase::ReadFileBytes((root / "a.json").string());
+  const auto b = AssetDatabase::ReadFileBytes((root / "b.json").string());
+  const auto missing = AssetDatabase::ReadFileBytes((root / "missing.json").string());
+  AssetDatabase::readUnchangingFile = nullptr;
+  EXPECT_EQ(a, std::string("{\"in\": \"memory\"}"));
+  EXPECT_EQ(b, std::string("{\"only\": \"disk\"}"));
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(AssetDatabase::ReadFileBytes((root / "a.json").string()), std::string("{\"on\": \"disk\"}"));
+}
+
 TEST_F(RenderTest, ChangingOneRenderersMaterialLeavesTheSharedOneAlone) {
   auto shared = std::make_shared<Material>();
   shared->color = {0, 0, 1, 1};

@@ -9,6 +9,7 @@ import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 import {serve} from './serve.mjs';
+import {compactJson, stageAssets} from '../../src/platform/web/stage-assets.mjs';
 import './result_reload.mjs';  // reloads on the result screens, in their own browser
 
 const repo = resolve(fileURLToPath(import.meta.url), '../../..');
@@ -137,6 +138,40 @@ async function compareImages(page, a, b) {
 function xvfb(args, opts = {}) {
   return spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', ...args], {encoding: 'utf8', ...opts});
 }
+
+test('the packed assets are the shipped ones with their JSON compacted: the same documents, strings untouched', () => {
+  const cases = [
+    ['{ "a" : 1,\n  "b": [1, 2] }', '{"a":1,"b":[1,2]}'],
+    ['[true , false,\tnull]\r\n', '[true,false,null]'],
+    ['{"a": "x  y // not a comment /* nor this */"}', '{"a":"x  y // not a comment /* nor this */"}'],
+    ['{"q": "say \\"hi\\" " , "n": -1.5e+3}', '{"q":"say \\"hi\\" ","n":-1.5e+3}'],
+    ['{"a": 1} // the end\n', '{"a":1}'],
+    ['/* head */ {"a": /* mid */ 2}', '{"a":2}'],
+    ['[1 2]', '[1 2]'],  // kept apart, so the parser still refuses it
+    ['[1 /* open', '[1/*open'],
+    ['{"\u00e9" : "\u00fc \u6f6e"}', '{"\u00e9":"\u00fc \u6f6e"}'],
+  ];
+  for (const [text, want] of cases) assert.equal(compactJson(Buffer.from(text)).toString(), want, text);
+
+  const staged = join(work, 'packed-assets');
+  stageAssets(join(repo, 'assets'), staged);
+  const files = (dir, rel = '') => readdirSync(join(dir, rel), {withFileTypes: true}).flatMap(e =>
+    e.isDirectory() ? files(dir, join(rel, e.name)) : [join(rel, e.name)]);
+  const shipped = files(join(repo, 'assets')).filter(f => !f.endsWith('.py') && !f.startsWith('Web/')).sort();
+  assert.deepEqual(files(staged).sort(), shipped);
+  let jsons = 0;
+  for (const f of shipped) {
+    const a = readFileSync(join(repo, 'assets', f)), b = readFileSync(join(staged, f));
+    if (!f.endsWith('.json')) {
+      assert.ok(a.equals(b), `${f} changed on the way into the package`);
+      continue;
+    }
+    ++jsons;
+    assert.deepEqual(JSON.parse(b.toString()), JSON.parse(a.toString()), `${f} reads differently once packed`);
+    assert.ok(!/\n/.test(b.toString()) && b.length <= a.length, `${f} is not compacted`);
+  }
+  assert.ok(jsons > 0);
+});
 
 test('the page loads without a console error and draws the start screen like the desktop GLES frame', async () => {
   const size = {width: 540, height: 960};

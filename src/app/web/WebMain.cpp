@@ -220,6 +220,45 @@ static std::string ModeFromPage() {
   return "";
 }
 
+// The packed files (assets and fonts) by path, straight from the in-memory file system's
+// nodes: one call for the size, one for the bytes, instead of an open, a size, reads and a
+// close, each finding the file from its path. They never change after the page loads them.
+// clang-format off
+EM_JS(double, tp_packed_size, (const char* path), {
+  var files = Module.tidepathPacked;
+  if (!files) {
+    files = Module.tidepathPacked = new Map();
+    var walk = function(dir) {
+      var node;
+      try { node = FS.lookupPath(dir).node; } catch (e) { return; }
+      for (var name in node.contents) {
+        var child = node.contents[name], path = dir + "/" + name;
+        if (FS.isDir(child.mode)) walk(path);
+        else if (FS.isFile(child.mode)) files.set(path, child);
+      }
+    };
+    walk("/assets");
+    walk("/fonts");
+  }
+  var file = files.get(UTF8ToString(path));
+  if (!file) return -1;
+  Module.tidepathPackedFile = file;
+  return file.usedBytes;
+});
+EM_JS(void, tp_packed_copy, (char* to), {
+  var file = Module.tidepathPackedFile;
+  if (file.usedBytes > 0) HEAPU8.set(file.contents.subarray(0, file.usedBytes), to);
+});
+// clang-format on
+
+static std::optional<std::string> ReadPacked(const std::string& file) {
+  const double size = tp_packed_size(file.c_str());
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!bytes.empty()) tp_packed_copy(bytes.data());
+  return bytes;
+}
+
 namespace {
 
 tp::SceneObject* gStartScene = nullptr;  // built, asleep until the saved data is there
@@ -301,6 +340,7 @@ int main() {
   Engine& engine = *gEngine;
   engine.Assets().SetRoot("/assets");
   engine.Assets().ListUnchangingRoot();  // the packed assets never change
+  AssetDatabase::readUnchangingFile = &ReadPacked;
   gBackend = new WebBackend(engine, "/data");
   if (Status s = gBackend->Open(); !s) {
     std::fprintf(stderr, "tidepath: %s\n", s.ErrorMessage().c_str());

@@ -84,7 +84,11 @@ nlohmann::json AssetDatabase::ParseJsonText(std::string text) {
   return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
 }
 
+std::optional<std::string> (*AssetDatabase::readUnchangingFile)(const std::string& file) = nullptr;
+
 std::optional<std::string> AssetDatabase::ReadFileBytes(const std::string& file) {
+  if (readUnchangingFile)
+    if (auto bytes = readUnchangingFile(file)) return bytes;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string bytes;

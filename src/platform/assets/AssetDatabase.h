@@ -43,6 +43,10 @@ class AssetDatabase {
   // A whole file's bytes in one read (a stream copies them a character at a time, which the
   // browser build feels at start); nothing when it cannot be opened or read.
   static std::optional<std::string> ReadFileBytes(const std::string& file);
+  // When set, asked first by ReadFileBytes: a file's bytes without the file system (the
+  // browser's packed files, each read otherwise costing several trips through JavaScript);
+  // nothing sends the read on to the file system.
+  static std::optional<std::string> (*readUnchangingFile)(const std::string& file);
   // An asset's JSON text (comments allowed) parsed, without first feeding the parser its
   // indentation; a discarded value when it is not valid JSON.
   static nlohmann::json ParseJsonText(std::string text);

@@ -202,7 +202,9 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     }
   }
 #ifdef __EMSCRIPTEN__
-  if (drawnFrames_ <= 120 || drawnFrames_ % 60 == 0) ReadGlErrors("previous frame", "");
+  // Not before the first frame: that read would wait for the uploads and the prepared draws
+  // sent meanwhile, and the second frame's read finds their errors all the same.
+  if (drawnFrames_ > 0 && (drawnFrames_ <= 120 || drawnFrames_ % 60 == 0)) ReadGlErrors("previous frame", "");
 #endif
   ++drawnFrames_;
   stats_ = {};

@@ -1,6 +1,7 @@
 #include "platform/web/WebBackend.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <cmath>
@@ -171,7 +172,9 @@ void WebBackend::OpenDevices() {
   d.share = share_.get();
   d.analytics = analytics_.get();
   capture_->SetScreenSize(width_, height_);
-  Log::Info("notifications: the browser build has none; reminders are not scheduled");
+  // Said after the first frame: printing it is the start's only console line.
+  emscripten_set_timeout(
+      [](void*) { Log::Info("notifications: the browser build has none; reminders are not scheduled"); }, 0, nullptr);
 }
 
 void WebBackend::UpdateSize() {
