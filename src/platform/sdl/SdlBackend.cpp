@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -294,6 +295,7 @@ bool SdlBackend::Frame() {
   }
 
   if (desktop_) desktop_->Poll();
+  engine_.SetSceneryPace(CalmPace());
   engine_.Step(dt);
   if (beforePresent) beforePresent();
   const bool shown = Visible();
@@ -359,6 +361,22 @@ bool SdlBackend::RestingNow() const {
   const double sinceInputS = static_cast<double>(SDL_GetPerformanceCounter() - lastInputAt_) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
   return sinceInputS >= options_.restAfterInputS && restful();
+}
+
+float SdlBackend::CalmPace() {
+  if (!Visible() || !RestingNow()) {
+    restSince_ = 0;
+    return 1;
+  }
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (restSince_ == 0) restSince_ = now;
+  if (options_.calmAfterS < 0) return 1;
+  const double t =
+      static_cast<double>(now - restSince_) / static_cast<double>(SDL_GetPerformanceFrequency()) - options_.calmAfterS;
+  if (t <= 0) return 1;
+  if (t >= options_.calmEaseS) return 0;
+  // Slowing down as a swing settles: no jolt at either end.
+  return static_cast<float>(0.5 * (1 + std::cos(t / options_.calmEaseS * 3.14159265358979)));
 }
 
 void SdlBackend::RecordFrameTime(double ms) {

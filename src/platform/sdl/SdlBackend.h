@@ -35,6 +35,11 @@ struct SdlBackendOptions {
   // calmed to half speed so they still move smoothly. Input wakes the next frame at once.
   int restFps = 6;
   float restAfterInputS = 1.0f;
+  // After this long at rest the scenery's own motion (idle animations, spinning props,
+  // particles) eases to a standstill over calmEaseS, so resting frames redraw only the sea;
+  // input brings it back at full pace at once. A negative calmAfterS keeps it moving.
+  float calmAfterS = 2.0f;
+  float calmEaseS = 1.5f;
 };
 
 // Runs the engine in a window: measures frame time, collects input, draws each frame
@@ -101,6 +106,9 @@ class SdlBackend {
   void RecordFrameTime(double ms);
   // A menu nobody touched for restAfterInputS: frames come at restFps and draw only what changed.
   bool RestingNow() const;
+  // The scenery's pace for this frame (Engine::SceneryPace): 1, easing to 0 at rest.
+  float CalmPace();
+  uint64_t restSince_ = 0;  // performance counter when the current rest began; 0: not resting
   void FindPartPresent();
   void StartControllers();  // once the first frame is shown
   bool controllersStarted_ = false;
