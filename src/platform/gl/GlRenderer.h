@@ -67,8 +67,12 @@ class GlRenderer {
   // Resting frames (a menu nobody touches) are drawn into a picture kept between frames:
   // only what changed since the last one is drawn again (the waves along the waterline, a
   // creature that moves, a widget that changes), then the picture is copied to the screen.
-  // The sea's slow light rays stand still meanwhile. Off again, every frame is drawn whole.
-  void SetResting(bool resting) { resting_ = resting; }
+  // The sea's slow light rays stand still meanwhile, and the waves run at `waveSpeed` of
+  // game time. Off again, every frame is drawn whole.
+  void SetResting(bool resting, float waveSpeed = 0.5f) {
+    resting_ = resting;
+    restWaveSpeed_ = waveSpeed;
+  }
   struct RestStats {
     uint64_t frames = 0, whole = 0;  // resting frames, and those drawn whole
     int64_t pixels = 0;              // pixels drawn again over all resting frames
@@ -184,6 +188,7 @@ class GlRenderer {
   PixelRect clip_;
   const GlTexture* uiTexture_ = nullptr;
   double raysTime_ = 0, waveTime_ = 0, lastTime_ = 0;  // the sea's clocks (see Draw)
+  float restWaveSpeed_ = 0.5f;
   bool BeginRestingFrame(Engine& engine, int width, int height);
   void EndRestingFrame(int width, int height);
   void FreeRestTarget();

@@ -145,7 +145,7 @@ Status SdlBackend::Open() {
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
     renderer_->SetStick(input_.Stick().Enabled() ? std::optional(input_.Stick().State()) : std::nullopt);
-    renderer_->SetResting(RestingNow());
+    renderer_->SetResting(RestingNow(), 0.25f + 0.25f * engine_.SceneryPace());
     renderer_->Draw(engine_, w, h);
     capture_->AfterDraw();
   });
@@ -317,13 +317,16 @@ bool SdlBackend::Frame() {
   uint64_t end = SDL_GetPerformanceCounter();
   double workMs = static_cast<double>(end - start) * 1000.0 / static_cast<double>(freq);
   RecordFrameTime(workMs);
-  rested_ = false;
+  rested_ = calm_ = false;
   if (options_.limitFrameRate && options_.targetFps > 0) {
     // A menu nobody touches rests; a hidden window shows nothing, so it rests too.
     const bool resting = !shown || RestingNow();
     rested_ = resting;
+    // Only the waves still move: they are drawn less often.
+    calm_ =
+        resting && shown && engine_.SceneryPace() == 0 && options_.calmFps > 0 && options_.calmFps < options_.restFps;
     // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
-    double budgetMs = 1000.0 / (resting ? options_.restFps : options_.targetFps);
+    double budgetMs = 1000.0 / (calm_ ? options_.calmFps : resting ? options_.restFps : options_.targetFps);
     if (workMs + 1.0 < budgetMs) {
       // Resting, input ends the wait at once (the event stays queued for the next frame).
       if (resting)

@@ -36,10 +36,13 @@ struct SdlBackendOptions {
   int restFps = 6;
   float restAfterInputS = 1.0f;
   // After this long at rest the scenery's own motion (idle animations, spinning props,
-  // particles) eases to a standstill over calmEaseS, so resting frames redraw only the sea;
-  // input brings it back at full pace at once. A negative calmAfterS keeps it moving.
+  // particles) eases to a standstill over calmEaseS, so resting frames redraw only the sea,
+  // and the waves slow from half speed to a quarter. Once all else stands still frames come
+  // at calmFps: each still moves the waves no further than a resting frame did before.
+  // Input brings full pace and rate back at once. A negative calmAfterS keeps it moving.
   float calmAfterS = 2.0f;
   float calmEaseS = 1.5f;
+  int calmFps = 3;
 };
 
 // Runs the engine in a window: measures frame time, collects input, draws each frame
@@ -96,6 +99,8 @@ class SdlBackend {
   bool Visible() const { return !minimized_ && !hidden_; }
   // The last frame waited out the slower rate (a restful menu, or nothing shown).
   bool Rested() const { return rested_; }
+  // The last frame's scenery stood still and it waited out calmFps.
+  bool Calm() const { return calm_; }
 
  private:
   static int EventFilter(void* self, SDL_Event* event);
@@ -134,7 +139,7 @@ class SdlBackend {
   bool minimized_ = false;
   bool firstPresented_ = false;
   bool hidden_ = false;
-  bool rested_ = false;
+  bool rested_ = false, calm_ = false;
   uint64_t framesPresented_ = 0;
   uint64_t lastInputAt_ = 0;  // performance counter at the last input event
   uint64_t lastCounter_ = 0;
