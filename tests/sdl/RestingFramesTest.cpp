@@ -146,8 +146,8 @@ TEST_F(RestingScenery, SettlesToTheSeaAloneAndWakesAtOnce) {
   o.fixedStep = 1.0f / 60.0f;
   o.restFps = 30;  // resting, calm and awake all quick to run
   o.calmFps = 20;
-  o.restAfterInputS = 0.25f;
-  o.calmAfterS = 0.3f;
+  o.restAfterInputS = 0.5f;
+  o.calmAfterS = 0.5f;
   o.calmEaseS = 0.3f;
   backend_ = std::make_unique<SdlBackend>(engine_, o);
   ASSERT_TRUE(backend_->Open());
@@ -161,7 +161,7 @@ TEST_F(RestingScenery, SettlesToTheSeaAloneAndWakesAtOnce) {
   backend_->restful = [&rest] { return rest; };
   backend_->Run(30);
   // The window's opening may move the pointer: wait out the time after input.
-  SDL_Delay(300);
+  SDL_Delay(600);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   rest = true;
 
