@@ -17,6 +17,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/Text.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "profile/UserProfile.h"
@@ -196,6 +197,17 @@ TEST_F(RestingScenery, SettlesToTheSeaAloneAndWakesAtOnce) {
   r.SetResting(false);
   r.Draw(engine_, w, h);
   EXPECT_LE(LargestDifference(kept, ReadPixels(GL_BACK, w, h)), 4);
+
+  // Something else changing on its own (a text here) keeps the resting rate while it does.
+  std::vector<Text*> texts;
+  scene_->GetComponentsInChildren(texts);
+  ASSERT_FALSE(texts.empty());
+  texts.front()->text += "!";
+  backend_->Frame();
+  EXPECT_TRUE(backend_->Rested());
+  EXPECT_FALSE(backend_->Calm()) << "a change beside the waves";
+  backend_->Frame();
+  EXPECT_TRUE(backend_->Calm()) << "only the waves again";
 
   // The pointer moves over the window: full pace and full rate in the frame it arrives in (a
   // pushed event may come out of the queue a frame later).

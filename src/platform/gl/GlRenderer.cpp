@@ -231,6 +231,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     EndRestingFrame(width, height);
   } else {
     restValid_ = false;
+    onlyWaves_ = false;
     DrawPasses(engine, width, height);
   }
   text_.EndFrame();

@@ -78,6 +78,8 @@ class GlRenderer {
     int64_t pixels = 0;              // pixels drawn again over all resting frames
   };
   const RestStats& Resting() const { return restStats_; }
+  // The last frame rested and found nothing changed but the waves.
+  bool RestedOnlyWaves() const { return onlyWaves_; }
   // The window can show parts of its back buffer, which then keeps its picture between
   // frames (the backend presents RestingParts() instead of swapping): resting frames are
   // drawn there directly. Otherwise they go through a picture of their own, copied whole.
@@ -165,7 +167,7 @@ class GlRenderer {
     uint64_t hash = 0;
     PixelRect rect;
   };
-  bool resting_ = false, restValid_ = false, presentParts_ = false;
+  bool resting_ = false, restValid_ = false, presentParts_ = false, onlyWaves_ = false;
   std::vector<PixelRect> restRects_;  // this resting frame's parts to draw again
   std::vector<ScreenPart> restParts_;
   void AddDirty(const PixelRect& add);

@@ -322,9 +322,10 @@ bool SdlBackend::Frame() {
     // A menu nobody touches rests; a hidden window shows nothing, so it rests too.
     const bool resting = !shown || RestingNow();
     rested_ = resting;
-    // Only the waves still move: they are drawn less often.
-    calm_ =
-        resting && shown && engine_.SceneryPace() == 0 && options_.calmFps > 0 && options_.calmFps < options_.restFps;
+    // Only the waves still move: they are drawn less often. Anything else that changes on
+    // its own (a message, a counter) keeps the resting rate while it does.
+    calm_ = resting && shown && engine_.SceneryPace() == 0 && renderer_->RestedOnlyWaves() && options_.calmFps > 0 &&
+            options_.calmFps < options_.restFps;
     // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
     double budgetMs = 1000.0 / (calm_ ? options_.calmFps : resting ? options_.restFps : options_.targetFps);
     if (workMs + 1.0 < budgetMs) {

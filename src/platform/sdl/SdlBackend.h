@@ -99,7 +99,8 @@ class SdlBackend {
   bool Visible() const { return !minimized_ && !hidden_; }
   // The last frame waited out the slower rate (a restful menu, or nothing shown).
   bool Rested() const { return rested_; }
-  // The last frame's scenery stood still and it waited out calmFps.
+  // The last frame's scenery stood still, nothing but the waves changed, and it waited out
+  // calmFps.
   bool Calm() const { return calm_; }
 
  private:
