@@ -37,7 +37,7 @@ struct SdlBackendOptions {
   float restAfterInputS = 1.0f;
   // After this long at rest the scenery's own motion (idle animations, spinning props,
   // particles) eases to a standstill over calmEaseS, so resting frames redraw only the sea,
-  // and the waves slow from half speed to a quarter. Once all else stands still frames come
+  // and the waves slow from half speed to a quarter. While all else stands still frames come
   // at calmFps: each still moves the waves no further than a resting frame did before.
   // Input brings full pace and rate back at once. A negative calmAfterS keeps it moving.
   float calmAfterS = 2.0f;
