@@ -7,7 +7,7 @@ namespace tp {
 void Rotate::Start() { angle = GetTransform().EulerAngles(); }
 
 void Rotate::Update() {
-  angle.y += Time::DeltaTime() * 100.0f;
+  angle.y += Time::SceneryDeltaTime() * 100.0f;
   GetTransform().SetEulerAngles(angle);
 }
 

@@ -5,7 +5,8 @@
 namespace tp {
 
 void Rotate3DObject::Update() {
-  const float step = Speed * Time::DeltaTime();
+  const float step = Speed * Time::SceneryDeltaTime();
+  if (step == 0) return;  // held scenery keeps its exact pose
   GetTransform().Rotate(Vec3(0, isClockWise ? step : -step, 0));
 }
 

@@ -6,6 +6,7 @@
 #include "hazards/AnimalsAnimationEvents.h"
 #include "hazards/Rotate.h"
 #include "hazards/Rotate3DObject.h"
+#include "hazards/RotateAround.h"
 #include "hazards/SharkMovement.h"
 #include "hazards/ShuffleList.h"
 #include "platform/assets/AssetDatabase.h"
@@ -216,6 +217,83 @@ TEST_F(PatrolTest, Rotate3DObjectTurnsAboutItsOwnUpBySign) {
     engine.Destroy(o);
     platform.Step();
   }
+}
+
+// Spinning props are scenery: they turn at the scenery's pace, and held at pace 0 they keep
+// their rotation to the last bit (a resting screen then has nothing of theirs to draw again).
+TEST_F(PatrolTest, SpinnersTurnAtTheSceneryPaceAndHoldExactlyAtZero) {
+  struct Case {
+    const char* kind;
+    float pace;
+    float degrees;  // turned in 30 frames of 1/60 s
+  };
+  const Case cases[] = {{"Rotate", 1, 50},
+                        {"Rotate", 0.5f, 25},
+                        {"Rotate", 0, 0},
+                        {"Rotate3DObject", 1, 45},
+                        {"Rotate3DObject", 0.5f, 22.5f},
+                        {"Rotate3DObject", 0, 0},
+                        {"RotateAround", 1, 45},
+                        {"RotateAround", 0.5f, 22.5f},
+                        {"RotateAround", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " at pace " + std::to_string(c.pace));
+    SceneObject* o = engine.CreateObject("Prop");
+    o->GetTransform().SetEulerAngles({20, 10, 30});
+    const std::string kind = c.kind;
+    if (kind == "Rotate") {
+      o->AddComponent<Rotate>();
+    } else if (kind == "Rotate3DObject") {
+      o->AddComponent<Rotate3DObject>()->Speed = 90;
+    } else {
+      o->AddComponent<RotateAround>()->Speed = 90;
+    }
+    engine.SetSceneryPace(1);
+    platform.Step();  // started
+    engine.SetSceneryPace(c.pace);
+    const Quat q = o->GetTransform().Rotation();
+    const double t0 = engine.GameTime();
+    platform.StepFrames(30);
+    EXPECT_NEAR(engine.GameTime() - t0, 0.5, 1e-3) << "game time runs on";
+    const Quat now = o->GetTransform().Rotation();
+    if (c.pace == 0) {
+      EXPECT_EQ(now.w, q.w);
+      EXPECT_EQ(now.x, q.x);
+      EXPECT_EQ(now.y, q.y);
+      EXPECT_EQ(now.z, q.z);
+    }
+    EXPECT_NEAR(glm::degrees(glm::angle(now * glm::inverse(q))), c.degrees, 0.6f);
+    engine.Destroy(o);
+    platform.Step();
+  }
+  engine.SetSceneryPace(1);
+}
+
+// Held still after turning a while, a prop keeps its rotation to the last bit in every tilt:
+// a resting screen then has nothing of it to draw again.
+TEST_F(PatrolTest, HeldSpinnersKeepEveryTiltToTheLastBit) {
+  std::vector<Transform*> props;
+  for (int i = 0; i < 24; ++i) {
+    SceneObject* o = engine.CreateObject("Prop");
+    o->GetTransform().SetEulerAngles(
+        {static_cast<float>(i * 37 % 360), static_cast<float>(i * 53 % 360), static_cast<float>(i * 71 % 360)});
+    if (i % 2)
+      o->AddComponent<Rotate3DObject>()->Speed = 90;
+    else
+      o->AddComponent<RotateAround>()->Speed = 90;
+    props.push_back(&o->GetTransform());
+  }
+  platform.StepFrames(517);  // turned a while first, as on a screen left alone
+  engine.SetSceneryPace(0);
+  platform.Step();
+  std::vector<Quat> held;
+  for (Transform* t : props) held.push_back(t->LocalRotation());
+  platform.StepFrames(10);
+  for (size_t i = 0; i < props.size(); ++i) {
+    const Quat q = props[i]->LocalRotation();
+    EXPECT_TRUE(q.w == held[i].w && q.x == held[i].x && q.y == held[i].y && q.z == held[i].z) << "prop " << i;
+  }
+  engine.SetSceneryPace(1);
 }
 
 }  // namespace

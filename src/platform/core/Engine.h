@@ -64,6 +64,11 @@ class Engine {
   void Step(float deltaTime);
 
   float DeltaTime() const { return deltaTime_; }
+  // How fast the scenery's own motion runs (idle animations, spinning props, particles):
+  // 1 in play; a window left at rest eases it to 0 so the picture holds still but for the sea.
+  // Game time, routines and timers are not touched.
+  float SceneryPace() const { return sceneryPace_; }
+  void SetSceneryPace(float pace) { sceneryPace_ = pace; }
   double GameTime() const { return gameTime_; }
   uint64_t FrameCount() const { return frame_; }
 
@@ -128,6 +133,7 @@ class Engine {
   Devices devices_;
   InputState input_;
   float deltaTime_ = 0;
+  float sceneryPace_ = 1;
   double gameTime_ = 0;
   uint64_t frame_ = 0;
   bool paused_ = false;

@@ -6,6 +6,10 @@
 namespace tp {
 
 float Time::DeltaTime() { return Engine::Current().DeltaTime(); }
+float Time::SceneryDeltaTime() {
+  const Engine& e = Engine::Current();
+  return e.DeltaTime() * e.SceneryPace();
+}
 double Time::GameTime() { return Engine::Current().GameTime(); }
 uint64_t Time::FrameCount() { return Engine::Current().FrameCount(); }
 

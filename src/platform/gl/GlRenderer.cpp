@@ -210,12 +210,12 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   stats_ = {};
   GlTexture::ForgetBindings();
   const uint64_t batchDraws = batch_.DrawCalls(), batchTriangles = batch_.TrianglesDrawn();
-  // The sea's clocks run with the game's, except at rest: the waves calm to half speed (the
-  // frames come less often) and the slow light rays stand still (between two resting frames
-  // they would move less than a shade, and standing still they need no redraw).
+  // The sea's clocks run with the game's, except at rest: the waves calm (to half speed, or
+  // slower as the frames come still less often) and the slow light rays stand still (between
+  // two resting frames they would move less than a shade, and standing still need no redraw).
   const double advanced = std::max(0.0, engine.GameTime() - lastTime_);
   lastTime_ = engine.GameTime();
-  waveTime_ += advanced * (resting_ ? 0.5 : 1.0);
+  waveTime_ += advanced * (resting_ ? restWaveSpeed_ : 1.0);
   if (!resting_) raysTime_ += advanced;
   time_ = static_cast<float>(waveTime_);
   sea_ = {};
@@ -239,6 +239,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     EndRestingFrame(width, height);
   } else {
     restValid_ = false;
+    onlyWaves_ = false;
     DrawPasses(engine, width, height);
   }
   text_.EndFrame();

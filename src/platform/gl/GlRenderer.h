@@ -67,13 +67,19 @@ class GlRenderer {
   // Resting frames (a menu nobody touches) are drawn into a picture kept between frames:
   // only what changed since the last one is drawn again (the waves along the waterline, a
   // creature that moves, a widget that changes), then the picture is copied to the screen.
-  // The sea's slow light rays stand still meanwhile. Off again, every frame is drawn whole.
-  void SetResting(bool resting) { resting_ = resting; }
+  // The sea's slow light rays stand still meanwhile, and the waves run at `waveSpeed` of
+  // game time. Off again, every frame is drawn whole.
+  void SetResting(bool resting, float waveSpeed = 0.5f) {
+    resting_ = resting;
+    restWaveSpeed_ = waveSpeed;
+  }
   struct RestStats {
     uint64_t frames = 0, whole = 0;  // resting frames, and those drawn whole
     int64_t pixels = 0;              // pixels drawn again over all resting frames
   };
   const RestStats& Resting() const { return restStats_; }
+  // The last frame rested and found nothing changed but the waves.
+  bool RestedOnlyWaves() const { return onlyWaves_; }
   // The window can show parts of its back buffer, which then keeps its picture between
   // frames (the backend presents RestingParts() instead of swapping): resting frames are
   // drawn there directly. Otherwise they go through a picture of their own, copied whole.
@@ -161,7 +167,7 @@ class GlRenderer {
     uint64_t hash = 0;
     PixelRect rect;
   };
-  bool resting_ = false, restValid_ = false, presentParts_ = false;
+  bool resting_ = false, restValid_ = false, presentParts_ = false, onlyWaves_ = false;
   std::vector<PixelRect> restRects_;  // this resting frame's parts to draw again
   std::vector<ScreenPart> restParts_;
   void AddDirty(const PixelRect& add);
@@ -184,6 +190,7 @@ class GlRenderer {
   PixelRect clip_;
   const GlTexture* uiTexture_ = nullptr;
   double raysTime_ = 0, waveTime_ = 0, lastTime_ = 0;  // the sea's clocks (see Draw)
+  float restWaveSpeed_ = 0.5f;
   bool BeginRestingFrame(Engine& engine, int width, int height);
   void EndRestingFrame(int width, int height);
   void FreeRestTarget();

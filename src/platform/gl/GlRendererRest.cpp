@@ -269,12 +269,14 @@ bool GlRenderer::BeginRestingFrame(Engine& engine, int width, int height) {
   restViewHash_ = viewHash;
 
   SceneFootprints(restSceneNow_);
+  bool moved = false;
   if (!all && restSceneNow_.size() == restScene_.size()) {
     for (size_t i = 0; i < restSceneNow_.size() && !all; ++i) {
       const Footprint& now = restSceneNow_[i];
       const Footprint& was = restScene_[i];
       if (now.what != was.what) all = true;
       if (now.hash != was.hash) {
+        moved = true;
         AddDirty(now.rect);
         AddDirty(was.rect);
       }
@@ -294,6 +296,7 @@ bool GlRenderer::BeginRestingFrame(Engine& engine, int width, int height) {
   if (!all && restUiNow_.size() == restUi_.size()) {
     for (size_t i = 0; i < restUiNow_.size(); ++i)
       if (restUiNow_[i].hash != restUi_[i].hash) {
+        moved = true;
         AddDirty(restUiNow_[i].rect);
         AddDirty(restUi_[i].rect);
       }
@@ -315,6 +318,7 @@ bool GlRenderer::BeginRestingFrame(Engine& engine, int width, int height) {
     restRects_.assign(1, whole);
     ++restStats_.whole;
   }
+  onlyWaves_ = !all && !moved;
   for (PixelRect& d : restRects_) {
     d = {std::max(d.x0, 0), std::max(d.y0, 0), std::min(d.x1, width), std::min(d.y1, height)};
     restStats_.pixels += d.Area();

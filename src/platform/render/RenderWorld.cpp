@@ -13,7 +13,8 @@ namespace tp {
 std::shared_ptr<RenderWorld> RenderWorld::Shared() {
   return Engine::Current().World<RenderWorld>([](Engine& engine) {
     auto world = std::make_shared<RenderWorld>(engine);
-    engine.Systems().animation.push_back([w = world.get(), at = &engine] { w->Animate(at->DeltaTime()); });
+    engine.Systems().animation.push_back(
+        [w = world.get(), at = &engine] { w->Animate(at->DeltaTime() * at->SceneryPace()); });
     InstallRenderAssetLoaders(engine.Assets());
     return world;
   });

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -144,7 +145,7 @@ Status SdlBackend::Open() {
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
     renderer_->SetStick(input_.Stick().Enabled() ? std::optional(input_.Stick().State()) : std::nullopt);
-    renderer_->SetResting(RestingNow());
+    renderer_->SetResting(RestingNow(), 0.25f + 0.25f * engine_.SceneryPace());
     renderer_->Draw(engine_, w, h);
     capture_->AfterDraw();
   });
@@ -294,6 +295,7 @@ bool SdlBackend::Frame() {
   }
 
   if (desktop_) desktop_->Poll();
+  engine_.SetSceneryPace(CalmPace());
   engine_.Step(dt);
   if (beforePresent) beforePresent();
   const bool shown = Visible();
@@ -315,13 +317,17 @@ bool SdlBackend::Frame() {
   uint64_t end = SDL_GetPerformanceCounter();
   double workMs = static_cast<double>(end - start) * 1000.0 / static_cast<double>(freq);
   RecordFrameTime(workMs);
-  rested_ = false;
+  rested_ = calm_ = false;
   if (options_.limitFrameRate && options_.targetFps > 0) {
     // A menu nobody touches rests; a hidden window shows nothing, so it rests too.
     const bool resting = !shown || RestingNow();
     rested_ = resting;
+    // Only the waves still move: they are drawn less often. Anything else that changes on
+    // its own (a message, a counter) keeps the resting rate while it does.
+    calm_ = resting && shown && engine_.SceneryPace() == 0 && renderer_->RestedOnlyWaves() && options_.calmFps > 0 &&
+            options_.calmFps < options_.restFps;
     // Vsync may be off or ignored (virtual displays): sleep out the rest of the frame.
-    double budgetMs = 1000.0 / (resting ? options_.restFps : options_.targetFps);
+    double budgetMs = 1000.0 / (calm_ ? options_.calmFps : resting ? options_.restFps : options_.targetFps);
     if (workMs + 1.0 < budgetMs) {
       // Resting, input ends the wait at once (the event stays queued for the next frame).
       if (resting)
@@ -359,6 +365,22 @@ bool SdlBackend::RestingNow() const {
   const double sinceInputS = static_cast<double>(SDL_GetPerformanceCounter() - lastInputAt_) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
   return sinceInputS >= options_.restAfterInputS && restful();
+}
+
+float SdlBackend::CalmPace() {
+  if (!Visible() || !RestingNow()) {
+    restSince_ = 0;
+    return 1;
+  }
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (restSince_ == 0) restSince_ = now;
+  if (options_.calmAfterS < 0) return 1;
+  const double t =
+      static_cast<double>(now - restSince_) / static_cast<double>(SDL_GetPerformanceFrequency()) - options_.calmAfterS;
+  if (t <= 0) return 1;
+  if (t >= options_.calmEaseS) return 0;
+  // Slowing down as a swing settles: no jolt at either end.
+  return static_cast<float>(0.5 * (1 + std::cos(t / options_.calmEaseS * 3.14159265358979)));
 }
 
 void SdlBackend::RecordFrameTime(double ms) {

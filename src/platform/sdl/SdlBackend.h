@@ -35,6 +35,14 @@ struct SdlBackendOptions {
   // calmed to half speed so they still move smoothly. Input wakes the next frame at once.
   int restFps = 6;
   float restAfterInputS = 1.0f;
+  // After this long at rest the scenery's own motion (idle animations, spinning props,
+  // particles) eases to a standstill over calmEaseS, so resting frames redraw only the sea,
+  // and the waves slow from half speed to a quarter. While all else stands still frames come
+  // at calmFps: each still moves the waves no further than a resting frame did before.
+  // Input brings full pace and rate back at once. A negative calmAfterS keeps it moving.
+  float calmAfterS = 2.0f;
+  float calmEaseS = 1.5f;
+  int calmFps = 3;
 };
 
 // Runs the engine in a window: measures frame time, collects input, draws each frame
@@ -91,6 +99,9 @@ class SdlBackend {
   bool Visible() const { return !minimized_ && !hidden_; }
   // The last frame waited out the slower rate (a restful menu, or nothing shown).
   bool Rested() const { return rested_; }
+  // The last frame's scenery stood still, nothing but the waves changed, and it waited out
+  // calmFps.
+  bool Calm() const { return calm_; }
 
  private:
   static int EventFilter(void* self, SDL_Event* event);
@@ -101,6 +112,9 @@ class SdlBackend {
   void RecordFrameTime(double ms);
   // A menu nobody touched for restAfterInputS: frames come at restFps and draw only what changed.
   bool RestingNow() const;
+  // The scenery's pace for this frame (Engine::SceneryPace): 1, easing to 0 at rest.
+  float CalmPace();
+  uint64_t restSince_ = 0;  // performance counter when the current rest began; 0: not resting
   void FindPartPresent();
   void StartControllers();  // once the first frame is shown
   bool controllersStarted_ = false;
@@ -126,7 +140,7 @@ class SdlBackend {
   bool minimized_ = false;
   bool firstPresented_ = false;
   bool hidden_ = false;
-  bool rested_ = false;
+  bool rested_ = false, calm_ = false;
   uint64_t framesPresented_ = 0;
   uint64_t lastInputAt_ = 0;  // performance counter at the last input event
   uint64_t lastCounter_ = 0;
