@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
 #include "EngineTestSupport.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Prefab.h"
 
 namespace tp::test {
@@ -95,6 +101,29 @@ TEST_F(PrefabFiles, CloneRemapsReferencesIntoTheCopy) {
   EXPECT_EQ(copy->Find("Fish_2")->GetComponent<Probe>()->other.Get(), outside->GetComponent<Probe>())
       << "a reference outside the copied tree is kept as it is";
   EXPECT_EQ(copy->Find("Fish_1")->GetComponent<Probe>()->label, "first");
+}
+
+// The installed game carries its JSON compacted: every shipped file must read as the same
+// document compacted, and compacting it again must change nothing.
+TEST(InstalledAssets, EveryShippedJsonFileReadsTheSameCompactedAndCompactsOnce) {
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(TIDEPATH_TEST_ASSETS)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    SCOPED_TRACE(e.path().string());
+    std::optional<std::string> text = AssetDatabase::ReadFileBytes(e.path().string());
+    ASSERT_TRUE(text);
+    std::string once = *text;
+    AssetDatabase::CompactJson(once);
+    std::string twice = once;
+    AssetDatabase::CompactJson(twice);
+    EXPECT_EQ(twice, once);
+    EXPECT_LT(once.size(), text->size());
+    const auto original = nlohmann::json::parse(*text, nullptr, false, /*ignore_comments=*/true);
+    ASSERT_FALSE(original.is_discarded());
+    EXPECT_EQ(nlohmann::json::parse(once, nullptr, false), original);
+    ++files;
+  }
+  EXPECT_GT(files, 100) << "the shipped assets were not found";
 }
 
 }  // namespace

@@ -18,12 +18,24 @@ bool WordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+';
 }
 
+// Reads and parses one prefab file; the message names the file and what is wrong.
+Result<nlohmann::json> ReadPrefabFile(const std::string& file) {
+  // Read whole, then parse: the parser reads a stream one character at a time.
+  std::optional<std::string> whole = AssetDatabase::ReadFileBytes(file);
+  if (!whole) return Error{file + ": cannot be read; check its permissions"};
+  auto doc = AssetDatabase::ParseJsonText(std::move(*whole));
+  if (doc.is_discarded() || !doc.is_object())
+    return Error{file + ": not a valid JSON object; fix the syntax (a prefab is one object)"};
+  return doc;
+}
+}  // namespace
+
 // The text without the spaces, line breaks and comments between tokens, in place. Most of a
 // scene file is indentation, and the parser's lexer spends far more on each character of it
 // than this loop does. Two tokens that only a gap kept apart ("1 2", "true false") keep
 // one space, so a broken file stays broken; strings and whatever this does not understand
 // (a lone "/", an unclosed comment or string) are kept for the parser to judge.
-void CompactJson(std::string& text) {
+void AssetDatabase::CompactJson(std::string& text) {
   const size_t n = text.size();
   size_t out = 0;
   bool gap = false;
@@ -64,18 +76,6 @@ void CompactJson(std::string& text) {
   }
   text.resize(out);
 }
-
-// Reads and parses one prefab file; the message names the file and what is wrong.
-Result<nlohmann::json> ReadPrefabFile(const std::string& file) {
-  // Read whole, then parse: the parser reads a stream one character at a time.
-  std::optional<std::string> whole = AssetDatabase::ReadFileBytes(file);
-  if (!whole) return Error{file + ": cannot be read; check its permissions"};
-  auto doc = AssetDatabase::ParseJsonText(std::move(*whole));
-  if (doc.is_discarded() || !doc.is_object())
-    return Error{file + ": not a valid JSON object; fix the syntax (a prefab is one object)"};
-  return doc;
-}
-}  // namespace
 
 AssetDatabase::AssetDatabase() = default;
 

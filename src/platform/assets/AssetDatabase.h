@@ -50,6 +50,9 @@ class AssetDatabase {
   // An asset's JSON text (comments allowed) parsed, without first feeding the parser its
   // indentation; a discarded value when it is not valid JSON.
   static nlohmann::json ParseJsonText(std::string text);
+  // JSON text without the spaces, line breaks and comments between its tokens, in place; what
+  // ParseJsonText reads first. Compacting compacted text changes nothing.
+  static void CompactJson(std::string& text);
   // A text asset: ".xml", ".json", ".txt" in that order.
   std::optional<std::string> LoadText(std::string_view path) const;
   // A parsed prefab file; an error names the file and what is wrong with it.
