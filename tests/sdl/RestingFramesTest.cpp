@@ -41,6 +41,28 @@ int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
   return most;
 }
 
+// This process's windows go to a fresh Xvfb; empty, or why it could not start.
+std::string OnXvfb(test::XvfbDisplay& xvfb) {
+  if (!xvfb.Start()) return xvfb.Problem();
+  setenv("DISPLAY", xvfb.Display().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  UserProfile::ResetClassMembers();
+  return "";
+}
+
+// A window that rests at once and quickly: no services, no vsync, a fixed step.
+SdlBackendOptions QuickRest(const std::string& dataDir) {
+  SdlBackendOptions o;
+  o.dataDir = dataDir;
+  o.desktopServices = false;
+  o.pauseOnFocusLoss = false;
+  o.window.vsync = false;
+  o.fixedStep = 1.0f / 60.0f;
+  o.restFps = 30;
+  return o;
+}
+
 struct Way {
   const char* name;
   bool partsOfTheBackBuffer;  // false: through the renderer's own kept picture
@@ -61,19 +83,9 @@ class RestingFrames : public ::testing::TestWithParam<Way> {
 
 TEST_P(RestingFrames, ShowTheSamePictureAsWholeFrames) {
   if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-  ASSERT_TRUE(xvfb_.Start()) << xvfb_.Problem();
-  setenv("DISPLAY", xvfb_.Display().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(OnXvfb(xvfb_), "");
   if (!GetParam().partsOfTheBackBuffer) setenv("TIDEPATH_NO_PART_PRESENT", "1", 1);
-  UserProfile::ResetClassMembers();
-  SdlBackendOptions o;
-  o.dataDir = dir_.Path();
-  o.desktopServices = false;
-  o.pauseOnFocusLoss = false;
-  o.window.vsync = false;
-  o.fixedStep = 1.0f / 60.0f;
-  o.restFps = 30;  // resting, but quick to run
+  SdlBackendOptions o = QuickRest(dir_.Path());
   o.restAfterInputS = 0;
   backend_ = std::make_unique<SdlBackend>(engine_, o);
   ASSERT_TRUE(backend_->Open());
@@ -134,19 +146,9 @@ class RestingScenery : public ::testing::Test {
 
 TEST_F(RestingScenery, SettlesToTheSeaAloneAndWakesAtOnce) {
   if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-  ASSERT_TRUE(xvfb_.Start()) << xvfb_.Problem();
-  setenv("DISPLAY", xvfb_.Display().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
-  UserProfile::ResetClassMembers();
-  SdlBackendOptions o;
-  o.dataDir = dir_.Path();
-  o.desktopServices = false;
-  o.pauseOnFocusLoss = false;
-  o.window.vsync = false;
-  o.fixedStep = 1.0f / 60.0f;
-  o.restFps = 30;  // resting, calm and awake all quick to run
-  o.calmFps = 20;
+  ASSERT_EQ(OnXvfb(xvfb_), "");
+  SdlBackendOptions o = QuickRest(dir_.Path());
+  o.calmFps = 20;  // calm, but quick to run
   o.restAfterInputS = 0.5f;
   o.calmAfterS = 0.5f;
   o.calmEaseS = 0.3f;
