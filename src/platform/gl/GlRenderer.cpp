@@ -16,10 +16,11 @@ namespace tp {
 
 namespace {
 constexpr int GlRendererSeaColumns = 48;  // GlRenderer::kSeaColumns
-std::string WithSea(const char* body) {
+// The shared functions a program's source asks for by name.
+std::string Expand(const char* body) {
   std::string s = body;
-  auto at = s.find("SEA_FUNCTIONS");
-  if (at != std::string::npos) s.replace(at, 13, glsl::kSeaFunctions);
+  for (auto [name, text] : {std::pair{"SEA_FUNCTIONS", glsl::kSeaFunctions}, {"VEIL_FUNCTIONS", glsl::kVeilFunctions}})
+    if (auto at = s.find(name); at != std::string::npos) s.replace(at, std::string_view(name).size(), text);
   return s;
 }
 
@@ -50,8 +51,8 @@ GlRenderer::~GlRenderer() {
 
 Status GlRenderer::Init(bool gles, bool shadersLater) {
   gles_ = gles;
-  mesh_.Start("mesh", WithSea(glsl::kMeshVertex), glsl::kMeshFragment, gles);
-  sprite_.Start("sprite", WithSea(glsl::kSpriteVertex), glsl::kSpriteFragment, gles);
+  mesh_.Start("mesh", Expand(glsl::kMeshVertex), glsl::kMeshFragment, gles);
+  sprite_.Start("sprite", Expand(glsl::kSpriteVertex), glsl::kSpriteFragment, gles);
   flat_.Start("flat", glsl::kFlatVertex, glsl::kFlatFragment, gles);
   if (shadersLater) {
     glFlush();  // sends the sources on now
@@ -165,8 +166,19 @@ void GlRenderer::LocateUniforms() {
     return SeaUniforms{s.Locate("uWaterY"), s.Locate("uSea"), s.Locate("uShallow"), s.Locate("uDeep"),
                        s.Locate("uCameraPos")};
   };
-  meshU_ = {mesh_.Locate("uModel"),    mesh_.Locate("uNormalMatrix"), mesh_.Locate("uColor"), mesh_.Locate("uUvRect"),
-            mesh_.Locate("uViewProj"), mesh_.Locate("uLightDir"),     mesh_.Locate("uTex"),   sea(mesh_)};
+  auto veil = [](GlShader& s) {
+    return VeilUniforms{s.Locate("uVeilRay"), s.Locate("uVeilColor"), s.Locate("uVeilClipZ"), s.Locate("uVeilAlpha")};
+  };
+  meshU_ = {mesh_.Locate("uModel"),
+            mesh_.Locate("uNormalMatrix"),
+            mesh_.Locate("uColor"),
+            mesh_.Locate("uUvRect"),
+            mesh_.Locate("uViewProj"),
+            mesh_.Locate("uLightDir"),
+            mesh_.Locate("uTex"),
+            sea(mesh_),
+            veil(mesh_)};
+
   spriteU_ = {sprite_.Locate("uViewProj"), sprite_.Locate("uRound"), sprite_.Locate("uTex"), sea(sprite_)};
 }
 
@@ -282,6 +294,7 @@ void GlRenderer::DrawCamera(Engine& engine, const CameraView& view) {
   ++stats_.cameras;
   BeginCamera(view);
   const bool sea = view.clearColor && view.sea && sea_.enabled;
+  FindVeil(view);
   if (view.clearColor && !sea) {
     glClearColor(view.background.x, view.background.y, view.background.z, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -482,6 +495,7 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
           }
         }
       }
+      FoldVeil(grid);
     } else {
       // The crest: a bright band along the waterline fading out above and below.
       for (int c = 0; c < kColumns; ++c) {

@@ -63,6 +63,10 @@ class GlRenderer {
   void Draw(Engine& engine, int width, int height);
 
   void SetStick(std::optional<OnScreenStick> stick) { stick_ = stick; }
+  // Off: see-through sheets are drawn as they are, over what lies behind them (to compare).
+  void SetFoldVeils(bool fold) { foldVeils_ = fold; }
+  // The sun the lit meshes are drawn under.
+  static inline const Vec3 kSunDirection = glm::normalize(Vec3{0.35f, -1.0f, -0.45f});
 
   // Resting frames (a menu nobody touches) are drawn into a picture kept between frames:
   // only what changed since the last one is drawn again (the waves along the waterline, a
@@ -100,6 +104,7 @@ class GlRenderer {
   struct Stats {
     int cameras = 0, meshes = 0, skinned = 0, particles = 0, lines = 0, images = 0, texts = 0, widgets = 0;
     int backdrops = 0;      // views the scene's sea backdrop was drawn behind
+    int veils = 0;          // see-through sheets folded into what lies behind them
     int draws = 0;          // GL draw calls of the frame
     int64_t triangles = 0;  // triangles those draws submitted
   };
@@ -118,6 +123,24 @@ class GlRenderer {
   void DrawBackdrop(const CameraView& view, bool overlay);
   struct SeaUniforms;
   void SetSeaUniforms(GlShader& s, const SeaUniforms& u, const CameraView& v, bool sea);
+  // A see-through sheet (MeshRenderer::veil) folded into this view (GlRendererVeil.cpp): not
+  // drawn itself, what lies behind it takes on its colour as it is drawn, which spares a
+  // software rasteriser a blended pass over most of the screen.
+  struct Veil {
+    const MeshRenderer* renderer = nullptr;  // none folded
+    float alpha = 0;
+    glm::mat3 ray{1};     // an NDC point (x, y, 1) to the sheet's (u, v, 1) over clip w
+    glm::mat3 color{0};   // that to the sheet's colour there, times the same 1 / w
+    Vec3 clipZ{0, 0, 0};  // and to the sheet's NDC depth there
+    Vec3 edges[5];        // the NDC points (x, y, 1) with every dot product >= 0 see it
+  };
+  Veil veil_;
+  bool foldVeils_ = true;
+  std::vector<SpriteVertex> veilScratch_, veilPiece_[3];
+  void FindVeil(const CameraView& view);  // into veil_
+  void SetVeilUniforms();                 // the mesh program's
+  // The backdrop's triangles (NDC) with the veil folded in.
+  void FoldVeil(std::vector<SpriteVertex>& triangles);
   // The sprite program without the sea tint, through `viewProj`, sampling texture unit 0.
   void UseFlatSprites(const Mat4& viewProj, bool round = false);
   void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
@@ -210,9 +233,13 @@ class GlRenderer {
   struct SeaUniforms {
     GlShader::UniformId waterY, sea, shallow, deep, cameraPos;
   };
+  struct VeilUniforms {
+    GlShader::UniformId ray, color, clipZ, alpha;
+  };
   struct MeshUniforms {
     GlShader::UniformId model, normalMatrix, color, uvRect, viewProj, lightDir, tex;
     SeaUniforms sea;
+    VeilUniforms veil;
   } meshU_;
   struct SpriteUniforms {
     GlShader::UniformId viewProj, round, tex;

@@ -108,7 +108,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   mesh_.Use();
   SetSeaUniforms(mesh_, meshU_.sea, view, true);
   mesh_.Set(meshU_.viewProj, view.viewProjection);
-  mesh_.Set(meshU_.lightDir, glm::normalize(Vec3{0.35f, -1.0f, -0.45f}));
+  mesh_.Set(meshU_.lightDir, kSunDirection);
+  SetVeilUniforms();
   mesh_.Set(meshU_.tex, 0);
   using Item = MeshItem;
   std::vector<Item>& items = meshItems_;
@@ -116,7 +117,7 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   for (Renderer* r : RenderWorld::Get().Renderers()) {
     if (r->Kind() != RenderKind::Mesh || !Visible(r->GetSceneObject(), view)) continue;
     auto* mr = static_cast<MeshRenderer*>(r);
-    if ((r->DrawMaterial().color.a < 0.999f) != seeThrough) continue;
+    if ((r->DrawMaterial().color.a < 0.999f) != seeThrough || mr == veil_.renderer) continue;
     Mat4 model = mr->ModelMatrix();
     const GlMesh* mesh = MeshInView(mr->shape, model, view);
     if (!mesh) continue;

@@ -137,6 +137,10 @@ void GlShader::Set(UniformId u, const Mat4& m) {
   Send(u, glm::value_ptr(m), 16, [](GLint l, const float* f) { glUniformMatrix4fv(l, 1, GL_FALSE, f); });
 }
 
+void GlShader::Set(UniformId u, const glm::mat3& m) {
+  Send(u, glm::value_ptr(m), 9, [](GLint l, const float* f) { glUniformMatrix3fv(l, 1, GL_FALSE, f); });
+}
+
 void GlShader::SetArray(const char* name, const Mat4* m, int count) {
   // Arrays (bone palettes) change every frame: sent as they are.
   if (count > 0) glUniformMatrix4fv(Uniform(name), count, GL_FALSE, glm::value_ptr(m[0]));

@@ -50,6 +50,7 @@ class GlShader {
   void Set(UniformId u, const Vec3& v);
   void Set(UniformId u, const Vec4& v);
   void Set(UniformId u, const Mat4& m);
+  void Set(UniformId u, const glm::mat3& m);
   // By name: found on each call.
   template <class T>
   void Set(const char* name, const T& v) {

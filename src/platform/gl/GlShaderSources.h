@@ -21,6 +21,7 @@ out vec3 vBack;
 out vec3 vSea;
 out vec2 vUv;
 SEA_FUNCTIONS
+VEIL_FUNCTIONS
 vec3 Light(vec3 n) {
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = mix(vec3(0.32, 0.34, 0.40), vec3(0.55, 0.62, 0.70), n.y * 0.5 + 0.5);
@@ -31,11 +32,32 @@ void main() {
   vec3 n = normalize((uNormalMatrix * vec4(aNormal, 0.0)).xyz);
   vUv = uUvRect.xy + aUv * uUvRect.zw;
   vec4 sea = SeaTint(world.xyz);
-  // lit * (1 - fog) + water * fog, split into the part the texture scales and the rest
-  vFront = uColor.rgb * Light(n) * (1.0 - sea.a);
-  vBack = uColor.rgb * Light(-n) * (1.0 - sea.a);
-  vSea = sea.rgb * sea.a;
   gl_Position = uViewProj * world;
+  vec4 veil = Veil(gl_Position);
+  // lit * (1 - fog) + water * fog, under the veil, split into the part the texture scales and
+  // the rest
+  vFront = uColor.rgb * Light(n) * (1.0 - sea.a) * (1.0 - veil.a);
+  vBack = uColor.rgb * Light(-n) * (1.0 - sea.a) * (1.0 - veil.a);
+  vSea = mix(sea.rgb * sea.a, veil.rgb, veil.a);
+}
+)";
+
+// A see-through sheet folded into what lies behind it (GlRenderer::Veil), per vertex: where
+// the vertex's ray meets the sheet (r.xy / r.z in the sheet's own coordinates, from the NDC
+// point (x, y, 1)), whether the vertex lies behind it there, and the sheet's colour there
+// (rgb) and cover (a: none in front of it or beside it).
+inline constexpr const char* kVeilFunctions = R"(
+uniform mat3 uVeilRay;
+uniform mat3 uVeilColor;
+uniform vec3 uVeilClipZ;
+uniform float uVeilAlpha;
+vec4 Veil(vec4 clip) {
+  if (clip.w <= 0.0) return vec4(0.0);
+  vec3 ndc = clip.xyz / clip.w;
+  vec3 r = uVeilRay * vec3(ndc.xy, 1.0);
+  vec2 uv = r.xy / r.z;
+  bool behind = r.z > 0.0 && ndc.z >= dot(uVeilClipZ, r) && abs(uv.x) <= 0.5 && abs(uv.y) <= 0.5;
+  return behind ? vec4((uVeilColor * r) / r.z, uVeilAlpha) : vec4(0.0);
 }
 )";
 

@@ -19,7 +19,11 @@ void RegisterRenderTypes() {
       .Property("color", &Renderer::GetColor, &Renderer::SetColor)
       .Property("mainTexture", &Renderer::GetMainTexture, &Renderer::SetMainTexture)
       .Register();
-  TypeBuilder<MeshRenderer>("MeshRenderer").Inherit<Renderer>().Field("shape", &MeshRenderer::shape).Register();
+  TypeBuilder<MeshRenderer>("MeshRenderer")
+      .Inherit<Renderer>()
+      .Field("shape", &MeshRenderer::shape)
+      .Field("veil", &MeshRenderer::veil)
+      .Register();
   TypeBuilder<SkinnedMeshRenderer>("SkinnedMeshRenderer")
       .Inherit<Renderer>()
       .Field("parts", &SkinnedMeshRenderer::parts)

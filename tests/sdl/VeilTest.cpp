@@ -1,0 +1,129 @@
+// The water body in front of a level is a see-through sheet the renderer folds into what lies
+// behind it instead of blending a pass over most of the screen. Level 8 in play, on the
+// shipped assets, must look the same either way.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "support/ProgramRun.h"
+#include "XvfbDisplay.h"
+#include "app/Autoplay.h"
+#include "app/Registration.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Prefab.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlWindow.h"
+#include "profile/UserProfile.h"
+
+namespace tp {
+namespace {
+
+std::vector<uint8_t> BackBuffer(int w, int h) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+struct Difference {
+  double mean = 0;       // shades of 255, over every channel
+  double overFour = 0;   // share of pixels with a channel more than 4 shades off
+  double overEight = 0;  // ... more than 8
+};
+
+Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  Difference d;
+  size_t pixels = 0, four = 0, eight = 0;
+  double total = 0;
+  for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4, ++pixels) {
+    int most = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const int diff = std::abs(int{a[i + c]} - int{b[i + c]});
+      total += diff;
+      most = std::max(most, diff);
+    }
+    four += most > 4;
+    eight += most > 8;
+  }
+  if (pixels == 0) return d;
+  d.mean = total / static_cast<double>(pixels * 3);
+  d.overFour = static_cast<double>(four) / static_cast<double>(pixels);
+  d.overEight = static_cast<double>(eight) / static_cast<double>(pixels);
+  return d;
+}
+
+class Veil : public ::testing::TestWithParam<bool> {
+ protected:
+  void TearDown() override {
+    backend_.reset();
+    GamePlay::ModeOverride.reset();
+  }
+  test::XvfbDisplay xvfb_;
+  test::TempDir dir_;
+  Engine engine_{std::make_shared<AssetDatabase>()};
+  std::unique_ptr<SdlBackend> backend_;
+};
+
+TEST_P(Veil, FoldedIntoWhatLiesBehindItLooksAsWhenBlendedOverIt) {
+  if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+  ASSERT_TRUE(xvfb_.Start()) << xvfb_.Problem();
+  setenv("DISPLAY", xvfb_.Display().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  UserProfile::ResetClassMembers();
+  SdlBackendOptions o;
+  o.window.gles = GetParam();
+  o.window.width = 640;
+  o.window.height = 360;
+  o.window.vsync = false;
+  o.limitFrameRate = false;
+  o.dataDir = dir_.Path();
+  o.desktopServices = false;
+  o.pauseOnFocusLoss = false;
+  o.fixedStep = 1.0f / 60.0f;
+  backend_ = std::make_unique<SdlBackend>(engine_, o);
+  ASSERT_TRUE(backend_->Open());
+  engine_.Assets().SetRoot(TIDEPATH_TEST_ASSETS);
+  RegisterAllTypes();
+  ASSERT_TRUE(Prefabs::Instantiate("Scenes/Main"));
+  Autoplay play(engine_, 8);
+  int inPlay = 0;
+  for (int frame = 0; frame < 3000 && inPlay < 30 && play.Observe(); ++frame) {
+    backend_->Frame();
+    if (play.InPlay()) ++inPlay;
+  }
+  ASSERT_EQ(inPlay, 30) << "level 8 never came into play";
+  GlRenderer& r = backend_->Renderer();
+  int w = 0, h = 0;
+  backend_->Window().DrawableSize(w, h);
+  // The same instant drawn both ways (no time passes between the draws).
+  r.SetFoldVeils(false);
+  r.Draw(engine_, w, h);
+  const std::vector<uint8_t> blended = BackBuffer(w, h);
+  const GlRenderer::Stats drawn = r.LastStats();
+  r.SetFoldVeils(true);
+  r.Draw(engine_, w, h);
+  const std::vector<uint8_t> folded = BackBuffer(w, h);
+  EXPECT_EQ(r.LastStats().veils, 1) << "the water body was not folded";
+  EXPECT_EQ(drawn.veils, 0);
+  EXPECT_EQ(r.LastStats().meshes, drawn.meshes - 1) << "folded, the sheet itself is not drawn";
+  // A shade or so from rounding; a few more only over the sand, which reaches from in front of
+  // the sheet to behind it and takes on its colour per vertex, as it takes on the sea's tint.
+  const Difference d = Compare(blended, folded);
+  EXPECT_LT(d.mean, 1.25);
+  EXPECT_LT(d.overFour, 0.05);
+  EXPECT_EQ(d.overEight, 0.0);
+  EXPECT_EQ(r.GlErrorCount(), 0) << r.FirstGlError();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndGles, Veil, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? std::string("Gles") : std::string("Desktop"); });
+
+}  // namespace
+}  // namespace tp
