@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/sdl/RasterThreads.h"
+
 namespace tp {
 
 SdlWindow::~SdlWindow() { Close(); }
@@ -42,6 +44,7 @@ Status SdlWindow::Open(const SdlWindowOptions& o) {
     Close();
     return Error{gles_ ? "asked for OpenGL ES but got desktop OpenGL" : "asked for desktop OpenGL but got OpenGL ES"};
   }
+  SpreadRasterThreads();
   // Without vsync the backend limits the frame rate itself.
   vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!o.vsync) SDL_GL_SetSwapInterval(0);
