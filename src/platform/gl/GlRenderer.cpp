@@ -263,8 +263,13 @@ void GlRenderer::DrawPasses(Engine& engine, int width, int height) {
   const std::vector<CameraView>& cameras = cameras_;
   glViewport(0, 0, width, height);
   ScissorAll(width, height);
+  // A first camera with the sea over the whole screen draws every pixel anyway: clearing the
+  // colour first would cost a software rasteriser a pass over the screen for nothing.
+  auto first = std::find_if(cameras.begin(), cameras.end(), [](const CameraView& v) { return !v.overInterface; });
+  const bool seaCovers = first != cameras.end() && first->clearColor && first->sea && sea_.enabled && first->x <= 0 &&
+                         first->y <= 0 && first->x + first->width >= width && first->y + first->height >= height;
   glClearColor(sea_.skyHorizon.x, sea_.skyHorizon.y, sea_.skyHorizon.z, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(seaCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Check("clear");
 
   overInterface_.clear();
