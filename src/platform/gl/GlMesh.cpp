@@ -36,6 +36,7 @@ void GlMesh::Upload(const MeshData& data) {
                         reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
   count_ = static_cast<GLsizei>(data.indices.size());
+  winding_ = GlShapes::Winding(data);
   radius_ = 0;
   boundsMin_ = boundsMax_ = data.vertices.empty() ? Vec3(0) : data.vertices.front().position;
   for (const MeshVertex& v : data.vertices) {

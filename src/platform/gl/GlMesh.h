@@ -26,12 +26,15 @@ class GlMesh {
   // The box around its vertices, in the mesh's own space.
   const Vec3& BoundsMin() const { return boundsMin_; }
   const Vec3& BoundsMax() const { return boundsMax_; }
+  // GlShapes::Winding of what was uploaded: which faces an opaque draw may leave out.
+  int Winding() const { return winding_; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
   float radius_ = 0;
   Vec3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
+  int winding_ = 0;
 };
 
 // Vertices of sprites, particles, ribbons and UI: position (0), uv (1), colour (2).

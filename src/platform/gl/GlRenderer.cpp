@@ -305,7 +305,8 @@ void GlRenderer::DrawCamera(Engine& engine, const CameraView& view) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // content mixes windings; two-sided lighting handles the back
+  // Both sides show (two-sided lighting) but where an opaque closed shape hides its far side.
+  glDisable(GL_CULL_FACE);
   // The sky and sea first, in place of a clear and without a depth test: with nothing to do
   // per fragment, shading the pixels the meshes then cover costs a software rasteriser less
   // than testing every pixel's depth would.

@@ -65,6 +65,8 @@ class GlRenderer {
   void SetStick(std::optional<OnScreenStick> stick) { stick_ = stick; }
   // Off: see-through sheets are drawn as they are, over what lies behind them (to compare).
   void SetFoldVeils(bool fold) { foldVeils_ = fold; }
+  // Off: opaque closed shapes are drawn with their far side too (to compare).
+  void SetCullHiddenFaces(bool cull) { cullHidden_ = cull; }
   // The sun the lit meshes are drawn under.
   static inline const Vec3 kSunDirection = glm::normalize(Vec3{0.35f, -1.0f, -0.45f});
 
@@ -145,9 +147,13 @@ class GlRenderer {
   void UseFlatSprites(const Mat4& viewProj, bool round = false);
   void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
   void DrawSkinned(Engine& engine, const CameraView& view);                  // GlRendererScene.cpp
-  void DrawParticles(Engine& engine, const CameraView& view);                // GlRendererEffects.cpp
-  void DrawLines(Engine& engine, const CameraView& view);                    // GlRendererEffects.cpp
-  void DrawUi(Engine& engine, int width, int height);                        // GlRendererUi.cpp
+  void CullBackFaces(const GlMesh& mesh, const Mat4& model);                 // for an opaque draw
+  void NoCulling();
+  int culling_ = 0;  // GL_CULL_FACE as last set: 0 off, 1 front (counter-clockwise), -1 back
+  bool cullHidden_ = true;
+  void DrawParticles(Engine& engine, const CameraView& view);  // GlRendererEffects.cpp
+  void DrawLines(Engine& engine, const CameraView& view);      // GlRendererEffects.cpp
+  void DrawUi(Engine& engine, int width, int height);          // GlRendererUi.cpp
   void DrawCamera(Engine& engine, const CameraView& view);
   // The cameras drawn over the interface that have not been drawn yet this frame: each
   // goes in as the interface passes the object it is drawn after, or after all of it.

@@ -140,11 +140,37 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   }
   for (const Item& i : items) {
     const Material& m = i.renderer->DrawMaterial();
+    if (!seeThrough) CullBackFaces(*i.mesh, i.model);
     DrawMesh(*i.mesh, i.model, ToVec4(m.color), TextureFor(m.mainTexture));
     ++stats_.meshes;
   }
+  NoCulling();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlRenderer::CullBackFaces(const GlMesh& mesh, const Mat4& model) {
+  // A closed convex shape drawn opaque never shows its far side, which a software rasteriser
+  // would still set up and test triangle by triangle. Seen through this projection, faces
+  // turning outward by the right-hand rule come out clockwise, unless the model mirrors them.
+  int cull = 0;
+  if (cullHidden_ && mesh.Winding() != 0) {
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    cull = (mesh.Winding() > 0) != mirrored ? 1 : -1;  // 1: counter-clockwise faces, -1: clockwise
+  }
+  if (cull == culling_) return;
+  if (cull == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    if (culling_ == 0) glEnable(GL_CULL_FACE);
+    glCullFace(cull > 0 ? GL_FRONT : GL_BACK);
+  }
+  culling_ = cull;
+}
+
+void GlRenderer::NoCulling() {
+  if (culling_ != 0) glDisable(GL_CULL_FACE);
+  culling_ = 0;
 }
 
 void GlRenderer::DrawSkinned(Engine& engine, const CameraView& view) {
@@ -158,10 +184,14 @@ void GlRenderer::DrawSkinned(Engine& engine, const CameraView& view) {
     const GlTexture* dress = TextureFor(m.mainTexture);
     for (const SkinnedMeshRenderer::Part& part : sr->parts) {
       const Mat4 model = sr->PartMatrix(part);
-      if (const GlMesh* mesh = MeshInView(part.shape, model, view)) DrawMesh(*mesh, model, ToVec4(m.color), dress);
+      if (const GlMesh* mesh = MeshInView(part.shape, model, view)) {
+        if (m.color.a >= 0.999f) CullBackFaces(*mesh, model);
+        DrawMesh(*mesh, model, ToVec4(m.color), dress);
+      }
     }
     ++stats_.skinned;
   }
+  NoCulling();
 }
 
 }  // namespace tp

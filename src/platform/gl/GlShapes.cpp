@@ -120,6 +120,30 @@ MeshData GlShapes::Plane() {
   return m;
 }
 
+int GlShapes::Winding(const MeshData& m) {
+  if (m.vertices.empty() || m.indices.size() < 3) return 0;
+  Vec3 middle(0);
+  for (const MeshVertex& v : m.vertices) middle += v.position;
+  middle /= static_cast<float>(m.vertices.size());
+  int outward = 0, inward = 0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vec3 &a = m.vertices[m.indices[i]].position, &b = m.vertices[m.indices[i + 1]].position,
+               &c = m.vertices[m.indices[i + 2]].position;
+    const Vec3 n = glm::cross(b - a, c - a);
+    if (glm::dot(n, n) < 1e-12f) continue;  // a sliver at a pole
+    const float away = glm::dot(glm::normalize(n), (a + b + c) / 3.0f - middle);
+    if (away > 1e-4f)
+      ++outward;
+    else if (away < -1e-4f)
+      ++inward;
+    else
+      return 0;  // edge on to the middle: flat
+  }
+  if (outward > 0 && inward == 0) return 1;
+  if (inward > 0 && outward == 0) return -1;
+  return 0;
+}
+
 MeshData GlShapes::Quad() {
   MeshData m;
   AddQuad(m, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});

@@ -29,6 +29,10 @@ class GlShapes {
   static MeshData Cone(int segments = 24);
   static MeshData Plane();
   static MeshData Quad();
+  // How a closed convex mesh's triangles turn: +1 when every one's normal by the right-hand
+  // rule points away from the middle, -1 when every one points to it, 0 when they differ or
+  // the mesh is flat (its back faces can then show, and none may be culled).
+  static int Winding(const MeshData& mesh);
 };
 
 }  // namespace tp

@@ -1,6 +1,7 @@
-// The water body in front of a level is a see-through sheet the renderer folds into what lies
-// behind it instead of blending a pass over most of the screen. Level 8 in play, on the
-// shipped assets, must look the same either way.
+// Two ways the renderer spares a software rasteriser work must leave the picture as it was:
+// the water body in front of a level, a see-through sheet, is folded into what lies behind it
+// instead of blended over most of the screen, and opaque closed shapes leave out their far
+// side. Level 8 in play, on the shipped assets, drawn both ways.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -58,7 +59,7 @@ Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
   return d;
 }
 
-class Veil : public ::testing::TestWithParam<bool> {
+class Shortcuts : public ::testing::TestWithParam<bool> {
  protected:
   void TearDown() override {
     backend_.reset();
@@ -70,7 +71,7 @@ class Veil : public ::testing::TestWithParam<bool> {
   std::unique_ptr<SdlBackend> backend_;
 };
 
-TEST_P(Veil, FoldedIntoWhatLiesBehindItLooksAsWhenBlendedOverIt) {
+TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesKeepThePicture) {
   if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
   ASSERT_TRUE(xvfb_.Start()) << xvfb_.Problem();
   setenv("DISPLAY", xvfb_.Display().c_str(), 1);
@@ -104,16 +105,19 @@ TEST_P(Veil, FoldedIntoWhatLiesBehindItLooksAsWhenBlendedOverIt) {
   backend_->Window().DrawableSize(w, h);
   // The same instant drawn both ways (no time passes between the draws).
   r.SetFoldVeils(false);
+  r.SetCullHiddenFaces(false);
   r.Draw(engine_, w, h);
   const std::vector<uint8_t> blended = BackBuffer(w, h);
   const GlRenderer::Stats drawn = r.LastStats();
   r.SetFoldVeils(true);
+  r.SetCullHiddenFaces(true);
   r.Draw(engine_, w, h);
   const std::vector<uint8_t> folded = BackBuffer(w, h);
   EXPECT_EQ(r.LastStats().veils, 1) << "the water body was not folded";
   EXPECT_EQ(drawn.veils, 0);
   EXPECT_EQ(r.LastStats().meshes, drawn.meshes - 1) << "folded, the sheet itself is not drawn";
-  // A shade or so from rounding; a few more only over the sand, which reaches from in front of
+  // A shade or so from rounding, a pixel here and there along an outline; a few more only
+  // over the sand, which reaches from in front of
   // the sheet to behind it and takes on its colour per vertex, as it takes on the sea's tint.
   const Difference d = Compare(blended, folded);
   EXPECT_LT(d.mean, 1.25);
@@ -122,7 +126,7 @@ TEST_P(Veil, FoldedIntoWhatLiesBehindItLooksAsWhenBlendedOverIt) {
   EXPECT_EQ(r.GlErrorCount(), 0) << r.FirstGlError();
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopAndGles, Veil, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(DesktopAndGles, Shortcuts, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? std::string("Gles") : std::string("Desktop"); });
 
 }  // namespace
