@@ -89,12 +89,16 @@ void CopyProperty(const MemberBytes& where, Component& dst, const Component& src
   (static_cast<T&>(dst).*a.set)(v);
 }
 
-inline void CallMethod(const MemberBytes& where, Component& c, const MethodArg&) {
-  (c.*FromBytes<void (Component::*)()>(where))();
+// Methods are called as members of their own type, one caller per component and argument
+// type: a call through a pointer to a member of Component is refused by the sanitizer's
+// type checks when the Component part does not start the object.
+template <class T>
+void CallMethod(const MemberBytes& where, Component& c, const MethodArg&) {
+  (static_cast<T&>(c).*FromBytes<void (T::*)()>(where))();
 }
-template <class A>
+template <class T, class A>
 void CallMethodWith(const MemberBytes& where, Component& c, const MethodArg& a) {
-  (c.*FromBytes<void (Component::*)(A)>(where))(ArgTraits<A>::From(a));
+  (static_cast<T&>(c).*FromBytes<void (T::*)(A)>(where))(ArgTraits<A>::From(a));
 }
 }  // namespace detail
 
@@ -115,8 +119,8 @@ class TypeBuilder {
       info_.create = [] { return std::unique_ptr<Component>(new T()); };
   }
 
-  // Fields and methods are reached as members of Component, so that each kind shares one
-  // function: they must be declared in T or in a base that derives from Component.
+  // Fields are reached as members of Component, so that each field type shares one function:
+  // they must be declared in T or in a base that derives from Component.
   template <class F>
   TypeBuilder& Field(std::string_view name, F T::*member) {
     info_.AddField(name, &detail::LoadMember<F>, &detail::CopyMember<F>,
@@ -133,13 +137,12 @@ class TypeBuilder {
   }
 
   TypeBuilder& Method(std::string_view name, void (T::*fn)()) {
-    info_.AddMethod(name, ArgKind::None, &detail::CallMethod, detail::ToBytes(static_cast<void (Component::*)()>(fn)));
+    info_.AddMethod(name, ArgKind::None, &detail::CallMethod<T>, detail::ToBytes(fn));
     return *this;
   }
   template <class A>
   TypeBuilder& Method(std::string_view name, void (T::*fn)(A)) {
-    info_.AddMethod(name, detail::ArgTraits<A>::kind, &detail::CallMethodWith<A>,
-                    detail::ToBytes(static_cast<void (Component::*)(A)>(fn)));
+    info_.AddMethod(name, detail::ArgTraits<A>::kind, &detail::CallMethodWith<T, A>, detail::ToBytes(fn));
     return *this;
   }
 
