@@ -65,6 +65,13 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   // Listeners are left alone.
   static void ResetClassMembers();
 
+  // When set (the browser), a file made from its template for a new player is written by
+  // WriteNewFiles, which the program calls once its first frame is shown, instead of while
+  // the start screen is made: its first cipher setup is the longest step of a first start
+  // there. Any save of such a file writes it first, so the files go through the same steps.
+  static inline bool writeNewFilesLater = false;
+  static void WriteNewFiles();
+
   // --- instance ---
   bool FileExists(const std::string& path) const;
   // Creates the file `xmlName` from the template at `resourcePath`; returns the document
@@ -219,6 +226,14 @@ class UserProfile : public Component, public OneInstance<UserProfile> {
   // The user data file on disk is one that loaded or that this profile wrote: only such a
   // file becomes the good copy when the next save replaces it.
   bool userFileGood_ = false;
+  // New players' files from their templates, not written yet (writeNewFilesLater).
+  struct NewFile {
+    std::string name;
+    XmlDocument doc;
+    Status (*validate)(const pugi::xml_document&);
+  };
+  std::vector<NewFile> newFiles_;
+  void WriteNewFile(const std::string& fileName);
 };
 
 }  // namespace tp

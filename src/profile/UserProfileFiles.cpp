@@ -59,6 +59,7 @@ Result<UserProfile::XmlDocument> UserProfile::ParseXML(const std::string& fileNa
 }
 
 Status UserProfile::SaveXML(const pugi::xml_document& xDoc, const std::string& fileName, bool doEncrypt) {
+  if (UserProfile* self = Instance()) self->WriteNewFile(fileName);
   std::ostringstream out;
   xDoc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
   std::string text = out.str();
@@ -87,6 +88,13 @@ UserProfile::XmlDocument UserProfile::CreateXMl(const pugi::xml_document*, const
     Log::Error(templ.ErrorMessage());
     return nullptr;
   }
+  if (writeNewFilesLater && Instance() == this && !Files()->Exists(xmlName)) {
+    auto copy = std::make_unique<pugi::xml_document>();
+    copy->reset(*templ.Value());
+    newFiles_.push_back(
+        {xmlName, std::move(copy), xmlName == LevelDataXMLName ? &ValidateLevelDocument : &ValidateUserDocument});
+    return std::move(templ.Value());
+  }
   if (Status s = SaveXML(*templ.Value(), xmlName, true); !s) {
     // The game goes on from the template in memory; the next change tries the file again.
     Log::Error(s.ErrorMessage());
@@ -98,6 +106,26 @@ UserProfile::XmlDocument UserProfile::CreateXMl(const pugi::xml_document*, const
     return std::move(templ.Value());
   }
   return std::move(back.Value());
+}
+
+void UserProfile::WriteNewFile(const std::string& fileName) {
+  for (auto it = newFiles_.begin(); it != newFiles_.end(); ++it) {
+    if (it->name != fileName) continue;
+    NewFile file = std::move(*it);
+    newFiles_.erase(it);
+    // As CreateXMl would have at start: the template's file, then its good copy.
+    if (Status s = SaveXML(*file.doc, file.name, true); !s) {
+      Log::Error(s.ErrorMessage());
+      return;
+    }
+    KeepGoodCopy(file.name, file.validate);
+    return;
+  }
+}
+
+void UserProfile::WriteNewFiles() {
+  UserProfile* self = Instance();
+  while (self && !self->newFiles_.empty()) self->WriteNewFile(self->newFiles_.front().name);
 }
 
 Result<UserProfile::XmlDocument> UserProfile::ReadStored(const std::string& fileName,

@@ -7,7 +7,9 @@
 
 #include "EngineTestSupport.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/assets/Prefab.h"
+#include "platform/assets/TypeBuilder.h"
 
 namespace tp::test {
 namespace {
@@ -101,6 +103,114 @@ TEST_F(PrefabFiles, CloneRemapsReferencesIntoTheCopy) {
   EXPECT_EQ(copy->Find("Fish_2")->GetComponent<Probe>()->other.Get(), outside->GetComponent<Probe>())
       << "a reference outside the copied tree is kept as it is";
   EXPECT_EQ(copy->Find("Fish_1")->GetComponent<Probe>()->label, "first");
+}
+
+// A component whose Component part does not start the object (another base comes first),
+// with fields of several types, some in a registered base: each field loads, copies and each
+// method is called on its own member, wherever the type's parts lie.
+struct Ballast {
+  virtual ~Ballast() = default;
+  double weight = 7.5;
+};
+class Keel : public Component {
+ public:
+  int depth = 0;
+  Handle<SceneObject> anchor;
+};
+class Hull : public Ballast, public Keel {
+ public:
+  float draft = 0;
+  std::string title;
+  bool sealed = false;
+  Vec3 bow{};
+  std::vector<int> ribs;
+  std::vector<std::string> log;
+  int Paint() const { return paint_; }
+  void SetPaint(int p) { paint_ = p; }
+  void Launch() { log.push_back("Launch"); }
+  void Name(const std::string& n) { log.push_back("Name " + n); }
+  void Sink(float m) { log.push_back("Sink " + std::to_string(m)); }
+  void Tow(int n) { log.push_back("Tow " + std::to_string(n)); }
+
+ private:
+  int paint_ = 0;
+};
+
+TEST_F(PrefabFiles, FieldsAndMethodsReachTheirOwnMembersWhereverTheComponentLies) {
+  TypeBuilder<Keel>("TestKeel").Field("depth", &Keel::depth).Field("anchor", &Keel::anchor).Register();
+  TypeBuilder<Hull>("TestHull")
+      .Inherit<Keel>()
+      .Field("draft", &Hull::draft)
+      .Field("title", &Hull::title)
+      .Field("sealed", &Hull::sealed)
+      .Field("bow", &Hull::bow)
+      .Field("ribs", &Hull::ribs)
+      .Property("paint", &Hull::Paint, &Hull::SetPaint)
+      .Method("Launch", &Hull::Launch)
+      .Method("Name", &Hull::Name)
+      .Method("Sink", &Hull::Sink)
+      .Method("Tow", &Hull::Tow)
+      .Register();
+  SceneObject* dock = engine.CreateObject("Dock");
+  SceneObject* mooring = engine.CreateObject("Mooring", dock);
+  auto* hull = engine.CreateObject("Hull")->AddComponent<Hull>();
+  const TypeInfo* type = hull->Type();
+  ASSERT_NE(type, nullptr);
+  ASSERT_EQ(type->name, "TestHull");
+  LoadContext ctx(engine.Assets(), "Hull.json");
+  ctx.SetRefRoot(dock);
+  struct Case {
+    const char* field;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"depth", "12"},       {"anchor", R"({"ref": "Mooring"})"},
+      {"draft", "2.5"},      {"title", R"("Ark")"},
+      {"sealed", "true"},    {"bow", "[1, 2, 3]"},
+      {"ribs", "[4, 5, 6]"}, {"paint", "9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const FieldInfo* f = type->FindField(c.field);
+    ASSERT_NE(f, nullptr);
+    Status s = f->load(*hull, nlohmann::json::parse(c.json), ctx);
+    EXPECT_TRUE(s.Ok()) << s.ErrorMessage();
+  }
+  EXPECT_EQ(hull->depth, 12);
+  EXPECT_EQ(hull->anchor.Get(), mooring);
+  EXPECT_EQ(hull->draft, 2.5f);
+  EXPECT_EQ(hull->title, "Ark");
+  EXPECT_TRUE(hull->sealed);
+  EXPECT_EQ(hull->bow, Vec3(1, 2, 3));
+  EXPECT_EQ(hull->ribs, (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(hull->Paint(), 9);
+  EXPECT_EQ(hull->weight, 7.5) << "the base before Component is left alone";
+  Status bad = type->FindField("depth")->load(*hull, nlohmann::json("deep"), ctx);
+  EXPECT_FALSE(bad.Ok());
+  EXPECT_EQ(hull->depth, 12) << "a refused value leaves the field as it was";
+
+  // A copy takes every field, with the reference moved to its counterpart.
+  SceneObject* otherMooring = engine.CreateObject("OtherMooring");
+  RemapTable table;
+  table.Add(mooring, otherMooring);
+  auto* copy = engine.CreateObject("Copy")->AddComponent<Hull>();
+  for (const FieldInfo& f : type->fields) f.copy(*copy, *hull, table);
+  EXPECT_EQ(copy->depth, 12);
+  EXPECT_EQ(copy->anchor.Get(), otherMooring);
+  EXPECT_EQ(copy->draft, 2.5f);
+  EXPECT_EQ(copy->title, "Ark");
+  EXPECT_TRUE(copy->sealed);
+  EXPECT_EQ(copy->bow, Vec3(1, 2, 3));
+  EXPECT_EQ(copy->ribs, (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(copy->Paint(), 9);
+  EXPECT_TRUE(copy->log.empty());
+
+  EXPECT_TRUE(hull->CallMethod("Launch", {}));
+  EXPECT_TRUE(hull->CallMethod("Name", std::string("Ark")));
+  EXPECT_TRUE(hull->CallMethod("Sink", 1.5f));
+  EXPECT_TRUE(hull->CallMethod("Tow", 3));
+  EXPECT_FALSE(hull->CallMethod("Tow", 1.5f)) << "the wrong kind of argument is refused";
+  EXPECT_EQ(hull->log, (std::vector<std::string>{"Launch", "Name Ark", "Sink 1.500000", "Tow 3"}));
 }
 
 // The installed game carries its JSON compacted: every shipped file must read as the same

@@ -53,6 +53,53 @@ TEST_F(Startup, FirstStartCreatesBothFilesEncipheredFromTheTemplates) {
   EXPECT_EQ(p.TakeStartupNotice(), "");
 }
 
+// The browser writes a new player's files once its first frame shows: until then they are
+// only in memory, and then they are the files a first start writes. A save before that
+// writes the template's file (and its good copy) first, as a start would have.
+TEST_F(Startup, ANewPlayersFilesWrittenAfterTheStartAreTheFilesOfAFirstStart) {
+  struct Later {
+    Later() { UserProfile::writeNewFilesLater = true; }
+    ~Later() { UserProfile::writeNewFilesLater = false; }
+  } later;
+  struct Case {
+    const char* what;
+    int addedBeforeTheWrite;
+    int storedCoins;
+    int goodCopyCoins;
+  };
+  const Case cases[] = {{"nothing happens in between", 0, 0, 0}, {"coins are saved in between", 50, 50, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* f : {"UserData.xml", "UserData.xml.bak", "LevelData.xml", "LevelData.xml.bak"})
+      (void)Files().Delete(f);
+    Prefs().SetInt("LevelUpdate_1", 0);
+    Start();
+    EXPECT_EQ(UserProfile::UserCurrentLevel(), 1);
+    EXPECT_EQ(UserProfile::LevelDetails().size(), 30u);
+    EXPECT_EQ(Prefs().GetInt("LevelUpdate_1"), 1);
+    for (const char* f : {"UserData.xml", "UserData.xml.bak", "LevelData.xml", "LevelData.xml.bak"})
+      EXPECT_FALSE(Files().Exists(f)) << f;
+    if (c.addedBeforeTheWrite) {
+      UserProfile::AddCoins(c.addedBeforeTheWrite);
+      EXPECT_TRUE(Files().Exists("UserData.xml.bak"));
+      EXPECT_FALSE(Files().Exists("LevelData.xml"));
+    }
+    UserProfile::WriteNewFiles();
+    EXPECT_EQ(StoredCoins(), c.storedCoins);
+    EXPECT_EQ(StoredDoc("UserData.xml.bak").document_element().child("CoinValue").attribute("value").as_int(-1),
+              c.goodCopyCoins);
+    EXPECT_EQ(StoredDoc("LevelData.xml").document_element().select_nodes("level").size(), 30u);
+    EXPECT_EQ(*Files().ReadAll("LevelData.xml.bak"), *Files().ReadAll("LevelData.xml"));
+    EXPECT_EQ(profile->TakeStartupNotice(), "");
+    EXPECT_EQ(profile->ProgressProblem(), "");
+    const std::string written = *Files().ReadAll("UserData.xml");
+    UserProfile::WriteNewFiles();
+    EXPECT_EQ(*Files().ReadAll("UserData.xml"), written) << "each is written once";
+    engine.DestroyAllImmediate();
+    UserProfile::ResetClassMembers();
+  }
+}
+
 std::vector<std::string> g_renamedTo;
 int RecordingRename(const char* from, const char* to) {
   g_renamedTo.emplace_back(std::filesystem::path(to).filename().string());

@@ -194,6 +194,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_hit(double x, double y) {
 
 // The page is going away (tab closed, app switched on a phone): pause and write storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_hide() {
+  tp::UserProfile::WriteNewFiles();
   if (gBackend) gBackend->SetPaused(true);
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_time_with_gpu(int on) {
@@ -298,6 +299,7 @@ void StartGame() {
   // The first frame now rather than at the next display refresh; the loop takes over after.
   Tick(emscripten_get_now(), nullptr);
   emscripten_request_animation_frame_loop(&Tick, nullptr);
+  emscripten_set_timeout([](void*) { UserProfile::WriteNewFiles(); }, 0, nullptr);
   // clang-format off
   EM_ASM({ if (window.tidepathKeepOffline) tidepathKeepOffline(); });
   // clang-format on
@@ -336,6 +338,7 @@ int main() {
   if (mode == "joystick") GamePlay::ModeOverride = PlayMode::JoyStick;
   if (mode == "joystick-inwater") GamePlay::ModeOverride = PlayMode::JoyStickInWater;
   Texture::decodeWhenUsed = true;  // the start scene loads every screen's pictures; one shows first
+  UserProfile::writeNewFilesLater = true;
   gEngine = new Engine(std::make_shared<AssetDatabase>());
   Engine& engine = *gEngine;
   engine.Assets().SetRoot("/assets");

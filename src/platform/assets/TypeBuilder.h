@@ -1,5 +1,7 @@
 #pragma once
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/assets/FieldCodec.h"
@@ -37,6 +39,67 @@ struct ArgTraits<T*> {
   static constexpr ArgKind kind = ArgKind::Object;
   static T* From(const MethodArg& a) { return dynamic_cast<T*>(std::get<Object*>(a)); }
 };
+
+template <class P>
+MemberBytes ToBytes(const P& p) {
+  static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= sizeof(MemberBytes::bytes));
+  MemberBytes b;
+  std::memcpy(b.bytes, &p, sizeof p);
+  return b;
+}
+template <class P>
+P FromBytes(const MemberBytes& b) {
+  P p;
+  std::memcpy(&p, b.bytes, sizeof p);
+  return p;
+}
+
+// One load and one copy per field type, reaching the field through a pointer to a member of
+// Component (the component's own type was cast away at registration).
+template <class F>
+Status LoadMember(const MemberBytes& where, Component& c, const nlohmann::json& j, LoadContext& ctx) {
+  return FieldCodec<F>::Load(c.*FromBytes<F Component::*>(where), j, ctx);
+}
+template <class F>
+void CopyMember(const MemberBytes& where, Component& dst, const Component& src, const RemapTable& r) {
+  const auto member = FromBytes<F Component::*>(where);
+  F& d = dst.*member;
+  d = src.*member;
+  FieldCodec<F>::Remap(d, r);
+}
+
+template <class T, class F>
+struct Accessors {
+  F (T::*get)() const;
+  void (T::*set)(F);
+};
+template <class T, class F>
+Status LoadProperty(const MemberBytes& where, Component& c, const nlohmann::json& j, LoadContext& ctx) {
+  const auto a = FromBytes<Accessors<T, F>>(where);
+  std::remove_cvref_t<F> v{};
+  Status s = FieldCodec<std::remove_cvref_t<F>>::Load(v, j, ctx);
+  if (s) (static_cast<T&>(c).*a.set)(v);
+  return s;
+}
+template <class T, class F>
+void CopyProperty(const MemberBytes& where, Component& dst, const Component& src, const RemapTable& r) {
+  const auto a = FromBytes<Accessors<T, F>>(where);
+  std::remove_cvref_t<F> v = (static_cast<const T&>(src).*a.get)();
+  FieldCodec<std::remove_cvref_t<F>>::Remap(v, r);
+  (static_cast<T&>(dst).*a.set)(v);
+}
+
+// Methods are called as members of their own type, one caller per component and argument
+// type: a call through a pointer to a member of Component is refused by the sanitizer's
+// type checks when the Component part does not start the object.
+template <class T>
+void CallMethod(const MemberBytes& where, Component& c, const MethodArg&) {
+  (static_cast<T&>(c).*FromBytes<void (T::*)()>(where))();
+}
+template <class T, class A>
+void CallMethodWith(const MemberBytes& where, Component& c, const MethodArg& a) {
+  (static_cast<T&>(c).*FromBytes<void (T::*)(A)>(where))(ArgTraits<A>::From(a));
+}
 }  // namespace detail
 
 // Declares one component type's table: its name, its fields (for loading, cloning and
@@ -56,52 +119,30 @@ class TypeBuilder {
       info_.create = [] { return std::unique_ptr<Component>(new T()); };
   }
 
+  // Fields are reached as members of Component, so that each field type shares one function:
+  // they must be declared in T or in a base that derives from Component.
   template <class F>
-  TypeBuilder& Field(std::string name, F T::*member) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-      return FieldCodec<F>::Load(static_cast<T&>(c).*member, j, ctx);
-    };
-    f.copy = [member](Component& dst, const Component& src, const RemapTable& r) {
-      auto& d = static_cast<T&>(dst).*member;
-      d = static_cast<const T&>(src).*member;
-      FieldCodec<F>::Remap(d, r);
-    };
-    info_.fields.push_back(std::move(f));
+  TypeBuilder& Field(std::string_view name, F T::*member) {
+    info_.AddField(name, &detail::LoadMember<F>, &detail::CopyMember<F>,
+                   detail::ToBytes(static_cast<F Component::*>(member)));
     return *this;
   }
 
   // A field read and written through accessors (for values kept in another form).
   template <class F>
-  TypeBuilder& Property(std::string name, F (T::*getter)() const, void (T::*setter)(F)) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.load = [setter](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-      std::remove_cvref_t<F> v{};
-      Status s = FieldCodec<std::remove_cvref_t<F>>::Load(v, j, ctx);
-      if (s) (static_cast<T&>(c).*setter)(v);
-      return s;
-    };
-    f.copy = [getter, setter](Component& dst, const Component& src, const RemapTable& r) {
-      std::remove_cvref_t<F> v = (static_cast<const T&>(src).*getter)();
-      FieldCodec<std::remove_cvref_t<F>>::Remap(v, r);
-      (static_cast<T&>(dst).*setter)(v);
-    };
-    info_.fields.push_back(std::move(f));
+  TypeBuilder& Property(std::string_view name, F (T::*getter)() const, void (T::*setter)(F)) {
+    info_.AddField(name, &detail::LoadProperty<T, F>, &detail::CopyProperty<T, F>,
+                   detail::ToBytes(detail::Accessors<T, F>{getter, setter}));
     return *this;
   }
 
-  TypeBuilder& Method(std::string name, void (T::*fn)()) {
-    info_.methods.push_back(
-        {std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+  TypeBuilder& Method(std::string_view name, void (T::*fn)()) {
+    info_.AddMethod(name, ArgKind::None, &detail::CallMethod<T>, detail::ToBytes(fn));
     return *this;
   }
   template <class A>
-  TypeBuilder& Method(std::string name, void (T::*fn)(A)) {
-    using Tr = detail::ArgTraits<A>;
-    info_.methods.push_back(
-        {std::move(name), Tr::kind, [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(Tr::From(a)); }});
+  TypeBuilder& Method(std::string_view name, void (T::*fn)(A)) {
+    info_.AddMethod(name, detail::ArgTraits<A>::kind, &detail::CallMethodWith<T, A>, detail::ToBytes(fn));
     return *this;
   }
 

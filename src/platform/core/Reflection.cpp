@@ -35,6 +35,16 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
   return nullptr;
 }
 
+void TypeInfo::AddField(std::string_view n, decltype(FieldInfo::load)::Fn load, decltype(FieldInfo::copy)::Fn copy,
+                        const MemberBytes& where) {
+  fields.push_back({std::string(n), {load, where}, {copy, where}});
+}
+
+void TypeInfo::AddMethod(std::string_view n, ArgKind arg, decltype(MethodInfo::call)::Fn call,
+                         const MemberBytes& where) {
+  methods.push_back({std::string(n), arg, {call, where}});
+}
+
 namespace {
 struct Registry {
   std::deque<TypeInfo> types;  // stable addresses

@@ -97,9 +97,16 @@ GlText::Bitmap GlText::Render(const std::string& text, int pixelSize, bool bold,
       a += static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(cp), static_cast<int>(next)));
     return a * scale;
   };
+  // Each character's advance alone and with the kerning to the next, looked up once: the
+  // line breaking below measures the same stretches many times over.
+  std::vector<float> alone(cps.size()), kerned(cps.size());
+  for (size_t i = 0; i < cps.size(); ++i) {
+    alone[i] = advance(cps[i], 0);
+    kerned[i] = i + 1 < cps.size() ? advance(cps[i], cps[i + 1]) : alone[i];
+  }
   auto widthOf = [&](size_t from, size_t to) {
     float w = 0;
-    for (size_t i = from; i < to; ++i) w += advance(cps[i], i + 1 < to ? cps[i + 1] : 0);
+    for (size_t i = from; i < to; ++i) w += i + 1 < to ? kerned[i] : alone[i];
     return w;
   };
   // Lines: broken at newlines, then (with a width) at the last space that fits, or inside a
@@ -152,7 +159,7 @@ GlText::Bitmap GlText::Render(const std::string& text, int pixelSize, bool bold,
           }
         }
       }
-      x += advance(cp, i + 1 < lines[l].second ? cps[i + 1] : 0);
+      x += i + 1 < lines[l].second ? kerned[i] : alone[i];
     }
   }
   bmp.rgba.resize(cover.size() * 4);
