@@ -17,9 +17,10 @@ namespace tp {
 namespace {
 constexpr int GlRendererSeaColumns = 48;  // GlRenderer::kSeaColumns
 // The shared functions a program's source asks for by name.
-std::string Expand(const char* body) {
+std::string Expand(const char* body, bool veil = false) {
   std::string s = body;
-  for (auto [name, text] : {std::pair{"SEA_FUNCTIONS", glsl::kSeaFunctions}, {"VEIL_FUNCTIONS", glsl::kVeilFunctions}})
+  for (auto [name, text] : {std::pair{"SEA_FUNCTIONS", glsl::kSeaFunctions},
+                            {"VEIL_FUNCTIONS", veil ? glsl::kVeilFunctions : glsl::kNoVeil}})
     if (auto at = s.find(name); at != std::string::npos) s.replace(at, std::string_view(name).size(), text);
   return s;
 }
@@ -104,15 +105,20 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
     Program program;
     bool depthTest, depthWrite, blend;
     const GlTexture* texture;
+    GLenum cull = 0;  // the faces left out, if any
   };
   const Way ways[] = {
-      {kMesh, true, true, false, &picture},     // textured meshes
-      {kMesh, true, true, false, &white_},      // plain meshes
-      {kFlat, false, false, false, &white_},    // the sea and sky behind
-      {kFlat, false, false, true, &white_},     // the crest
-      {kSprite, false, false, true, &white_},   // flat interface pieces
-      {kSprite, false, false, true, &picture},  // interface pictures
-      {kSprite, false, false, true, &glyphs},   // text
+      {kMesh, true, true, false, &picture},            // textured meshes
+      {kMesh, true, true, false, &white_},             // plain meshes
+      {kMesh, true, true, false, &picture, GL_FRONT},  // closed shapes without their far side
+      {kMesh, true, true, false, &white_, GL_FRONT},
+      {kMesh, true, true, false, &white_, GL_BACK},  // ... mirrored
+      {kMesh, true, false, true, &white_},           // see-through meshes
+      {kFlat, false, false, false, &white_},         // the sea and sky behind
+      {kFlat, false, false, true, &white_},          // the crest
+      {kSprite, false, false, true, &white_},        // flat interface pieces
+      {kSprite, false, false, true, &picture},       // interface pictures
+      {kSprite, false, false, true, &glyphs},        // text
   };
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
@@ -130,8 +136,14 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
     else
       glDisable(GL_BLEND);
     glDepthMask(w.depthWrite ? GL_TRUE : GL_FALSE);
+    if (w.cull) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(w.cull);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     if (w.program == kMesh) {
-      mesh_.Use();
+      UseMeshProgram(false);
       DrawMesh(Shape(MeshShape::Quad), Mat4(1), Vec4(1), w.texture);
     } else {
       if (w.program == kFlat)
@@ -144,6 +156,7 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
     }
   }
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   // What shows until the first frame: a buffer never cleared would show black.
   glClearColor(background.x, background.y, background.z, 1);
@@ -161,25 +174,49 @@ Status GlRenderer::FinishShaders() {
   return {};
 }
 
-void GlRenderer::LocateUniforms() {
-  auto sea = [](GlShader& s) {
-    return SeaUniforms{s.Locate("uWaterY"), s.Locate("uSea"), s.Locate("uShallow"), s.Locate("uDeep"),
-                       s.Locate("uCameraPos")};
-  };
-  auto veil = [](GlShader& s) {
-    return VeilUniforms{s.Locate("uVeilRay"), s.Locate("uVeilColor"), s.Locate("uVeilClipZ"), s.Locate("uVeilAlpha")};
-  };
-  meshU_ = {mesh_.Locate("uModel"),
-            mesh_.Locate("uNormalMatrix"),
-            mesh_.Locate("uColor"),
-            mesh_.Locate("uUvRect"),
-            mesh_.Locate("uViewProj"),
-            mesh_.Locate("uLightDir"),
-            mesh_.Locate("uTex"),
-            sea(mesh_),
-            veil(mesh_)};
+GlRenderer::SeaUniforms GlRenderer::SeaUniformsOf(GlShader& s) {
+  return {s.Locate("uWaterY"), s.Locate("uSea"), s.Locate("uShallow"), s.Locate("uDeep"), s.Locate("uCameraPos")};
+}
 
-  spriteU_ = {sprite_.Locate("uViewProj"), sprite_.Locate("uRound"), sprite_.Locate("uTex"), sea(sprite_)};
+GlRenderer::MeshUniforms GlRenderer::MeshUniformsOf(GlShader& s) {
+  return {s.Locate("uModel"),
+          s.Locate("uNormalMatrix"),
+          s.Locate("uColor"),
+          s.Locate("uUvRect"),
+          s.Locate("uViewProj"),
+          s.Locate("uLightDir"),
+          s.Locate("uTex"),
+          SeaUniformsOf(s),
+          {s.Locate("uVeilRay"), s.Locate("uVeilColor"), s.Locate("uVeilClipZ"), s.Locate("uVeilAlpha")}};
+}
+
+void GlRenderer::LocateUniforms() {
+  meshU_ = MeshUniformsOf(mesh_);
+  spriteU_ = {sprite_.Locate("uViewProj"), sprite_.Locate("uRound"), sprite_.Locate("uTex"), SeaUniformsOf(sprite_)};
+}
+
+void GlRenderer::MakeVeiledProgram() {
+  // The program that folds a veil in is made once the first frame is out: a browser compiles
+  // it meanwhile (the frames fold nothing until it is ready), and a start does not wait for it.
+  if (veiledState_ == 1) {
+    if (Status s = meshVeiled_.Finish(); !s) {
+      Log::Warning("renderer: " + s.ErrorMessage() + "; see-through sheets are blended as they are");
+      veiledState_ = -1;
+      return;
+    }
+    meshVeiledU_ = MeshUniformsOf(meshVeiled_);
+    veiledState_ = 2;
+  } else if (veiledState_ == 0 && drawnFrames_ >= 1) {
+    meshVeiled_.Start("veiled mesh", Expand(glsl::kMeshVertex, true), glsl::kMeshFragment, gles_);
+    glFlush();  // sends the sources on now
+    veiledState_ = 1;
+  }
+}
+
+void GlRenderer::UseMeshProgram(bool veiled) {
+  meshNow_ = veiled ? &meshVeiled_ : &mesh_;
+  meshNowU_ = veiled ? &meshVeiledU_ : &meshU_;
+  meshNow_->Use();
 }
 
 void GlRenderer::Check(const char* pass) {
@@ -255,6 +292,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     DrawPasses(engine, width, height);
   }
   text_.EndFrame();
+  MakeVeiledProgram();
   stats_.draws += static_cast<int>(batch_.DrawCalls() - batchDraws);
   stats_.triangles += static_cast<int64_t>(batch_.TrianglesDrawn() - batchTriangles);
 }
@@ -544,10 +582,12 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
 
 void GlRenderer::DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& color, const GlTexture* texture,
                           const Vec4& uvRect) {
-  mesh_.Set(meshU_.model, model);
-  mesh_.Set(meshU_.normalMatrix, glm::transpose(glm::inverse(model)));
-  mesh_.Set(meshU_.color, color);
-  mesh_.Set(meshU_.uvRect, uvRect);
+  GlShader& program = *meshNow_;
+  const MeshUniforms& u = *meshNowU_;
+  program.Set(u.model, model);
+  program.Set(u.normalMatrix, glm::transpose(glm::inverse(model)));
+  program.Set(u.color, color);
+  program.Set(u.uvRect, uvRect);
   (texture ? texture : &white_)->Bind(0);
   mesh.Draw();
   ++stats_.draws;

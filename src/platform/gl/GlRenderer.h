@@ -140,7 +140,7 @@ class GlRenderer {
   bool foldVeils_ = true;
   std::vector<SpriteVertex> veilScratch_, veilPiece_[3];
   void FindVeil(const CameraView& view);  // into veil_
-  void SetVeilUniforms();                 // the mesh program's
+  void SetVeilUniforms();                 // the veiled mesh program's
   // The backdrop's triangles (NDC) with the veil folded in.
   void FoldVeil(std::vector<SpriteVertex>& triangles);
   // The sprite program without the sea tint, through `viewProj`, sampling texture unit 0.
@@ -234,11 +234,12 @@ class GlRenderer {
   static constexpr int kSeaColumns = 48;
   void WaterLine(const CameraView& view, float (&line)[kSeaColumns + 1]) const;
   float CrestThickness(const CameraView& view, const float (&line)[kSeaColumns + 1], int column) const;
-  GlShader mesh_, sprite_, flat_;
+  GlShader mesh_, meshVeiled_, sprite_, flat_;
   // Uniform locations, found once per linked program.
   struct SeaUniforms {
     GlShader::UniformId waterY, sea, shallow, deep, cameraPos;
   };
+  static SeaUniforms SeaUniformsOf(GlShader& program);
   struct VeilUniforms {
     GlShader::UniformId ray, color, clipZ, alpha;
   };
@@ -246,7 +247,15 @@ class GlRenderer {
     GlShader::UniformId model, normalMatrix, color, uvRect, viewProj, lightDir, tex;
     SeaUniforms sea;
     VeilUniforms veil;
-  } meshU_;
+  };
+  MeshUniforms meshU_, meshVeiledU_;
+  static MeshUniforms MeshUniformsOf(GlShader& program);
+  // The mesh program the current view draws with: the veiled one while it folds a veil.
+  GlShader* meshNow_ = &mesh_;
+  const MeshUniforms* meshNowU_ = &meshU_;
+  void UseMeshProgram(bool veiled);
+  int veiledState_ = 0;  // the veiled program: 0 not made, 1 compiling, 2 ready, -1 failed
+  void MakeVeiledProgram();
   struct SpriteUniforms {
     GlShader::UniformId viewProj, round, tex;
     SeaUniforms sea;

@@ -105,12 +105,14 @@ Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough) {
   (void)engine;
-  mesh_.Use();
-  SetSeaUniforms(mesh_, meshU_.sea, view, true);
-  mesh_.Set(meshU_.viewProj, view.viewProjection);
-  mesh_.Set(meshU_.lightDir, kSunDirection);
-  SetVeilUniforms();
-  mesh_.Set(meshU_.tex, 0);
+  UseMeshProgram(veil_.renderer != nullptr);
+  GlShader& program = *meshNow_;
+  const MeshUniforms& u = *meshNowU_;
+  SetSeaUniforms(program, u.sea, view, true);
+  program.Set(u.viewProj, view.viewProjection);
+  program.Set(u.lightDir, kSunDirection);
+  program.Set(u.tex, 0);
+  if (veil_.renderer) SetVeilUniforms();
   using Item = MeshItem;
   std::vector<Item>& items = meshItems_;
   items.clear();
@@ -175,7 +177,7 @@ void GlRenderer::NoCulling() {
 
 void GlRenderer::DrawSkinned(Engine& engine, const CameraView& view) {
   (void)engine;
-  mesh_.Use();
+  meshNow_->Use();  // as the meshes of this view
   for (Renderer* r : RenderWorld::Get().Renderers()) {
     if (r->Kind() != RenderKind::SkinnedMesh || !Visible(r->GetSceneObject(), view)) continue;
     auto* sr = static_cast<SkinnedMeshRenderer*>(r);

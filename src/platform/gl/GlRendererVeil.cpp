@@ -24,7 +24,7 @@ Vec3 Light(const Vec3& n, const Vec3& sun) {
 
 void GlRenderer::FindVeil(const CameraView& view) {
   veil_ = {};
-  if (!foldVeils_) return;
+  if (!foldVeils_ || veiledState_ != 2) return;
   for (Renderer* r : RenderWorld::Get().Renderers()) {
     if (r->Kind() != RenderKind::Mesh || !Visible(r->GetSceneObject(), view)) continue;
     const auto* mr = static_cast<const MeshRenderer*>(r);
@@ -96,11 +96,10 @@ void GlRenderer::FindVeil(const CameraView& view) {
 }
 
 void GlRenderer::SetVeilUniforms() {
-  mesh_.Set(meshU_.veil.alpha, veil_.renderer ? veil_.alpha : 0.0f);
-  if (!veil_.renderer) return;
-  mesh_.Set(meshU_.veil.ray, veil_.ray);
-  mesh_.Set(meshU_.veil.color, veil_.color);
-  mesh_.Set(meshU_.veil.clipZ, veil_.clipZ);
+  meshVeiled_.Set(meshVeiledU_.veil.alpha, veil_.alpha);
+  meshVeiled_.Set(meshVeiledU_.veil.ray, veil_.ray);
+  meshVeiled_.Set(meshVeiledU_.veil.color, veil_.color);
+  meshVeiled_.Set(meshVeiledU_.veil.clipZ, veil_.clipZ);
 }
 
 void GlRenderer::FoldVeil(std::vector<SpriteVertex>& triangles) {

@@ -46,6 +46,10 @@ void main() {
 // the vertex's ray meets the sheet (r.xy / r.z in the sheet's own coordinates, from the NDC
 // point (x, y, 1)), whether the vertex lies behind it there, and the sheet's colour there
 // (rgb) and cover (a: none in front of it or beside it).
+// Without a veil (the program the first frames draw with, lighter to compile).
+inline constexpr const char* kNoVeil = R"(
+vec4 Veil(vec4 clip) { return vec4(0.0); }
+)";
 inline constexpr const char* kVeilFunctions = R"(
 uniform mat3 uVeilRay;
 uniform mat3 uVeilColor;
