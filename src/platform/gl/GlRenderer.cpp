@@ -105,20 +105,15 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
     Program program;
     bool depthTest, depthWrite, blend;
     const GlTexture* texture;
-    GLenum cull = 0;  // the faces left out, if any
   };
   const Way ways[] = {
-      {kMesh, true, true, false, &picture},            // textured meshes
-      {kMesh, true, true, false, &white_},             // plain meshes
-      {kMesh, true, true, false, &picture, GL_FRONT},  // closed shapes without their far side
-      {kMesh, true, true, false, &white_, GL_FRONT},
-      {kMesh, true, true, false, &white_, GL_BACK},  // ... mirrored
-      {kMesh, true, false, true, &white_},           // see-through meshes
-      {kFlat, false, false, false, &white_},         // the sea and sky behind
-      {kFlat, false, false, true, &white_},          // the crest
-      {kSprite, false, false, true, &white_},        // flat interface pieces
-      {kSprite, false, false, true, &picture},       // interface pictures
-      {kSprite, false, false, true, &glyphs},        // text
+      {kMesh, true, true, false, &picture},     // textured meshes
+      {kMesh, true, true, false, &white_},      // plain meshes
+      {kFlat, false, false, false, &white_},    // the sea and sky behind
+      {kFlat, false, false, true, &white_},     // the crest
+      {kSprite, false, false, true, &white_},   // flat interface pieces
+      {kSprite, false, false, true, &picture},  // interface pictures
+      {kSprite, false, false, true, &glyphs},   // text
   };
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
@@ -136,12 +131,6 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
     else
       glDisable(GL_BLEND);
     glDepthMask(w.depthWrite ? GL_TRUE : GL_FALSE);
-    if (w.cull) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(w.cull);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
     if (w.program == kMesh) {
       UseMeshProgram(false);
       DrawMesh(Shape(MeshShape::Quad), Mat4(1), Vec4(1), w.texture);
@@ -156,7 +145,6 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
     }
   }
   glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   // What shows until the first frame: a buffer never cleared would show black.
   glClearColor(background.x, background.y, background.z, 1);
