@@ -684,7 +684,9 @@ def water_surface():
                 # that hides the boat and the shore.
                 [shape("WaterLine", "box", "#d9f6ffe6", [0, 0, 0], [1.0, 0.06, 80]),
                  shape("Foam", "box", "#ffffffb3", [-0.1, 0.05, 0], [0.8, 0.03, 80]),
-                 shape("WaterBody", "quad", "#1b6ca833", [2.5, -12, 0], [80, 24, 1], [0, 90, 0])],
+                 # The renderer folds this see-through sheet into what lies behind it.
+                 node("WaterBody", [2.5, -12, 0], [0, 90, 0], [80, 24, 1],
+                      [comp("MeshRenderer", shape="quad", color="#1b6ca833", veil=True)])],
                 layer="Water")
 
 

@@ -239,7 +239,7 @@ class GlRenderer {
   struct SeaUniforms {
     GlShader::UniformId waterY, sea, shallow, deep, cameraPos;
   };
-  static SeaUniforms SeaUniformsOf(GlShader& program);
+  static SeaUniforms SeaUniformsOf(GlShader& s);
   struct VeilUniforms {
     GlShader::UniformId ray, color, clipZ, alpha;
   };
@@ -249,7 +249,7 @@ class GlRenderer {
     VeilUniforms veil;
   };
   MeshUniforms meshU_, meshVeiledU_;
-  static MeshUniforms MeshUniformsOf(GlShader& program);
+  static MeshUniforms MeshUniformsOf(GlShader& s);
   // The mesh program the current view draws with: the veiled one while it folds a veil.
   GlShader* meshNow_ = &mesh_;
   const MeshUniforms* meshNowU_ = &meshU_;
