@@ -62,6 +62,7 @@ TEST_F(PrefabFiles, EveryContentErrorNamesTheFileAndThePath) {
       "Broken.json: Broken/B: Probe.recordUpdates: expected true or false",
       "Broken.json: Broken/B/C: transform.position: expected a list of 3 numbers",
       "Broken.json: Broken/B/C: Probe.label: expected a string",
+      "Broken.json: Broken/Object: name: expected a string",
   };
   for (const char* e : expected) EXPECT_NE(m.find(e), std::string::npos) << "missing: " << e << "\nin:\n" << m;
   EXPECT_EQ(engine.Root().ChildCount(), 0) << "nothing half-built is left in the scene";

@@ -133,7 +133,9 @@ class Builder {
 
     static const char* kKeys[] = {"name", "active", "layer", "transform", "components", "children"};
     Engine& engine = Engine::Current();
-    std::string name = node.value("name", defaultName);
+    // A name that is not a string is reported by ApplyHeader; the object keeps the default.
+    const auto named = node.find("name");
+    std::string name = named != node.end() && named->is_string() ? named->get<std::string>() : defaultName;
     SceneObject* o = engine.CreateObject(name, parent);
     SceneObject* root = fileRoot ? fileRoot : o;
     for (auto it = node.begin(); it != node.end(); ++it) {
