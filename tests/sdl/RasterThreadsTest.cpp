@@ -71,10 +71,7 @@ TEST(RasterThreads, AWindowOnTwoCoresGivesItsTwoRasterisersOneEach) {
     if (CPU_ISSET(c, &before)) mine.push_back(c);
   if (mine.size() < 2) GTEST_SKIP() << "one core only";
   test::XvfbDisplay xvfb;
-  ASSERT_TRUE(xvfb.Start()) << xvfb.Problem();
-  setenv("DISPLAY", xvfb.Display().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(xvfb.StartForThisProcess(), "");
   setenv("LP_NUM_THREADS", "2", 1);
   // This thread on two cores: the driver's threads start from its mask.
   cpu_set_t two;

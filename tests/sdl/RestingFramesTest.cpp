@@ -43,12 +43,8 @@ int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 
 // This process's windows go to a fresh Xvfb; empty, or why it could not start.
 std::string OnXvfb(test::XvfbDisplay& xvfb) {
-  if (!xvfb.Start()) return xvfb.Problem();
-  setenv("DISPLAY", xvfb.Display().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
   UserProfile::ResetClassMembers();
-  return "";
+  return xvfb.StartForThisProcess();
 }
 
 // A window that rests at once and quickly: no services, no vsync, a fixed step.

@@ -73,10 +73,7 @@ class Shortcuts : public ::testing::TestWithParam<bool> {
 
 TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesKeepThePicture) {
   if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-  ASSERT_TRUE(xvfb_.Start()) << xvfb_.Problem();
-  setenv("DISPLAY", xvfb_.Display().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(xvfb_.StartForThisProcess(), "");
   UserProfile::ResetClassMembers();
   SdlBackendOptions o;
   o.window.gles = GetParam();

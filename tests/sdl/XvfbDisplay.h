@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,15 @@ class XvfbDisplay {
     for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
       if (std::filesystem::exists(p)) return p;
     return {};
+  }
+
+  // Starts the server and sends this process's windows to it: empty, or why it could not.
+  std::string StartForThisProcess() {
+    if (!Start()) return Problem();
+    setenv("DISPLAY", Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    return "";
   }
 
   // Starts the server; false with `Problem()` set when it could not. Xvfb picks a free
