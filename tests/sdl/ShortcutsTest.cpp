@@ -1,7 +1,8 @@
-// Two ways the renderer spares a software rasteriser work must leave the picture as it was:
+// The ways the renderer spares a software rasteriser work must leave the picture as it was:
 // the water body in front of a level, a see-through sheet, is folded into what lies behind it
-// instead of blended over most of the screen, and opaque closed shapes leave out their far
-// side. Level 8 in play, on the shipped assets, drawn both ways.
+// instead of blended over most of the screen, opaque closed shapes leave out their far side,
+// and the sky and sea stop where the sand covers them. Level 8 in play, on the shipped
+// assets, drawn both ways.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -23,6 +24,13 @@
 
 namespace tp {
 namespace {
+
+// Nothing of an earlier picture may show through: every pixel is drawn again.
+void Magenta() {
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
 
 std::vector<uint8_t> BackBuffer(int w, int h) {
   std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -71,7 +79,7 @@ class Shortcuts : public ::testing::TestWithParam<bool> {
   std::unique_ptr<SdlBackend> backend_;
 };
 
-TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesKeepThePicture) {
+TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesAndCoveredSeaKeepThePicture) {
   if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
   ASSERT_EQ(xvfb_.StartForThisProcess(), "");
   UserProfile::ResetClassMembers();
@@ -103,15 +111,21 @@ TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesKeepThePicture) {
   // The same instant drawn both ways (no time passes between the draws).
   r.SetFoldVeils(false);
   r.SetCullHiddenFaces(false);
+  r.SetTrimBackdrop(false);
+  Magenta();
   r.Draw(engine_, w, h);
   const std::vector<uint8_t> blended = BackBuffer(w, h);
   const GlRenderer::Stats drawn = r.LastStats();
   r.SetFoldVeils(true);
   r.SetCullHiddenFaces(true);
+  r.SetTrimBackdrop(true);
+  Magenta();
   r.Draw(engine_, w, h);
   const std::vector<uint8_t> folded = BackBuffer(w, h);
   EXPECT_EQ(r.LastStats().veils, 1) << "the water body was not folded";
   EXPECT_EQ(drawn.veils, 0);
+  EXPECT_EQ(r.LastStats().trimmed, 1) << "the sea was drawn under the sand";
+  EXPECT_EQ(drawn.trimmed, 0);
   EXPECT_EQ(r.LastStats().meshes, drawn.meshes - 1) << "folded, the sheet itself is not drawn";
   // A shade or so from rounding, a pixel here and there along an outline; a few more only
   // over the sand, which reaches from in front of

@@ -527,6 +527,12 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
           }
         }
       }
+      // What an opaque floor covers would only be painted over; two pixels to spare keep a
+      // rounding at its edge from showing a gap.
+      if (const float floor = FloorLine(v); floor > -1) {
+        CutBelow(grid, floor - 4.0f / static_cast<float>(v.height));
+        ++stats_.trimmed;
+      }
       FoldVeil(grid);
     } else {
       // The crest: a bright band along the waterline fading out above and below.

@@ -67,6 +67,11 @@ class GlRenderer {
   void SetFoldVeils(bool fold) { foldVeils_ = fold; }
   // Off: opaque closed shapes are drawn with their far side too (to compare).
   void SetCullHiddenFaces(bool cull) { cullHidden_ = cull; }
+  // Off: the sky and sea are drawn under an opaque floor too (to compare).
+  void SetTrimBackdrop(bool trim) { trimBackdrop_ = trim; }
+  // How far up from the bottom of a view an opaque plane ("plane" shape, 10 x 10 facing +y)
+  // covers its whole width: the NDC y of that strip's top, or -1 where it covers no such strip.
+  static float FloorCover(const Mat4& viewProjection, const Mat4& model);
   // The sun the lit meshes are drawn under.
   static inline const Vec3 kSunDirection = glm::normalize(Vec3{0.35f, -1.0f, -0.45f});
 
@@ -107,6 +112,7 @@ class GlRenderer {
     int cameras = 0, meshes = 0, skinned = 0, particles = 0, lines = 0, images = 0, texts = 0, widgets = 0;
     int backdrops = 0;      // views the scene's sea backdrop was drawn behind
     int veils = 0;          // see-through sheets folded into what lies behind them
+    int trimmed = 0;        // views whose backdrop stopped at an opaque floor
     int draws = 0;          // GL draw calls of the frame
     int64_t triangles = 0;  // triangles those draws submitted
   };
@@ -143,6 +149,10 @@ class GlRenderer {
   void SetVeilUniforms();                 // the veiled mesh program's
   // The backdrop's triangles (NDC) with the veil folded in.
   void FoldVeil(std::vector<SpriteVertex>& triangles);
+  // The highest floor cover (FloorCover) among the opaque planes this view draws.
+  float FloorLine(const CameraView& view) const;
+  // Keeps the parts of the triangles above NDC y.
+  void CutBelow(std::vector<SpriteVertex>& triangles, float y);
   // The sprite program without the sea tint, through `viewProj`, sampling texture unit 0.
   void UseFlatSprites(const Mat4& viewProj, bool round = false);
   void DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough);  // GlRendererScene.cpp
@@ -151,6 +161,7 @@ class GlRenderer {
   void NoCulling();
   int culling_ = 0;  // GL_CULL_FACE as last set: 0 off, 1 front (counter-clockwise), -1 back
   bool cullHidden_ = true;
+  bool trimBackdrop_ = true;
   void DrawParticles(Engine& engine, const CameraView& view);  // GlRendererEffects.cpp
   void DrawLines(Engine& engine, const CameraView& view);      // GlRendererEffects.cpp
   void DrawUi(Engine& engine, int width, int height);          // GlRendererUi.cpp
