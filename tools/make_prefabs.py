@@ -836,10 +836,10 @@ def seabed():
     return node("Seabed", [-5, -10, 0], None, None, None, [
         node("Sand", [2, 0, 0], None, [2, 1, 8],
              [comp("MeshRenderer", shape="plane", color="#ffffff", mainTexture="Textures/Sand")]),
-        # The sand's near edge as a camera in front of it sees it, a little below the sand plane
+        # The sand's near edge, turned to the camera (as the sail is), a little below the sand plane
         # (two faces at one height flicker in stripes). Only this face: the rest of a box would
         # lie under the sand, shaded and then covered on every frame.
-        shape("SandFront", "quad", "#e9d8a6", [0, -0.55, -40], [6, 1, 1]),
+        shape("SandFront", "quad", "#e9d8a6", [-3, -0.55, 0], [80, 1, 1], [0, 90, 0]),
     ] + rocks)
 
 
