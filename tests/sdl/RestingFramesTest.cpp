@@ -6,7 +6,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdlib>
 #include <vector>
 
@@ -40,21 +39,6 @@ int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
   int most = 0;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(int{a[i]} - int{b[i]}));
   return most;
-}
-
-// The largest difference once the `spare` pixels that differ most are left out: a pixel whose
-// centre lies on an edge may fall either side of it when a part of the screen is drawn
-// again by itself.
-int LargestDifferenceBut(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t spare) {
-  std::vector<int> pixels;
-  for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-    int most = 0;
-    for (size_t c = 0; c < 4; ++c) most = std::max(most, std::abs(int{a[i + c]} - int{b[i + c]}));
-    pixels.push_back(most);
-  }
-  if (pixels.size() <= spare) return 0;
-  std::nth_element(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(spare), pixels.end(), std::greater<>());
-  return pixels[spare];
 }
 
 // This process's windows go to a fresh Xvfb; empty, or why it could not start.
@@ -120,9 +104,8 @@ TEST_P(RestingFrames, ShowTheSamePictureAsWholeFrames) {
   r.SetResting(false);
   r.Draw(engine_, w, h);
   const std::vector<uint8_t> whole = ReadPixels(GL_BACK, w, h);
-  // A few shades at most: outside the waves the sea's colour moves by less than one a frame
-  // (a pixel or two on an outline aside).
-  EXPECT_LE(LargestDifferenceBut(kept, whole, 2), 4);
+  // A few shades at most: outside the waves the sea's colour moves by less than one a frame.
+  EXPECT_LE(LargestDifference(kept, whole), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RestingFrames, ::testing::ValuesIn(kWays),

@@ -1,8 +1,7 @@
 // The ways the renderer spares a software rasteriser work must leave the picture as it was:
 // the water body in front of a level, a see-through sheet, is folded into what lies behind it
-// instead of blended over most of the screen, opaque closed shapes leave out their far side
-// (and go to the screen together, a few calls for all), and the sky and sea stop where the
-// sand covers them. Level 8 in play, on the shipped
+// instead of blended over most of the screen, opaque closed shapes leave out their far side,
+// and the sky and sea stop where the sand covers them. Level 8 in play, on the shipped
 // assets, drawn both ways.
 #include <gtest/gtest.h>
 
@@ -128,7 +127,6 @@ TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesAndCoveredSeaKeepThePic
   EXPECT_EQ(r.LastStats().trimmed, 1) << "the sea was drawn under the sand";
   EXPECT_EQ(drawn.trimmed, 0);
   EXPECT_EQ(r.LastStats().meshes, drawn.meshes - 1) << "folded, the sheet itself is not drawn";
-  EXPECT_LT(r.LastStats().draws, drawn.draws / 2) << "the opaque meshes were drawn one by one";
   // A shade or so from rounding, a pixel here and there along an outline; a few more only
   // over the sand, which reaches from in front of
   // the sheet to behind it and takes on its colour per vertex, as it takes on the sea's tint.

@@ -205,8 +205,6 @@ void GlRenderer::UseMeshProgram(bool veiled) {
   meshNow_ = veiled ? &meshVeiled_ : &mesh_;
   meshNowU_ = veiled ? &meshVeiledU_ : &meshU_;
   meshNow_->Use();
-  // A mesh drawn by itself has no tint of its own (GlMeshStream's meshes do).
-  glVertexAttrib4f(3, 1, 1, 1, 1);
 }
 
 void GlRenderer::Check(const char* pass) {

@@ -320,9 +320,6 @@ class GlRenderer {
     uint32_t order;  // ties keep the renderers' order
   };
   std::vector<MeshItem> meshItems_;
-  // The opaque meshes of a pass, drawn a run of one texture at a time.
-  GlMeshStream stream_;
-  void DrawStreamed(const std::vector<MeshItem>& items);
   std::vector<Vec3> linePoints_, lineSides_;
 };
 

@@ -140,58 +140,15 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
   }
-  if (!seeThrough && cullHidden_) {
-    DrawStreamed(items);
-  } else {
-    for (const Item& i : items) {
-      const Material& m = i.renderer->DrawMaterial();
-      if (!seeThrough) CullBackFaces(*i.mesh, i.model);
-      DrawMesh(*i.mesh, i.model, ToVec4(m.color), TextureFor(m.mainTexture));
-      ++stats_.meshes;
-    }
+  for (const Item& i : items) {
+    const Material& m = i.renderer->DrawMaterial();
+    if (!seeThrough) CullBackFaces(*i.mesh, i.model);
+    DrawMesh(*i.mesh, i.model, ToVec4(m.color), TextureFor(m.mainTexture));
+    ++stats_.meshes;
   }
   NoCulling();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-}
-
-void GlRenderer::DrawStreamed(const std::vector<MeshItem>& items) {
-  // Faces turned away are left out for all: a closed shape is turned so that its faces seen
-  // from outside come out counter-clockwise, an open one is drawn from both sides. Meshes go
-  // in their sorted order, a call for each run of one texture: where two surfaces lie at one
-  // depth the later still wins, as it did drawn one by one.
-  GlShader& program = *meshNow_;
-  const MeshUniforms& u = *meshNowU_;
-  program.Set(u.model, Mat4(1));
-  program.Set(u.normalMatrix, Mat4(1));
-  program.Set(u.color, Vec4(1));
-  program.Set(u.uvRect, Vec4(0, 0, 1, 1));
-  if (culling_ == 0) glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  culling_ = -1;
-  const GlTexture* texture = nullptr;
-  auto flush = [&] {
-    if (stream_.Empty()) return;
-    (texture ? texture : &white_)->Bind(0);
-    stats_.triangles += stream_.Triangles();
-    stream_.Flush();
-    ++stats_.draws;
-  };
-  for (const MeshItem& i : items) {
-    const Material& m = i.renderer->DrawMaterial();
-    const GlTexture* t = TextureFor(m.mainTexture);
-    if (t != texture) {
-      flush();
-      texture = t;
-    }
-    const bool closed = i.mesh->Winding() != 0;
-    const bool mirrored = glm::determinant(glm::mat3(i.model)) < 0;
-    // CullBackFaces' rule: these faces show clockwise.
-    const bool turn = closed && (i.mesh->Winding() > 0) != mirrored;
-    stream_.Add(*i.mesh, i.model, ToVec4(m.color), turn, !closed);
-    ++stats_.meshes;
-  }
-  flush();
 }
 
 void GlRenderer::CullBackFaces(const GlMesh& mesh, const Mat4& model) {

@@ -10,9 +10,6 @@ inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-// Meshes drawn together (GlMeshStream) carry their colour per vertex; one drawn alone leaves
-// it at white.
-layout(location = 3) in vec4 aTint;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
@@ -39,9 +36,8 @@ void main() {
   vec4 veil = Veil(gl_Position);
   // lit * (1 - fog) + water * fog, under the veil, split into the part the texture scales and
   // the rest
-  vec3 color = uColor.rgb * aTint.rgb;
-  vFront = color * Light(n) * (1.0 - sea.a) * (1.0 - veil.a);
-  vBack = color * Light(-n) * (1.0 - sea.a) * (1.0 - veil.a);
+  vFront = uColor.rgb * Light(n) * (1.0 - sea.a) * (1.0 - veil.a);
+  vBack = uColor.rgb * Light(-n) * (1.0 - sea.a) * (1.0 - veil.a);
   vSea = mix(sea.rgb * sea.a, veil.rgb, veil.a);
 }
 )";
