@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "support/ProgramRun.h"
@@ -109,24 +110,21 @@ TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesAndCoveredSeaKeepThePic
   int w = 0, h = 0;
   backend_->Window().DrawableSize(w, h);
   // The same instant drawn both ways (no time passes between the draws).
-  r.SetFoldVeils(false);
-  r.SetCullHiddenFaces(false);
-  r.SetTrimBackdrop(false);
-  Magenta();
-  r.Draw(engine_, w, h);
-  const std::vector<uint8_t> blended = BackBuffer(w, h);
-  const GlRenderer::Stats drawn = r.LastStats();
-  r.SetFoldVeils(true);
-  r.SetCullHiddenFaces(true);
-  r.SetTrimBackdrop(true);
-  Magenta();
-  r.Draw(engine_, w, h);
-  const std::vector<uint8_t> folded = BackBuffer(w, h);
-  EXPECT_EQ(r.LastStats().veils, 1) << "the water body was not folded";
-  EXPECT_EQ(drawn.veils, 0);
-  EXPECT_EQ(r.LastStats().trimmed, 1) << "the sea was drawn under the sand";
-  EXPECT_EQ(drawn.trimmed, 0);
-  EXPECT_EQ(r.LastStats().meshes, drawn.meshes - 1) << "folded, the sheet itself is not drawn";
+  auto drawn = [&](bool shortcuts) {
+    r.SetFoldVeils(shortcuts);
+    r.SetCullHiddenFaces(shortcuts);
+    r.SetTrimBackdrop(shortcuts);
+    Magenta();
+    r.Draw(engine_, w, h);
+    return std::make_pair(BackBuffer(w, h), r.LastStats());
+  };
+  const auto [blended, plain] = drawn(false);
+  const auto [folded, shortcut] = drawn(true);
+  EXPECT_EQ(shortcut.veils, 1) << "the water body was not folded";
+  EXPECT_EQ(plain.veils, 0);
+  EXPECT_EQ(shortcut.trimmed, 1) << "the sea was drawn under the sand";
+  EXPECT_EQ(plain.trimmed, 0);
+  EXPECT_EQ(shortcut.meshes, plain.meshes - 1) << "folded, the sheet itself is not drawn";
   // A shade or so from rounding, a pixel here and there along an outline; a few more only
   // over the sand, which reaches from in front of
   // the sheet to behind it and takes on its colour per vertex, as it takes on the sea's tint.
