@@ -41,8 +41,13 @@ float GlRenderer::FloorCover(const Mat4& viewProjection, const Mat4& model) {
       const Vec4 &p = a[i], &q = a[(i + 1) % n];
       const float px = p.x / p.w, py = p.y / p.w, qx = q.x / q.w, qy = q.y / q.w;
       if ((px - x) * (qx - x) > 0) continue;
-      const float y = px == qx ? std::max(py, qy) : py + (qy - py) * (x - px) / (qx - px);
-      lo = std::min({lo, y, px == qx ? std::min(py, qy) : y});
+      if (px == qx) {  // an edge along the side itself
+        lo = std::min({lo, py, qy});
+        hi = std::max({hi, py, qy});
+        continue;
+      }
+      const float y = py + (qy - py) * (x - px) / (qx - px);
+      lo = std::min(lo, y);
       hi = std::max(hi, y);
     }
     return lo <= -1 ? hi : -1.0f;
