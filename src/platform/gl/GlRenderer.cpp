@@ -71,15 +71,12 @@ Status GlRenderer::Init(bool gles, bool shadersLater) {
   add(MeshShape::Cone, GlShapes::Cone());
   add(MeshShape::Plane, GlShapes::Plane());
   add(MeshShape::Quad, GlShapes::Quad());
-  auto coarse = [&](int level, MeshShape s, MeshData d) {
-    coarseShapes_[level][static_cast<int>(s)] = std::make_unique<GlMesh>(d);
-  };
-  coarse(0, MeshShape::Sphere, GlShapes::Sphere(16, 10));
-  coarse(0, MeshShape::Capsule, GlShapes::Capsule(16, 10));
-  coarse(1, MeshShape::Sphere, GlShapes::Sphere(12, 8));
-  coarse(1, MeshShape::Capsule, GlShapes::Capsule(12, 8));
-  coarse(2, MeshShape::Sphere, GlShapes::Sphere(8, 6));
-  coarse(2, MeshShape::Capsule, GlShapes::Capsule(8, 6));
+  for (const RoundLevel& l : kRoundLevels) {
+    roundShapes_[static_cast<int>(MeshShape::Sphere)].push_back(
+        std::make_unique<GlMesh>(GlShapes::Sphere(l.segments, l.rings)));
+    roundShapes_[static_cast<int>(MeshShape::Capsule)].push_back(
+        std::make_unique<GlMesh>(GlShapes::Capsule(l.segments, l.rings)));
+  }
   Check("init");
   ready_ = true;
   return {};

@@ -37,16 +37,19 @@ const GlMesh* GlRenderer::MeshInView(MeshShape shape, const Mat4& model, const C
     if (glm::dot(Vec3(p), centre) + p.w < -radius) return nullptr;
   // A resting frame draws again only where something changed.
   if (clipping_ && !MeshRect(view, full, model).Meets(clip_)) return nullptr;
-  // Its radius in pixels; the coarse versions keep the outline within about half a pixel.
+  const auto round = roundShapes_.find(static_cast<int>(shape));
+  if (round == roundShapes_.end()) return &full;
   const float w = (view.viewProjection * Vec4(centre, 1)).w;
   if (w <= 1e-4f) return &full;
-  const float pixels = radius * view.projection[1][1] * 0.5f * static_cast<float>(view.height) / w;
-  // An outline of n segments strays r (1 - cos(pi / n)) from the circle: under half a pixel
-  // for 16 segments up to 26 pixels, 12 up to 14, 8 up to 6.
-  const int level = pixels < 6 ? 2 : pixels < 14 ? 1 : pixels < 26 ? 0 : -1;
-  if (level < 0) return &full;
-  auto it = coarseShapes_[level].find(static_cast<int>(shape));
-  return it != coarseShapes_[level].end() ? it->second.get() : &full;
+  const float pixels = RoundPixels(model, view.projection, w, view.height);
+  for (size_t i = 0; i < round->second.size(); ++i)
+    if (pixels < kRoundLevels[i].upTo) return round->second[i].get();
+  return &full;
+}
+
+float GlRenderer::RoundPixels(const Mat4& model, const Mat4& projection, float w, int height) {
+  const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  return 0.5f * scale * projection[1][1] * 0.5f * static_cast<float>(height) / w;
 }
 
 void GlRenderer::CollectCameras(Engine& engine, int width, int height) {
