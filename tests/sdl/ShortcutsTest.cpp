@@ -1,7 +1,8 @@
 // The ways the renderer spares a software rasteriser work must leave the picture as it was:
 // the water body in front of a level, a see-through sheet, is folded into what lies behind it
 // instead of blended over most of the screen, opaque closed shapes leave out their far side,
-// and the sky and sea stop where the sand covers them. Level 8 in play, on the shipped
+// the sky and sea stop where the sand covers them, and meshes without a texture sample
+// none. Level 8 in play, on the shipped
 // assets, drawn both ways.
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ class Shortcuts : public ::testing::TestWithParam<bool> {
   std::unique_ptr<SdlBackend> backend_;
 };
 
-TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesAndCoveredSeaKeepThePicture) {
+TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesCoveredSeaAndWhiteTexturesKeepThePicture) {
   if (test::XvfbDisplay::XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
   ASSERT_EQ(xvfb_.StartForThisProcess(), "");
   UserProfile::ResetClassMembers();
@@ -114,6 +115,7 @@ TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesAndCoveredSeaKeepThePic
     r.SetFoldVeils(shortcuts);
     r.SetCullHiddenFaces(shortcuts);
     r.SetTrimBackdrop(shortcuts);
+    r.SetPlainMeshes(shortcuts);
     Magenta();
     r.Draw(engine_, w, h);
     return std::make_pair(BackBuffer(w, h), r.LastStats());
@@ -124,6 +126,8 @@ TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesAndCoveredSeaKeepThePic
   EXPECT_EQ(plain.veils, 0);
   EXPECT_EQ(shortcut.trimmed, 1) << "the sea was drawn under the sand";
   EXPECT_EQ(plain.trimmed, 0);
+  EXPECT_GT(shortcut.untextured, 100) << "meshes without a texture still sampled one";
+  EXPECT_EQ(plain.untextured, 0);
   EXPECT_EQ(shortcut.meshes, plain.meshes - 1) << "folded, the sheet itself is not drawn";
   // A shade or so from rounding, a pixel here and there along an outline; a few more only
   // over the sand, which reaches from in front of

@@ -52,7 +52,7 @@ GlRenderer::~GlRenderer() {
 
 Status GlRenderer::Init(bool gles, bool shadersLater) {
   gles_ = gles;
-  mesh_.Start("mesh", Expand(glsl::kMeshVertex), glsl::kMeshFragment, gles);
+  meshes_[0][0].shader.Start("mesh", Expand(glsl::kMeshVertex), glsl::kMeshFragment, gles);
   sprite_.Start("sprite", Expand(glsl::kSpriteVertex), glsl::kSpriteFragment, gles);
   flat_.Start("flat", glsl::kFlatVertex, glsl::kFlatFragment, gles);
   if (shadersLater) {
@@ -129,7 +129,7 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
       glDisable(GL_BLEND);
     glDepthMask(w.depthWrite ? GL_TRUE : GL_FALSE);
     if (w.program == kMesh) {
-      UseMeshProgram(false);
+      UseMeshPrograms(false);
       DrawMesh(Shape(MeshShape::Quad), Mat4(1), Vec4(1), w.texture);
     } else {
       if (w.program == kFlat)
@@ -152,7 +152,7 @@ void GlRenderer::PrepareFirstFrame(Vec3 background) {
 
 Status GlRenderer::FinishShaders() {
   shadersPending_ = false;
-  if (Status s = mesh_.Finish(); !s) return s;
+  if (Status s = meshes_[0][0].shader.Finish(); !s) return s;
   if (Status s = sprite_.Finish(); !s) return s;
   if (Status s = flat_.Finish(); !s) return s;
   LocateUniforms();
@@ -176,32 +176,47 @@ GlRenderer::MeshUniforms GlRenderer::MeshUniformsOf(GlShader& s) {
 }
 
 void GlRenderer::LocateUniforms() {
-  meshU_ = MeshUniformsOf(mesh_);
+  meshes_[0][0].u = MeshUniformsOf(meshes_[0][0].shader);
   spriteU_ = {sprite_.Locate("uViewProj"), sprite_.Locate("uRound"), sprite_.Locate("uTex"), SeaUniformsOf(sprite_)};
 }
 
-void GlRenderer::MakeVeiledProgram() {
-  // The program that folds a veil in is made once the first frame is out: a browser compiles
-  // it meanwhile (the frames fold nothing until it is ready), and a start does not wait for it.
+void GlRenderer::MakeLaterPrograms() {
+  // The programs that fold a veil in and those without a texture are made once the first
+  // frame is out: a browser compiles them meanwhile (the frames fold nothing and sample a
+  // white texture until they are ready), and a start does not wait for them.
   if (veiledState_ == 1) {
-    if (Status s = meshVeiled_.Finish(); !s) {
+    MeshProgram& veiled = meshes_[1][0];
+    if (Status s = veiled.shader.Finish(); !s) {
       Log::Warning("renderer: " + s.ErrorMessage() + "; see-through sheets are blended as they are");
       veiledState_ = -1;
-      return;
+    } else {
+      veiled.u = MeshUniformsOf(veiled.shader);
+      veiledState_ = 2;
     }
-    meshVeiledU_ = MeshUniformsOf(meshVeiled_);
-    veiledState_ = 2;
+    plainReady_ = true;
+    for (MeshProgram* plain : {&meshes_[0][1], &meshes_[1][1]}) {
+      if (Status s = plain->shader.Finish(); !s) {
+        Log::Warning("renderer: " + s.ErrorMessage() + "; meshes without a texture sample a white one");
+        plainReady_ = false;
+        break;
+      }
+      plain->u = MeshUniformsOf(plain->shader);
+    }
   } else if (veiledState_ == 0 && drawnFrames_ >= 1) {
-    meshVeiled_.Start("veiled mesh", Expand(glsl::kMeshVertex, true), glsl::kMeshFragment, gles_);
+    meshes_[1][0].shader.Start("veiled mesh", Expand(glsl::kMeshVertex, true), glsl::kMeshFragment, gles_);
+    meshes_[0][1].shader.Start("plain mesh", Expand(glsl::kMeshVertex), glsl::kPlainMeshFragment, gles_);
+    meshes_[1][1].shader.Start("veiled plain mesh", Expand(glsl::kMeshVertex, true), glsl::kPlainMeshFragment, gles_);
     glFlush();  // sends the sources on now
     veiledState_ = 1;
   }
 }
 
-void GlRenderer::UseMeshProgram(bool veiled) {
-  meshNow_ = veiled ? &meshVeiled_ : &mesh_;
-  meshNowU_ = veiled ? &meshVeiledU_ : &meshU_;
-  meshNow_->Use();
+void GlRenderer::UseMeshPrograms(bool veiled) {
+  MeshProgram(&row)[2] = meshes_[veiled ? 1 : 0];
+  meshNow_[0] = &row[0];
+  meshNow_[1] = plainReady_ && plainMeshes_ ? &row[1] : &row[0];
+  meshInUse_ = meshNow_[0];
+  meshInUse_->shader.Use();
 }
 
 void GlRenderer::Check(const char* pass) {
@@ -277,7 +292,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     DrawPasses(engine, width, height);
   }
   text_.EndFrame();
-  MakeVeiledProgram();
+  MakeLaterPrograms();
   stats_.draws += static_cast<int>(batch_.DrawCalls() - batchDraws);
   stats_.triangles += static_cast<int64_t>(batch_.TrianglesDrawn() - batchTriangles);
 }
@@ -573,13 +588,23 @@ void GlRenderer::DrawBackdrop(const CameraView& v, bool overlay) {
 
 void GlRenderer::DrawMesh(const GlMesh& mesh, const Mat4& model, const Vec4& color, const GlTexture* texture,
                           const Vec4& uvRect) {
-  GlShader& program = *meshNow_;
-  const MeshUniforms& u = *meshNowU_;
+  MeshProgram& p = *meshNow_[texture ? 0 : 1];
+  if (&p != meshInUse_) {
+    p.shader.Use();
+    meshInUse_ = &p;
+  }
+  GlShader& program = p.shader;
+  const MeshUniforms& u = p.u;
   program.Set(u.model, model);
   program.Set(u.normalMatrix, glm::transpose(glm::inverse(model)));
   program.Set(u.color, color);
   program.Set(u.uvRect, uvRect);
-  (texture ? texture : &white_)->Bind(0);
+  if (texture)
+    texture->Bind(0);
+  else if (&p == meshNow_[0])
+    white_.Bind(0);  // the textured program, until the plain one is ready
+  else
+    ++stats_.untextured;
   mesh.Draw();
   ++stats_.draws;
   stats_.triangles += mesh.Triangles();

@@ -69,6 +69,8 @@ class GlRenderer {
   void SetCullHiddenFaces(bool cull) { cullHidden_ = cull; }
   // Off: the sky and sea are drawn under an opaque floor too (to compare).
   void SetTrimBackdrop(bool trim) { trimBackdrop_ = trim; }
+  // Off: meshes without a texture sample a white one, as textured ones do (to compare).
+  void SetPlainMeshes(bool plain) { plainMeshes_ = plain; }
   // The versions of the round shapes (sphere, capsule), coarsest first, each drawn while the
   // radius of the shape's curve is under `upTo` pixels; beyond the last, the full mesh. An
   // outline of n segments strays r (1 - cos(pi / n)) from its curve, under half a pixel up to
@@ -128,6 +130,7 @@ class GlRenderer {
     int backdrops = 0;      // views the scene's sea backdrop was drawn behind
     int veils = 0;          // see-through sheets folded into what lies behind them
     int trimmed = 0;        // views whose backdrop stopped at an opaque floor
+    int untextured = 0;     // meshes drawn by a program that samples no texture
     int draws = 0;          // GL draw calls of the frame
     int64_t triangles = 0;  // triangles those draws submitted
   };
@@ -161,7 +164,8 @@ class GlRenderer {
   bool foldVeils_ = true;
   std::vector<SpriteVertex> veilScratch_, veilPiece_[3];
   void FindVeil(const CameraView& view);  // into veil_
-  void SetVeilUniforms();                 // the veiled mesh program's
+  struct MeshProgram;
+  void SetVeilUniforms(MeshProgram& p);  // a veiled mesh program's
   // The backdrop's triangles (NDC) with the veil folded in.
   void FoldVeil(std::vector<SpriteVertex>& triangles);
   // The highest floor cover (FloorCover) among the opaque planes this view draws.
@@ -177,6 +181,7 @@ class GlRenderer {
   int culling_ = 0;  // GL_CULL_FACE as last set: 0 off, 1 front (counter-clockwise), -1 back
   bool cullHidden_ = true;
   bool trimBackdrop_ = true;
+  bool plainMeshes_ = true;
   void DrawParticles(Engine& engine, const CameraView& view);  // GlRendererEffects.cpp
   void DrawLines(Engine& engine, const CameraView& view);      // GlRendererEffects.cpp
   void DrawUi(Engine& engine, int width, int height);          // GlRendererUi.cpp
@@ -260,7 +265,7 @@ class GlRenderer {
   static constexpr int kSeaColumns = 48;
   void WaterLine(const CameraView& view, float (&line)[kSeaColumns + 1]) const;
   float CrestThickness(const CameraView& view, const float (&line)[kSeaColumns + 1], int column) const;
-  GlShader mesh_, meshVeiled_, sprite_, flat_;
+  GlShader sprite_, flat_;
   // Uniform locations, found once per linked program.
   struct SeaUniforms {
     GlShader::UniformId waterY, sea, shallow, deep, cameraPos;
@@ -274,14 +279,23 @@ class GlRenderer {
     SeaUniforms sea;
     VeilUniforms veil;
   };
-  MeshUniforms meshU_, meshVeiledU_;
   static MeshUniforms MeshUniformsOf(GlShader& s);
-  // The mesh program the current view draws with: the veiled one while it folds a veil.
-  GlShader* meshNow_ = &mesh_;
-  const MeshUniforms* meshNowU_ = &meshU_;
-  void UseMeshProgram(bool veiled);
-  int veiledState_ = 0;  // the veiled program: 0 not made, 1 compiling, 2 ready, -1 failed
-  void MakeVeiledProgram();
+  struct MeshProgram {
+    GlShader shader;
+    MeshUniforms u;
+  };
+  // By [veiled][plain]: folding a see-through sheet in or not, and sampling a texture or not
+  // (most meshes have none, and a software rasteriser pays for sampling on every fragment).
+  // [0][0] is made before the first frame, the others after it.
+  MeshProgram meshes_[2][2];
+  // What the current view draws with: [0] for textured meshes, [1] for plain ones (the
+  // textured program until the plain ones are ready); and the program in use.
+  MeshProgram* meshNow_[2] = {&meshes_[0][0], &meshes_[0][0]};
+  MeshProgram* meshInUse_ = &meshes_[0][0];
+  void UseMeshPrograms(bool veiled);
+  int veiledState_ = 0;  // the programs made later: 0 not made, 1 compiling, 2 ready, -1 failed
+  bool plainReady_ = false;
+  void MakeLaterPrograms();
   struct SpriteUniforms {
     GlShader::UniformId viewProj, round, tex;
     SeaUniforms sea;

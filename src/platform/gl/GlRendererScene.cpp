@@ -108,14 +108,18 @@ Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough) {
   (void)engine;
-  UseMeshProgram(veil_.renderer != nullptr);
-  GlShader& program = *meshNow_;
-  const MeshUniforms& u = *meshNowU_;
-  SetSeaUniforms(program, u.sea, view, true);
-  program.Set(u.viewProj, view.viewProjection);
-  program.Set(u.lightDir, kSunDirection);
-  program.Set(u.tex, 0);
-  if (veil_.renderer) SetVeilUniforms();
+  UseMeshPrograms(veil_.renderer != nullptr);
+  // What the view's programs share: set on the plain one, then on the textured one, which is
+  // left in use.
+  for (MeshProgram* p : {meshNow_[1], meshNow_[0]}) {
+    GlShader& program = p->shader;
+    program.Use();
+    SetSeaUniforms(program, p->u.sea, view, true);
+    program.Set(p->u.viewProj, view.viewProjection);
+    program.Set(p->u.lightDir, kSunDirection);
+    program.Set(p->u.tex, 0);
+    if (veil_.renderer) SetVeilUniforms(*p);
+  }
   using Item = MeshItem;
   std::vector<Item>& items = meshItems_;
   items.clear();
@@ -180,7 +184,7 @@ void GlRenderer::NoCulling() {
 
 void GlRenderer::DrawSkinned(Engine& engine, const CameraView& view) {
   (void)engine;
-  meshNow_->Use();  // as the meshes of this view
+  meshInUse_->shader.Use();  // as the meshes of this view
   for (Renderer* r : RenderWorld::Get().Renderers()) {
     if (r->Kind() != RenderKind::SkinnedMesh || !Visible(r->GetSceneObject(), view)) continue;
     auto* sr = static_cast<SkinnedMeshRenderer*>(r);

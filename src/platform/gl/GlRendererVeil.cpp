@@ -95,11 +95,11 @@ void GlRenderer::FindVeil(const CameraView& view) {
   }
 }
 
-void GlRenderer::SetVeilUniforms() {
-  meshVeiled_.Set(meshVeiledU_.veil.alpha, veil_.alpha);
-  meshVeiled_.Set(meshVeiledU_.veil.ray, veil_.ray);
-  meshVeiled_.Set(meshVeiledU_.veil.color, veil_.color);
-  meshVeiled_.Set(meshVeiledU_.veil.clipZ, veil_.clipZ);
+void GlRenderer::SetVeilUniforms(MeshProgram& p) {
+  p.shader.Set(p.u.veil.alpha, veil_.alpha);
+  p.shader.Set(p.u.veil.ray, veil_.ray);
+  p.shader.Set(p.u.veil.color, veil_.color);
+  p.shader.Set(p.u.veil.clipZ, veil_.clipZ);
 }
 
 void GlRenderer::FoldVeil(std::vector<SpriteVertex>& triangles) {

@@ -96,6 +96,18 @@ void main() {
 }
 )";
 
+// The same for meshes without a texture.
+inline constexpr const char* kPlainMeshFragment = R"(
+in vec3 vFront;
+in vec3 vBack;
+in vec3 vSea;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4((gl_FrontFacing ? vFront : vBack) + vSea, uColor.a);
+}
+)";
+
 // Sprites, particles, ribbons, UI and the sky and sea backdrop: textured, vertex-coloured,
 // blended.
 inline constexpr const char* kSpriteVertex = R"(
