@@ -126,8 +126,12 @@ TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesCoveredSeaAndWhiteTextu
   EXPECT_EQ(plain.veils, 0);
   EXPECT_EQ(shortcut.trimmed, 1) << "the sea was drawn under the sand";
   EXPECT_EQ(plain.trimmed, 0);
-  EXPECT_GT(shortcut.untextured, 100) << "meshes without a texture still sampled one";
-  EXPECT_EQ(plain.untextured, 0);
+  // Level 8's opaque meshes but the sand go to the screen together; the see-through ones and
+  // the character's parts one by one.
+  EXPECT_GT(shortcut.streamed, 80) << "the opaque meshes were drawn one by one";
+  EXPECT_GT(shortcut.untextured, 5) << "meshes without a texture still sampled one";
+  EXPECT_LT(shortcut.draws, plain.draws - 80);
+  EXPECT_EQ(plain.streamed + plain.untextured, 0);
   EXPECT_EQ(shortcut.meshes, plain.meshes - 1) << "folded, the sheet itself is not drawn";
   // A shade or so from rounding, a pixel here and there along an outline; a few more only
   // over the sand, which reaches from in front of

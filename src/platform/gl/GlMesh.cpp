@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 namespace tp {
 
@@ -13,6 +14,7 @@ GlMesh::~GlMesh() {
 }
 
 void GlMesh::Upload(const MeshData& data) {
+  data_ = data;
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -52,6 +54,63 @@ void GlMesh::Draw() const {
   // one more call per draw.
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+}
+
+GlMeshStream::~GlMeshStream() {
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void GlMeshStream::Add(const GlMesh& mesh, const Mat4& model, const Vec4& color, bool turn, bool bothSides) {
+  const MeshData& d = mesh.Data();
+  // As the mesh program moves a normal: by the inverse transpose (it normalises them).
+  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+  for (int side = 0; side < (bothSides ? 2 : 1); ++side) {
+    const auto first = static_cast<uint32_t>(vertices_.size());
+    // A triangle turned round shows its other face (gl_FrontFacing), which the mesh program
+    // lights by the reversed normal: reversing the normal too keeps its light.
+    const bool reversed = turn != (side == 1);
+    const float facing = reversed ? -1.0f : 1.0f;
+    for (const MeshVertex& v : d.vertices)
+      vertices_.push_back({Vec3(model * Vec4(v.position, 1)), normals * v.normal * facing, v.uv, color});
+    for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+      indices_.push_back(first + d.indices[i]);
+      indices_.push_back(first + d.indices[reversed ? i + 2 : i + 1]);
+      indices_.push_back(first + d.indices[reversed ? i + 1 : i + 2]);
+    }
+  }
+}
+
+void GlMeshStream::Flush() {
+  if (indices_.empty()) return;
+  if (!vao_) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    auto attribute = [](GLuint at, GLint size, size_t offset) {
+      glEnableVertexAttribArray(at);
+      glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv));
+    attribute(3, 4, offsetof(Vertex, color));
+  }
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // Fresh storage sized to what this draw sends, as the sprite batch does.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  vertices_.clear();
+  indices_.clear();
 }
 
 GlSpriteBatch::~GlSpriteBatch() {

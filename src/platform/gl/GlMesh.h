@@ -28,13 +28,47 @@ class GlMesh {
   const Vec3& BoundsMax() const { return boundsMax_; }
   // GlShapes::Winding of what was uploaded: which faces an opaque draw may leave out.
   int Winding() const { return winding_; }
+  // What was uploaded, kept for drawing it among others (GlMeshStream).
+  const MeshData& Data() const { return data_; }
 
  private:
+  MeshData data_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
   float radius_ = 0;
   Vec3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
   int winding_ = 0;
+};
+
+// Meshes moved into world space on the CPU and drawn in one call: a software rasteriser pays
+// more for each draw call than for the vertices of a small mesh. Position (0), normal (1),
+// uv (2) and the mesh's colour (3).
+class GlMeshStream {
+ public:
+  GlMeshStream() = default;
+  ~GlMeshStream();
+  GlMeshStream(const GlMeshStream&) = delete;
+  GlMeshStream& operator=(const GlMeshStream&) = delete;
+
+  // `turn` reverses each triangle; `bothSides` adds each one again reversed, with its normal
+  // reversed too, so a pass that leaves out faces turned away still shows an open shape from
+  // behind.
+  void Add(const GlMesh& mesh, const Mat4& model, const Vec4& color, bool turn, bool bothSides);
+  bool Empty() const { return indices_.empty(); }
+  GLsizei Triangles() const { return static_cast<GLsizei>(indices_.size() / 3); }
+  // Uploads and draws what was added, then forgets it.
+  void Flush();
+
+ private:
+  struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    Vec4 color;
+  };
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
 };
 
 // Vertices of sprites, particles, ribbons and UI: position (0), uv (1), colour (2).

@@ -17,10 +17,11 @@ namespace tp {
 namespace {
 constexpr int GlRendererSeaColumns = 48;  // GlRenderer::kSeaColumns
 // The shared functions a program's source asks for by name.
-std::string Expand(const char* body, bool veil = false) {
+std::string Expand(const char* body, bool veil = false, bool stream = false) {
   std::string s = body;
   for (auto [name, text] : {std::pair{"SEA_FUNCTIONS", glsl::kSeaFunctions},
-                            {"VEIL_FUNCTIONS", veil ? glsl::kVeilFunctions : glsl::kNoVeil}})
+                            {"VEIL_FUNCTIONS", veil ? glsl::kVeilFunctions : glsl::kNoVeil},
+                            {"MESH_COLOR", stream ? glsl::kStreamColor : glsl::kUniformColor}})
     if (auto at = s.find(name); at != std::string::npos) s.replace(at, std::string_view(name).size(), text);
   return s;
 }
@@ -194,7 +195,7 @@ void GlRenderer::MakeLaterPrograms() {
       veiledState_ = 2;
     }
     plainReady_ = true;
-    for (MeshProgram* plain : {&meshes_[0][1], &meshes_[1][1]}) {
+    for (MeshProgram* plain : {&meshes_[0][1], &meshes_[1][1], &meshes_[0][2], &meshes_[1][2]}) {
       if (Status s = plain->shader.Finish(); !s) {
         Log::Warning("renderer: " + s.ErrorMessage() + "; meshes without a texture sample a white one");
         plainReady_ = false;
@@ -206,15 +207,21 @@ void GlRenderer::MakeLaterPrograms() {
     meshes_[1][0].shader.Start("veiled mesh", Expand(glsl::kMeshVertex, true), glsl::kMeshFragment, gles_);
     meshes_[0][1].shader.Start("plain mesh", Expand(glsl::kMeshVertex), glsl::kPlainMeshFragment, gles_);
     meshes_[1][1].shader.Start("veiled plain mesh", Expand(glsl::kMeshVertex, true), glsl::kPlainMeshFragment, gles_);
+    meshes_[0][2].shader.Start("streamed mesh", Expand(glsl::kMeshVertex, false, true), glsl::kStreamMeshFragment,
+                               gles_);
+    meshes_[1][2].shader.Start("veiled streamed mesh", Expand(glsl::kMeshVertex, true, true), glsl::kStreamMeshFragment,
+                               gles_);
     glFlush();  // sends the sources on now
     veiledState_ = 1;
   }
 }
 
 void GlRenderer::UseMeshPrograms(bool veiled) {
-  MeshProgram(&row)[2] = meshes_[veiled ? 1 : 0];
+  MeshProgram(&row)[3] = meshes_[veiled ? 1 : 0];
+  const bool plain = plainReady_ && plainMeshes_;
   meshNow_[0] = &row[0];
-  meshNow_[1] = plainReady_ && plainMeshes_ ? &row[1] : &row[0];
+  meshNow_[1] = plain ? &row[1] : &row[0];
+  meshNow_[2] = plain ? &row[2] : nullptr;
   meshInUse_ = meshNow_[0];
   meshInUse_->shader.Use();
 }

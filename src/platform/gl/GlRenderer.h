@@ -69,7 +69,8 @@ class GlRenderer {
   void SetCullHiddenFaces(bool cull) { cullHidden_ = cull; }
   // Off: the sky and sea are drawn under an opaque floor too (to compare).
   void SetTrimBackdrop(bool trim) { trimBackdrop_ = trim; }
-  // Off: meshes without a texture sample a white one, as textured ones do (to compare).
+  // Off: meshes without a texture sample a white one, as textured ones do, and each opaque
+  // mesh is drawn on its own (to compare).
   void SetPlainMeshes(bool plain) { plainMeshes_ = plain; }
   // The versions of the round shapes (sphere, capsule), coarsest first, each drawn while the
   // radius of the shape's curve is under `upTo` pixels; beyond the last, the full mesh. An
@@ -130,7 +131,8 @@ class GlRenderer {
     int backdrops = 0;      // views the scene's sea backdrop was drawn behind
     int veils = 0;          // see-through sheets folded into what lies behind them
     int trimmed = 0;        // views whose backdrop stopped at an opaque floor
-    int untextured = 0;     // meshes drawn by a program that samples no texture
+    int untextured = 0;     // meshes drawn by a program that samples no texture, one by one
+    int streamed = 0;       // ... and together with others (GlMeshStream)
     int draws = 0;          // GL draw calls of the frame
     int64_t triangles = 0;  // triangles those draws submitted
   };
@@ -284,13 +286,15 @@ class GlRenderer {
     GlShader shader;
     MeshUniforms u;
   };
-  // By [veiled][plain]: folding a see-through sheet in or not, and sampling a texture or not
-  // (most meshes have none, and a software rasteriser pays for sampling on every fragment).
-  // [0][0] is made before the first frame, the others after it.
-  MeshProgram meshes_[2][2];
-  // What the current view draws with: [0] for textured meshes, [1] for plain ones (the
-  // textured program until the plain ones are ready); and the program in use.
-  MeshProgram* meshNow_[2] = {&meshes_[0][0], &meshes_[0][0]};
+  // By [veiled][kind]: folding a see-through sheet in or not; and sampling a texture (0), not
+  // (1: most meshes have none, and a software rasteriser pays for sampling on every fragment)
+  // or drawing many meshes together without one (2: GlMeshStream). [0][0] is made before the
+  // first frame, the others after it.
+  MeshProgram meshes_[2][3];
+  // What the current view draws with, by kind: until the later programs are ready, the
+  // textured program draws plain meshes too and none are drawn together (nullptr). And the
+  // program in use.
+  MeshProgram* meshNow_[3] = {&meshes_[0][0], &meshes_[0][0], nullptr};
   MeshProgram* meshInUse_ = &meshes_[0][0];
   void UseMeshPrograms(bool veiled);
   int veiledState_ = 0;  // the programs made later: 0 not made, 1 compiling, 2 ready, -1 failed
@@ -349,6 +353,11 @@ class GlRenderer {
     uint32_t order;  // ties keep the renderers' order
   };
   std::vector<MeshItem> meshItems_;
+  // Plain opaque meshes of a pass, gathered between the textured ones.
+  GlMeshStream stream_;
+  void FlushStream();
+  // Whether the mesh lies wholly inside the view (its bounds, in clip space).
+  static bool WithinView(const CameraView& view, const GlMesh& mesh, const Mat4& model);
   std::vector<Vec3> linePoints_, lineSides_;
 };
 

@@ -1,5 +1,6 @@
 // Cameras, lit meshes and skinned characters.
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
@@ -109,9 +110,9 @@ Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThrough) {
   (void)engine;
   UseMeshPrograms(veil_.renderer != nullptr);
-  // What the view's programs share: set on the plain one, then on the textured one, which is
-  // left in use.
-  for (MeshProgram* p : {meshNow_[1], meshNow_[0]}) {
+  // What the view's programs share: set on each, the textured one last, which is left in use.
+  for (MeshProgram* p : {meshNow_[2], meshNow_[1], meshNow_[0]}) {
+    if (!p) continue;
     GlShader& program = p->shader;
     program.Use();
     SetSeaUniforms(program, p->u.sea, view, true);
@@ -119,7 +120,15 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
     program.Set(p->u.lightDir, kSunDirection);
     program.Set(p->u.tex, 0);
     if (veil_.renderer) SetVeilUniforms(*p);
+    if (p == meshNow_[2]) {  // its meshes come in world space, each with its colour
+      program.Set(p->u.model, Mat4(1));
+      program.Set(p->u.normalMatrix, Mat4(1));
+      program.Set(p->u.color, Vec4(1));
+    }
   }
+  // Faces turned away are left out by the stream's own rule (FlushStream); anything else
+  // keeps CullBackFaces'.
+  const bool streaming = !seeThrough && cullHidden_ && meshNow_[2];
   using Item = MeshItem;
   std::vector<Item>& items = meshItems_;
   items.clear();
@@ -149,13 +158,55 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   }
   for (const Item& i : items) {
     const Material& m = i.renderer->DrawMaterial();
-    if (!seeThrough) CullBackFaces(*i.mesh, i.model);
-    DrawMesh(*i.mesh, i.model, ToVec4(m.color), TextureFor(m.mainTexture));
+    const GlTexture* texture = TextureFor(m.mainTexture);
     ++stats_.meshes;
+    if (streaming && !texture && WithinView(view, *i.mesh, i.model)) {
+      // In the sorted order, so where two surfaces lie at one depth the later still wins.
+      // A closed shape is turned so that its faces seen from outside come out
+      // counter-clockwise (CullBackFaces' rule), an open one goes in from both sides.
+      const bool closed = i.mesh->Winding() != 0;
+      const bool mirrored = glm::determinant(glm::mat3(i.model)) < 0;
+      stream_.Add(*i.mesh, i.model, ToVec4(m.color), closed && (i.mesh->Winding() > 0) != mirrored, !closed);
+      ++stats_.streamed;
+      continue;
+    }
+    FlushStream();
+    if (!seeThrough) CullBackFaces(*i.mesh, i.model);
+    DrawMesh(*i.mesh, i.model, ToVec4(m.color), texture);
   }
+  FlushStream();
   NoCulling();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+bool GlRenderer::WithinView(const CameraView& view, const GlMesh& mesh, const Mat4& model) {
+  // A draw that reaches past the view is clipped, and a software rasteriser then takes all
+  // its triangles another way, rounding their edges a little differently: a mesh that needs
+  // it would move the outlines of those it went with.
+  const Mat4 m = view.viewProjection * model;
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 c{(k & 1) ? mesh.BoundsMax().x : mesh.BoundsMin().x, (k & 2) ? mesh.BoundsMax().y : mesh.BoundsMin().y,
+                 (k & 4) ? mesh.BoundsMax().z : mesh.BoundsMin().z};
+    const Vec4 p = m * Vec4(c, 1);
+    if (!(std::fabs(p.x) < p.w && std::fabs(p.y) < p.w && std::fabs(p.z) < p.w)) return false;
+  }
+  return true;
+}
+
+void GlRenderer::FlushStream() {
+  if (stream_.Empty()) return;
+  MeshProgram& p = *meshNow_[2];
+  if (&p != meshInUse_) {
+    p.shader.Use();
+    meshInUse_ = &p;
+  }
+  if (culling_ == 0) glEnable(GL_CULL_FACE);
+  if (culling_ != -1) glCullFace(GL_BACK);
+  culling_ = -1;
+  stats_.triangles += stream_.Triangles();
+  ++stats_.draws;
+  stream_.Flush();
 }
 
 void GlRenderer::CullBackFaces(const GlMesh& mesh, const Mat4& model) {

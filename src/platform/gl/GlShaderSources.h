@@ -22,6 +22,7 @@ out vec3 vSea;
 out vec2 vUv;
 SEA_FUNCTIONS
 VEIL_FUNCTIONS
+MESH_COLOR
 vec3 Light(vec3 n) {
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = mix(vec3(0.32, 0.34, 0.40), vec3(0.55, 0.62, 0.70), n.y * 0.5 + 0.5);
@@ -36,8 +37,9 @@ void main() {
   vec4 veil = Veil(gl_Position);
   // lit * (1 - fog) + water * fog, under the veil, split into the part the texture scales and
   // the rest
-  vFront = uColor.rgb * Light(n) * (1.0 - sea.a) * (1.0 - veil.a);
-  vBack = uColor.rgb * Light(-n) * (1.0 - sea.a) * (1.0 - veil.a);
+  vec3 color = MeshColor();
+  vFront = color * Light(n) * (1.0 - sea.a) * (1.0 - veil.a);
+  vBack = color * Light(-n) * (1.0 - sea.a) * (1.0 - veil.a);
   vSea = mix(sea.rgb * sea.a, veil.rgb, veil.a);
 }
 )";
@@ -63,6 +65,16 @@ vec4 Veil(vec4 clip) {
   bool behind = r.z > 0.0 && ndc.z >= dot(uVeilClipZ, r) && abs(uv.x) <= 0.5 && abs(uv.y) <= 0.5;
   return behind ? vec4((uVeilColor * r) / r.z, uVeilAlpha) : vec4(0.0);
 }
+)";
+
+// A mesh's colour: its own uniform, or per vertex where meshes are drawn together
+// (GlMeshStream, already in world space).
+inline constexpr const char* kUniformColor = R"(
+vec3 MeshColor() { return uColor.rgb; }
+)";
+inline constexpr const char* kStreamColor = R"(
+layout(location = 3) in vec4 aColor;
+vec3 MeshColor() { return aColor.rgb; }
 )";
 
 inline constexpr const char* kSeaFunctions = R"(
@@ -105,6 +117,18 @@ uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
   fragColor = vec4((gl_FrontFacing ? vFront : vBack) + vSea, uColor.a);
+}
+)";
+
+// Meshes drawn together show only faces turned to the camera (GlMeshStream): the back's
+// light goes unused and the program leaves it out.
+inline constexpr const char* kStreamMeshFragment = R"(
+in vec3 vFront;
+in vec3 vSea;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vFront + vSea, uColor.a);
 }
 )";
 
