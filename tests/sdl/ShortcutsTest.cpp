@@ -126,11 +126,16 @@ TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesCoveredSeaAndWhiteTextu
   EXPECT_EQ(plain.veils, 0);
   EXPECT_EQ(shortcut.trimmed, 1) << "the sea was drawn under the sand";
   EXPECT_EQ(plain.trimmed, 0);
-  // Level 8's opaque meshes but the sand go to the screen together; the see-through ones and
-  // the character's parts one by one.
-  EXPECT_GT(shortcut.streamed, 80) << "the opaque meshes were drawn one by one";
-  EXPECT_GT(shortcut.untextured, 5) << "meshes without a texture still sampled one";
-  EXPECT_LT(shortcut.draws, plain.draws - 80);
+  // On desktop GL level 8's opaque meshes but the sand go to the screen together, the
+  // see-through ones and the character's parts one by one, sampling no texture. GLES, as a
+  // browser, draws each on its own, as textured.
+  if (!GetParam()) {
+    EXPECT_GT(shortcut.streamed, 80) << "the opaque meshes were drawn one by one";
+    EXPECT_GT(shortcut.untextured, 5) << "meshes without a texture still sampled one";
+    EXPECT_LT(shortcut.draws, plain.draws - 80);
+  } else {
+    EXPECT_EQ(shortcut.streamed + shortcut.untextured, 0);
+  }
   EXPECT_EQ(plain.streamed + plain.untextured, 0);
   EXPECT_EQ(shortcut.meshes, plain.meshes - 1) << "folded, the sheet itself is not drawn";
   // A shade or so from rounding, a pixel here and there along an outline; a few more only

@@ -182,9 +182,9 @@ void GlRenderer::LocateUniforms() {
 }
 
 void GlRenderer::MakeLaterPrograms() {
-  // The programs that fold a veil in and those without a texture are made once the first
-  // frame is out: a browser compiles them meanwhile (the frames fold nothing and sample a
-  // white texture until they are ready), and a start does not wait for them.
+  // The programs that fold a veil in and, on desktop GL, those without a texture are made
+  // once the first frame is out: a browser compiles them meanwhile (the frames fold nothing
+  // and sample a white texture until they are ready), and a start does not wait for them.
   if (veiledState_ == 1) {
     MeshProgram& veiled = meshes_[1][0];
     if (Status s = veiled.shader.Finish(); !s) {
@@ -194,7 +194,7 @@ void GlRenderer::MakeLaterPrograms() {
       veiled.u = MeshUniformsOf(veiled.shader);
       veiledState_ = 2;
     }
-    plainReady_ = true;
+    plainReady_ = !gles_;
     for (MeshProgram* plain : {&meshes_[0][1], &meshes_[1][1], &meshes_[0][2], &meshes_[1][2]}) {
       if (Status s = plain->shader.Finish(); !s) {
         Log::Warning("renderer: " + s.ErrorMessage() + "; meshes without a texture sample a white one");
@@ -205,12 +205,18 @@ void GlRenderer::MakeLaterPrograms() {
     }
   } else if (veiledState_ == 0 && drawnFrames_ >= 1) {
     meshes_[1][0].shader.Start("veiled mesh", Expand(glsl::kMeshVertex, true), glsl::kMeshFragment, gles_);
-    meshes_[0][1].shader.Start("plain mesh", Expand(glsl::kMeshVertex), glsl::kPlainMeshFragment, gles_);
-    meshes_[1][1].shader.Start("veiled plain mesh", Expand(glsl::kMeshVertex, true), glsl::kPlainMeshFragment, gles_);
-    meshes_[0][2].shader.Start("streamed mesh", Expand(glsl::kMeshVertex, false, true), glsl::kStreamMeshFragment,
-                               gles_);
-    meshes_[1][2].shader.Start("veiled streamed mesh", Expand(glsl::kMeshVertex, true, true), glsl::kStreamMeshFragment,
-                               gles_);
+    // In a browser (and in the desktop's GLES mode, which stands in for it) these do not pay:
+    // there a texture's sampling is not what a frame waits for, each vertex sent crosses to
+    // the GPU process and costs more than the draw calls it would save, and every program
+    // compiled holds up the first frames. There each mesh is drawn on its own, as textured.
+    if (!gles_) {
+      meshes_[0][1].shader.Start("plain mesh", Expand(glsl::kMeshVertex), glsl::kPlainMeshFragment, gles_);
+      meshes_[1][1].shader.Start("veiled plain mesh", Expand(glsl::kMeshVertex, true), glsl::kPlainMeshFragment, gles_);
+      meshes_[0][2].shader.Start("streamed mesh", Expand(glsl::kMeshVertex, false, true), glsl::kStreamMeshFragment,
+                                 gles_);
+      meshes_[1][2].shader.Start("veiled streamed mesh", Expand(glsl::kMeshVertex, true, true),
+                                 glsl::kStreamMeshFragment, gles_);
+    }
     glFlush();  // sends the sources on now
     veiledState_ = 1;
   }
