@@ -83,6 +83,8 @@ TEST_F(RoundShapesDrawn, TakeTheVersionOfTheirCurvesSizeOnScreen) {
   c->isMain = true;
   c->fieldOfView = 60;
   c->clearFlags = CameraClearFlags::SolidColor;
+  // Each mesh drawn whole on its own, so its triangles are counted as they are.
+  backend_->Renderer().SetPlainMeshes(false);
   backend_->Run(1);
   const int64_t empty = backend_->Renderer().LastStats().triangles;
   struct Case {

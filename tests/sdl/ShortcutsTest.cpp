@@ -133,6 +133,8 @@ TEST_P(Shortcuts, FoldingTheWaterAndLeavingOutHiddenFacesCoveredSeaAndWhiteTextu
     EXPECT_GT(shortcut.streamed, 80) << "the opaque meshes were drawn one by one";
     EXPECT_GT(shortcut.untextured, 5) << "meshes without a texture still sampled one";
     EXPECT_LT(shortcut.draws, plain.draws - 80);
+    // The faces turned away of those gathered are left out before they reach the GPU.
+    EXPECT_LT(shortcut.triangles, plain.triangles * 3 / 4);
   } else {
     EXPECT_EQ(shortcut.streamed + shortcut.untextured, 0);
   }

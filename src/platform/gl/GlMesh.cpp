@@ -62,22 +62,38 @@ GlMeshStream::~GlMeshStream() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void GlMeshStream::Add(const GlMesh& mesh, const Mat4& model, const Vec4& color, bool turn, bool bothSides) {
+void GlMeshStream::Add(const GlMesh& mesh, const Mat4& model, const Vec4& color, bool turn, bool bothSides,
+                       const Vec3* eye, float front) {
   const MeshData& d = mesh.Data();
   // As the mesh program moves a normal: by the inverse transpose (it normalises them).
   const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+  world_.resize(d.vertices.size());
+  for (size_t k = 0; k < d.vertices.size(); ++k) world_[k] = Vec3(model * Vec4(d.vertices[k].position, 1));
+  constexpr uint32_t kNone = ~0u;
   for (int side = 0; side < (bothSides ? 2 : 1); ++side) {
-    const auto first = static_cast<uint32_t>(vertices_.size());
     // A triangle turned round shows its other face (gl_FrontFacing), which the mesh program
     // lights by the reversed normal: reversing the normal too keeps its light.
     const bool reversed = turn != (side == 1);
     const float facing = reversed ? -1.0f : 1.0f;
-    for (const MeshVertex& v : d.vertices)
-      vertices_.push_back({Vec3(model * Vec4(v.position, 1)), normals * v.normal * facing, v.uv, color});
+    remap_.assign(d.vertices.size(), kNone);
     for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
-      indices_.push_back(first + d.indices[i]);
-      indices_.push_back(first + d.indices[reversed ? i + 2 : i + 1]);
-      indices_.push_back(first + d.indices[reversed ? i + 1 : i + 2]);
+      const uint32_t corner[3] = {d.indices[i], d.indices[reversed ? i + 2 : i + 1],
+                                  d.indices[reversed ? i + 1 : i + 2]};
+      if (eye) {
+        // Only the plainly turned away go: those nearly edge-on are left to the rasteriser,
+        // so that nothing it would draw is lost to rounding.
+        const Vec3& a = world_[corner[0]];
+        const Vec3 n = glm::cross(world_[corner[1]] - a, world_[corner[2]] - a);
+        const Vec3 toEye = *eye - a;
+        if (front * glm::dot(n, toEye) < -1e-3f * glm::length(n) * glm::length(toEye)) continue;
+      }
+      for (uint32_t c : corner) {
+        if (remap_[c] == kNone) {
+          remap_[c] = static_cast<uint32_t>(vertices_.size());
+          vertices_.push_back({world_[c], normals * d.vertices[c].normal * facing, d.vertices[c].uv, color});
+        }
+        indices_.push_back(remap_[c]);
+      }
     }
   }
 }

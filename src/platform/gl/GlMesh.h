@@ -52,8 +52,13 @@ class GlMeshStream {
 
   // `turn` reverses each triangle; `bothSides` adds each one again reversed, with its normal
   // reversed too, so a pass that leaves out faces turned away still shows an open shape from
-  // behind.
-  void Add(const GlMesh& mesh, const Mat4& model, const Vec4& color, bool turn, bool bothSides);
+  // behind. With an `eye` (a perspective view's) the triangles plainly turned away from it
+  // are left out here, and the vertices only they use: the rasteriser would shade those
+  // vertices and then drop the triangles. `front`: +1 where the screen shows a triangle
+  // counter-clockwise (its front) when its right-hand normal points to the eye, -1 where
+  // the view turns that round.
+  void Add(const GlMesh& mesh, const Mat4& model, const Vec4& color, bool turn, bool bothSides,
+           const Vec3* eye = nullptr, float front = 1);
   bool Empty() const { return indices_.empty(); }
   GLsizei Triangles() const { return static_cast<GLsizei>(indices_.size() / 3); }
   // Uploads and draws what was added, then forgets it.
@@ -68,6 +73,8 @@ class GlMeshStream {
   };
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
+  std::vector<Vec3> world_;      // the mesh being added, in world space
+  std::vector<uint32_t> remap_;  // its vertices' places in `vertices_`
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
 };
 

@@ -356,6 +356,8 @@ class GlRenderer {
   // Plain opaque meshes of a pass, gathered between the textured ones.
   GlMeshStream stream_;
   void FlushStream();
+  // GlMeshStream::Add's `front` for the view: 0 where it is no perspective view.
+  static float FrontSide(const CameraView& view);
   // Whether the mesh lies wholly inside the view (its bounds, in clip space).
   static bool WithinView(const CameraView& view, const GlMesh& mesh, const Mat4& model);
   std::vector<Vec3> linePoints_, lineSides_;

@@ -129,6 +129,7 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   // Faces turned away are left out by the stream's own rule (FlushStream); anything else
   // keeps CullBackFaces'.
   const bool streaming = !seeThrough && cullHidden_ && meshNow_[2];
+  const float front = FrontSide(view);
   using Item = MeshItem;
   std::vector<Item>& items = meshItems_;
   items.clear();
@@ -166,7 +167,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
       // counter-clockwise (CullBackFaces' rule), an open one goes in from both sides.
       const bool closed = i.mesh->Winding() != 0;
       const bool mirrored = glm::determinant(glm::mat3(i.model)) < 0;
-      stream_.Add(*i.mesh, i.model, ToVec4(m.color), closed && (i.mesh->Winding() > 0) != mirrored, !closed);
+      stream_.Add(*i.mesh, i.model, ToVec4(m.color), closed && (i.mesh->Winding() > 0) != mirrored, !closed,
+                  front != 0 ? &view.position : nullptr, front);
       ++stats_.streamed;
       continue;
     }
@@ -178,6 +180,24 @@ void GlRenderer::DrawMeshes(Engine& engine, const CameraView& view, bool seeThro
   NoCulling();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+float GlRenderer::FrontSide(const CameraView& view) {
+  // Through a perspective projection a triangle in front of the eye shows its front (counter-
+  // clockwise) on the screen when its right-hand normal points to the eye, or the other way
+  // round for every triangle at once, as the view's handedness goes: told by one of them.
+  const Mat4& p = view.projection;
+  if (p[3][3] != 0 || std::fabs(p[2][3]) != 1) return 0;
+  const Vec3 a = view.position + view.forward, b = a + glm::cross(view.forward, view.up), c = a + view.up;
+  auto screen = [&](const Vec3& q) {
+    const Vec4 s = view.viewProjection * Vec4(q, 1);
+    return Vec2(s) / s.w;
+  };
+  const Vec2 sa = screen(a), ab = screen(b) - sa, ac = screen(c) - sa;
+  const float area = ab.x * ac.y - ab.y * ac.x;
+  const float toward = glm::dot(glm::cross(b - a, c - a), view.position - a);
+  if (!(std::fabs(area) > 1e-6f) || !(std::fabs(toward) > 1e-6f)) return 0;
+  return (area > 0) == (toward > 0) ? 1.0f : -1.0f;
 }
 
 bool GlRenderer::WithinView(const CameraView& view, const GlMesh& mesh, const Mat4& model) {
