@@ -98,6 +98,7 @@ TEST_F(RoundShapesDrawn, TakeTheVersionOfTheirCurvesSizeOnScreen) {
       // Counted by its length it would take the next version up (352).
       {"a capsule as wide: the same, with its two caps", MeshShape::Capsule, 40, 216},
       {"a sphere 41.6 pixels round: 24 segments, 12 rings", MeshShape::Sphere, 10, 576},
+      {"a cone 10.4 pixels round: 12 segments round its side and its base", MeshShape::Cone, 40, 36},
       {"a sphere 83 pixels round: the full mesh", MeshShape::Sphere, 5, 768},
   };
   for (const Case& k : cases) {

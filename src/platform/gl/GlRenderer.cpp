@@ -77,6 +77,9 @@ Status GlRenderer::Init(bool gles, bool shadersLater) {
         std::make_unique<GlMesh>(GlShapes::Sphere(l.segments, l.rings)));
     roundShapes_[static_cast<int>(MeshShape::Capsule)].push_back(
         std::make_unique<GlMesh>(GlShapes::Capsule(l.segments, l.rings)));
+    roundShapes_[static_cast<int>(MeshShape::Cone)].push_back(std::make_unique<GlMesh>(GlShapes::Cone(l.segments)));
+    roundShapes_[static_cast<int>(MeshShape::Cylinder)].push_back(
+        std::make_unique<GlMesh>(GlShapes::Cylinder(l.segments)));
   }
   Check("init");
   ready_ = true;

@@ -72,20 +72,21 @@ class GlRenderer {
   // Off: meshes without a texture sample a white one, as textured ones do, and each opaque
   // mesh is drawn on its own (to compare).
   void SetPlainMeshes(bool plain) { plainMeshes_ = plain; }
-  // The versions of the round shapes (sphere, capsule), coarsest first, each drawn while the
-  // radius of the shape's curve is under `upTo` pixels; beyond the last, the full mesh. An
-  // outline of n segments strays r (1 - cos(pi / n)) from its curve, under half a pixel up to
-  // each `upTo`. A ring spans half the angle a segment does, so from 20 segments half as many
-  // rings keep the outline as close; the coarser ones keep more, as small parts that sit on
-  // each other's surface (a pupil on its iris) need their depths.
+  // The versions of the round shapes (sphere, capsule, cone, cylinder), coarsest first, each
+  // drawn while the radius of the shape's curve is under `upTo` pixels; beyond the last, the
+  // full mesh. An outline of n segments strays r (1 - cos(pi / n)) from its curve, under half
+  // a pixel up to each `upTo`. A ring (spheres and capsules) spans half the angle a segment
+  // does, so from 20 segments half as many rings keep the outline as close; the coarser ones
+  // keep more, as small parts that sit on each other's surface (a pupil on its iris) need
+  // their depths.
   struct RoundLevel {
     float upTo;
     int segments, rings;
   };
   static constexpr RoundLevel kRoundLevels[] = {{6, 8, 6}, {14, 12, 8}, {26, 16, 10}, {40, 20, 10}, {58, 24, 12}};
   // The radius of a round shape's curve on screen, in pixels: half its largest scale (a
-  // sphere's radius, a capsule's whatever its length), seen `w` away (clip w) through
-  // `projection` over `height` pixels.
+  // sphere's radius; a capsule's, cone's or cylinder's whatever its length), seen `w` away
+  // (clip w) through `projection` over `height` pixels.
   static float RoundPixels(const Mat4& model, const Mat4& projection, float w, int height);
   // How far up from the bottom of a view an opaque plane ("plane" shape, 10 x 10 facing +y)
   // covers its whole width: the NDC y of that strip's top, or -1 where it covers no such strip.
@@ -306,7 +307,7 @@ class GlRenderer {
   } spriteU_;
   void LocateUniforms();
   std::map<int, std::unique_ptr<GlMesh>> shapes_;
-  // Spheres and capsules after kRoundLevels, by shape.
+  // The round shapes after kRoundLevels, by shape.
   std::map<int, std::vector<std::unique_ptr<GlMesh>>> roundShapes_;
   GlSpriteBatch batch_;
   GlTexture white_;
