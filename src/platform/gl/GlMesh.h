@@ -26,6 +26,11 @@ class GlMesh {
   // The box around its vertices, in the mesh's own space.
   const Vec3& BoundsMin() const { return boundsMin_; }
   const Vec3& BoundsMax() const { return boundsMax_; }
+  // Corner k (0-7) of that box: bit 0 picks x, bit 1 y, bit 2 z (set: the maximum).
+  Vec3 BoundsCorner(int k) const {
+    return {(k & 1) ? boundsMax_.x : boundsMin_.x, (k & 2) ? boundsMax_.y : boundsMin_.y,
+            (k & 4) ? boundsMax_.z : boundsMin_.z};
+  }
   // GlShapes::Winding of what was uploaded: which faces an opaque draw may leave out.
   int Winding() const { return winding_; }
   // What was uploaded, kept for drawing it among others (GlMeshStream).

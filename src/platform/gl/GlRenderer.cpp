@@ -197,8 +197,9 @@ void GlRenderer::MakeLaterPrograms() {
       veiled.u = MeshUniformsOf(veiled.shader);
       veiledState_ = 2;
     }
-    plainReady_ = !gles_;
+    plainReady_ = !gles_;  // made only on desktop GL (see below)
     for (MeshProgram* plain : {&meshes_[0][1], &meshes_[1][1], &meshes_[0][2], &meshes_[1][2]}) {
+      if (!plainReady_) break;
       if (Status s = plain->shader.Finish(); !s) {
         Log::Warning("renderer: " + s.ErrorMessage() + "; meshes without a texture sample a white one");
         plainReady_ = false;

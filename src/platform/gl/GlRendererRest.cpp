@@ -97,9 +97,7 @@ GlRenderer::PixelRect GlRenderer::MeshRect(const CameraView& v, const GlMesh& me
   const Mat4 m = v.viewProjection * model;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (int k = 0; k < 8; ++k) {
-    const Vec3 c{(k & 1) ? mesh.BoundsMax().x : mesh.BoundsMin().x, (k & 2) ? mesh.BoundsMax().y : mesh.BoundsMin().y,
-                 (k & 4) ? mesh.BoundsMax().z : mesh.BoundsMin().z};
-    const Vec4 p = m * Vec4(c, 1);
+    const Vec4 p = m * Vec4(mesh.BoundsCorner(k), 1);
     if (!(p.w > 1e-3f)) return whole;
     const float px = static_cast<float>(v.x) + (p.x / p.w * 0.5f + 0.5f) * static_cast<float>(v.width);
     const float py = static_cast<float>(v.y) + (p.y / p.w * 0.5f + 0.5f) * static_cast<float>(v.height);

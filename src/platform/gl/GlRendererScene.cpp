@@ -206,9 +206,7 @@ bool GlRenderer::WithinView(const CameraView& view, const GlMesh& mesh, const Ma
   // it would move the outlines of those it went with.
   const Mat4 m = view.viewProjection * model;
   for (int k = 0; k < 8; ++k) {
-    const Vec3 c{(k & 1) ? mesh.BoundsMax().x : mesh.BoundsMin().x, (k & 2) ? mesh.BoundsMax().y : mesh.BoundsMin().y,
-                 (k & 4) ? mesh.BoundsMax().z : mesh.BoundsMin().z};
-    const Vec4 p = m * Vec4(c, 1);
+    const Vec4 p = m * Vec4(mesh.BoundsCorner(k), 1);
     if (!(std::fabs(p.x) < p.w && std::fabs(p.y) < p.w && std::fabs(p.z) < p.w)) return false;
   }
   return true;
