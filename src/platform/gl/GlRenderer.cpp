@@ -297,7 +297,10 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   CollectCameras(engine, width, height);
   restParts_.clear();
   // At rest only the parts that changed are drawn again, each in a pass of its own.
-  if (resting_ && BeginRestingFrame(engine, width, height)) {
+  // Not before the programs made after the first frame are settled: a kept picture drawn
+  // with the first ones would differ from later frames by an outline pixel here and there.
+  const bool programsSettled = veiledState_ == 2 || veiledState_ == -1;
+  if (resting_ && programsSettled && BeginRestingFrame(engine, width, height)) {
     for (const PixelRect& r : restRects_) {
       clip_ = r;
       DrawPasses(engine, width, height);
